@@ -1,0 +1,68 @@
+// A behaviour attached to a GameObject. The world calls its hooks in the frame order:
+// Awake once (when its object is first active), OnEnable/OnDisable as it becomes live or
+// not, Start once before its first Update, Update, LateUpdate, OnDestroy once at the end of
+// the frame of its destruction (only if it was awoken).
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // A named animation event of this object's animator ("PopMines", "Go").
+    virtual void OnAnimationEvent(std::string_view /*name*/) {}
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable called and OnDisable not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    int registryIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The engine's log: info, warning and error lines to stderr, plus a capture that tests
+// (and the headless dump) read to see the exact lines written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Every line written since the last Clear(), in order. Kept at most `kCaptureLimit` lines.
+    static const std::vector<LogLine>& Lines();
+    static void ClearLines();
+    // Lines still go to the capture when stderr is muted (tests that expect errors).
+    static void SetStderr(bool on);
+
+    static constexpr std::size_t kCaptureLimit = 100000;
+};
+
+const char* LogLevelName(LogLevel level);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Position, rotation and scale of one GameObject, relative to its parent, and its ordered
+// children. Owned by its GameObject; never outlives it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat r);
+    void SetLocalScale(Vec3 s);
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat r);
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+    // Scale in world space, assuming no skew (products of the scales up the chain).
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+    // Turns so that +z points at `target` (world space), +y leaning toward `worldUp`.
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+    void LookAt(const Transform& target, Vec3 worldUp = Vec3(0, 1, 0)) {
+        LookAt(target.position(), worldUp);
+    }
+    void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+    void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * Euler(localEulerDegrees)); }
+
+    Transform* parent() const { return parent_; }
+    // Re-parents (nullptr: to the root). With worldPositionStays the world pose is kept;
+    // otherwise the local values are kept and the world pose follows the new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // The child at `index`, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    // A descendant by path of names separated by '/', each step a direct child.
+    Transform* Find(std::string_view path) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class World;
+    void MarkDirty();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,429 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+std::vector<World*>& WorldStack() {
+    static std::vector<World*> stack;
+    return stack;
+}
+std::map<std::string, TemplateFn, std::less<>>& Templates() {
+    static std::map<std::string, TemplateFn, std::less<>> templates;
+    return templates;
+}
+
+// The subtree of `root` in hierarchy order (parents first).
+void PreOrder(Transform& root, std::vector<GameObject*>& out) {
+    out.push_back(&root.gameObject());
+    for (Transform* c : root.children()) PreOrder(*c, out);
+}
+void PostOrder(Transform& root, std::vector<GameObject*>& out) {
+    for (Transform* c : root.children()) PostOrder(*c, out);
+    out.push_back(&root.gameObject());
+}
+}  // namespace
+
+// ---- GameObject ---------------------------------------------------------------------
+
+GameObject::GameObject(World& world, std::string n)
+    : name(std::move(n)), world_(&world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshHierarchy(); }
+
+void GameObject::RefreshHierarchy() {
+    std::vector<GameObject*> nodes;
+    PreOrder(transform_, nodes);
+    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
+    for (auto& ref : refs) {
+        GameObject* n = ref.get();
+        if (!n) continue;
+        const Transform* p = n->transform_.parent();
+        const bool want = n->activeSelf_ && !n->destroyed_ &&
+                          (p ? p->gameObject().activeInHierarchy_ : true);
+        if (want == n->activeInHierarchy_) continue;
+        n->activeInHierarchy_ = want;
+        if (n->world_->tearingDown_) continue;
+        // Hooks may add components: walk by index over a snapshot of refs.
+        std::vector<Ref<Component>> comps;
+        for (auto& c : n->components_) comps.emplace_back(c.get());
+        for (auto& cref : comps) {
+            Component* c = cref.get();
+            if (!c || n->activeInHierarchy_ != want) continue;
+            if (want) {
+                n->world_->Activate(c);
+            } else {
+                n->world_->Deactivate(c);
+                n->world_->routines_.StopAll(c);
+            }
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    world_->Register(c);
+    if (world_->buildDepth_ > 0) {
+        world_->pendingAwake_.emplace_back(c);
+    } else if (activeInHierarchy_) {
+        world_->Activate(c);
+    }
+}
+
+// ---- Component ----------------------------------------------------------------------
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+World& Component::world() const { return gameObject_->world(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (destroyed_ || !gameObject_->activeInHierarchy()) return;
+    if (enabled) gameObject_->world().Activate(this);
+    else gameObject_->world().Deactivate(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!gameObject_->activeInHierarchy() || destroyed_) {
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   gameObject_->name + "' is inactive!");
+        return {};
+    }
+    return gameObject_->world().routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    gameObject_->world().routines().Stop(handle);
+}
+
+void Component::StopAllCoroutines() { gameObject_->world().routines().StopAll(this); }
+
+// ---- World --------------------------------------------------------------------------
+
+World::World() {
+    Time::Reset();
+    WorldStack().push_back(this);
+    SetCurrentRunner(&routines_);
+}
+
+World::~World() {
+    tearingDown_ = true;
+    for (Component* c : registry_) {
+        if (c && c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component* c = registry_[i];
+        if (c && c->awoken_ && !c->destroyed_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+        }
+    }
+    for (Component* c : registry_) {
+        if (c) routines_.StopAll(c);
+    }
+    objects_.clear();
+    registry_.clear();
+    serviceOrder_.clear();
+    services_.clear();
+    auto& stack = WorldStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    SetCurrentRunner(stack.empty() ? nullptr : &stack.back()->routines_);
+}
+
+World* World::current() {
+    auto& stack = WorldStack();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    go->slot_ = static_cast<int>(objects_.size());
+    objects_.push_back(std::move(owned));
+    if (parent) go->transform().SetParent(parent, false);
+    return go;
+}
+
+GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    auto& templates = Templates();
+    auto it = templates.find(name);
+    if (it == templates.end()) {
+        Log::Error("Instantiate: no template named \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    GameObject* root = it->second(*this);
+    if (!root) return nullptr;
+    if (parent) root->transform().SetParent(parent, false);
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    return root;
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ > 0) return;
+    // By index: Awake may build more objects, which queue behind.
+    for (std::size_t i = 0; i < world_.pendingAwake_.size(); ++i) {
+        Component* c = world_.pendingAwake_[i].get();
+        if (c && !c->destroyed_ && c->gameObject().activeInHierarchy()) world_.Activate(c);
+    }
+    world_.pendingAwake_.clear();
+}
+
+void World::Register(Component* c) {
+    c->registryIndex_ = static_cast<int>(registry_.size());
+    registry_.push_back(c);
+}
+
+void World::Activate(Component* c) {
+    if (c->destroyed_ || tearingDown_) return;
+    if (!c->awoken_) {
+        if (buildDepth_ > 0) {
+            // Still under construction: the scope's end wakes it.
+            if (std::none_of(pendingAwake_.begin(), pendingAwake_.end(),
+                             [c](const Ref<Component>& r) { return r.get() == c; })) {
+                pendingAwake_.emplace_back(c);
+            }
+            return;
+        }
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && !c->live_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) {
+        c->live_ = true;
+        c->OnEnable();
+        if (!c->started_) QueueStart(c);
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    c->OnDisable();
+}
+
+void World::QueueStart(Component* c) {
+    if (c->startQueued_) return;
+    c->startQueued_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void World::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(startQueue_);
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->live_ && !c->started_) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+    }
+}
+
+void World::RunPhase(Phase phase) {
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(phase);
+}
+
+void World::Step(float realDelta) {
+    inFrame_ = true;
+    SetCurrentRunner(&routines_);
+    ++frame_;
+    Time::unscaledDeltaTime = realDelta;
+    Time::deltaTime = realDelta * Time::timeScale;
+    gameTime_ += static_cast<double>(Time::deltaTime);
+    realTime_ += static_cast<double>(realDelta);
+    Time::time = static_cast<float>(gameTime_);
+    Time::unscaledTime = static_cast<float>(realTime_);
+    Time::realtimeSinceStartup = realTime_;
+    Time::frameCount = static_cast<int>(frame_);
+    routines_.BeginFrame(frame_, gameTime_, realTime_);
+
+    RunPhase(Phase::Input);
+    RunStarts();
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component* c = registry_[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+    routines_.Step();
+    RunPhase(Phase::Tweens);
+    RunPhase(Phase::Animation);
+    RunPhase(Phase::Physics);
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component* c = registry_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+    routines_.StepEndOfFrame();
+    ProcessDestroys();
+    inFrame_ = false;
+    RunPhase(Phase::Render);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyed_ || tearingDown_) return;
+    std::vector<GameObject*> nodes;
+    PreOrder(object->transform(), nodes);
+    for (GameObject* n : nodes) n->destroyed_ = true;
+    object->RefreshHierarchy();
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyed_ || tearingDown_) return;
+    Deactivate(c);
+    c->destroyed_ = true;
+    routines_.StopAll(c);
+    pendingComponentDestroy_.emplace_back(c);
+}
+
+void World::ProcessDestroys() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponentDestroy_);
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (c->awoken_) c->OnDestroy();
+            routines_.StopAll(c);
+            auto& list = c->gameObject_->components_;
+            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
+            registryHasHoles_ = true;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        std::vector<Ref<GameObject>> roots;
+        roots.swap(pendingDestroy_);
+        for (auto& ref : roots) {
+            GameObject* root = ref.get();
+            if (root) FreeObject(root);
+        }
+    }
+    CompactRegistry();
+}
+
+void World::FreeObject(GameObject* root) {
+    std::vector<GameObject*> nodes;
+    PostOrder(root->transform(), nodes);
+    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
+    for (auto& ref : refs) {
+        GameObject* n = ref.get();
+        if (!n) continue;
+        for (std::size_t i = 0; i < n->components_.size(); ++i) {
+            Component* c = n->components_[i].get();
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            routines_.StopAll(c);
+        }
+    }
+    root->transform().SetParent(nullptr, false);
+    nodes.clear();
+    PostOrder(root->transform(), nodes);
+    for (GameObject* n : nodes) {
+        for (auto& c : n->components_) {
+            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
+            registryHasHoles_ = true;
+        }
+        // Detach children first so the transform tree never points at freed memory.
+        n->transform_.children_.clear();
+        const int slot = n->slot_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<std::size_t>(slot)]);
+        if (static_cast<std::size_t>(slot) != objects_.size() - 1) {
+            objects_[static_cast<std::size_t>(slot)] = std::move(objects_.back());
+            objects_[static_cast<std::size_t>(slot)]->slot_ = slot;
+        }
+        objects_.pop_back();
+        owned.reset();
+    }
+}
+
+void World::CompactRegistry() {
+    if (!registryHasHoles_) return;
+    registryHasHoles_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < registry_.size(); ++r) {
+        if (!registry_[r]) continue;
+        registry_[r]->registryIndex_ = static_cast<int>(w);
+        registry_[w++] = registry_[r];
+    }
+    registry_.resize(w);
+}
+
+void World::Clear() {
+    for (auto& root : Roots()) Destroy(root);
+    ProcessDestroys();
+    startQueue_.clear();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->activeInHierarchy_ && o->name == name) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->transform_.parent()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+int World::componentCount() const {
+    int n = 0;
+    for (const Component* c : registry_) n += c ? 1 : 0;
+    return n;
+}
+
+// ---- templates and free functions ------------------------------------------------------
+
+void RegisterTemplate(std::string name, TemplateFn build) {
+    Templates()[std::move(name)] = std::move(build);
+}
+
+bool HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
+
+GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+    World* w = World::current();
+    return w ? w->Instantiate(name, position, rotation, parent) : nullptr;
+}
+
+void Destroy(GameObject* object) {
+    if (object) object->world().Destroy(object);
+}
+
+void Destroy(Component* component) {
+    if (component) component->gameObject().world().Destroy(component);
+}
+
+}  // namespace engine

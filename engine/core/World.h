@@ -1,0 +1,138 @@
+// The world owns every GameObject and runs the frame, in this order, headless or windowed:
+//   input → Start of new components → Update → routines → tweens → animation (events)
+//   → physics sync and trigger contacts → LateUpdate → end of frame (end-of-frame waits,
+//   then destroys) → render.
+// Engine services (input, tweens, animator, physics, renderer, ...) hook into the phases.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/routine/RoutineRunner.h"
+
+namespace engine {
+
+enum class Phase { Input, Tweens, Animation, Physics, Render };
+
+// A per-world engine system, created on first use by World::Get<S>().
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void OnPhase(Phase /*phase*/) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The newest world still alive; game code reaches its world through this.
+    static World* current();
+
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Builds the registered template `name` at a world pose under `parent` (or at the root).
+    // Awake and OnEnable of the whole new tree run after it is complete.
+    GameObject* Instantiate(std::string_view name, Vec3 position = Vec3(0.0f),
+                            Quat rotation = Identity(), Transform* parent = nullptr);
+    // Inactive at once (OnDisable, routines stopped); OnDestroy and freeing at the end of
+    // the frame. Destroying a destroyed object does nothing.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Frees every object now (scene change). Services are kept.
+    void Clear();
+
+    // One frame of `realDelta` seconds of real time; game time advances by realDelta×timeScale.
+    void Step(float realDelta);
+
+    // While a scope lives, new components wait for Awake/OnEnable until the scope ends, so a
+    // tree is complete before its first hook runs.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    template <class S>
+    S& Get() {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it != services_.end()) return static_cast<S&>(*it->second);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        services_.emplace(std::type_index(typeid(S)), &ref);
+        serviceOrder_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* Find() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    RoutineRunner& routines() { return routines_; }
+    // First active object of that name, in creation order.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> Roots() const;
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+    int componentCount() const;
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    bool inFrame() const { return inFrame_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void QueueStart(Component* c);
+    void RunStarts();
+    void RunPhase(Phase phase);
+    void ProcessDestroys();
+    void FreeObject(GameObject* object);
+    void CompactRegistry();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> registry_;  // creation order; null slots until compacted
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::unordered_map<std::type_index, Service*> services_;
+    std::vector<std::unique_ptr<Service>> serviceOrder_;
+    RoutineRunner routines_;
+    double gameTime_ = 0.0;
+    double realTime_ = 0.0;
+    long long frame_ = 0;
+    int buildDepth_ = 0;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+    bool registryHasHoles_ = false;
+};
+
+// Templates ("prefabs"): functions that build an object tree and return its root.
+using TemplateFn = std::function<GameObject*(World&)>;
+void RegisterTemplate(std::string name, TemplateFn build);
+bool HasTemplate(std::string_view name);
+
+// The same operations on the current world, for game code.
+GameObject* Instantiate(std::string_view name, Vec3 position = Vec3(0.0f),
+                        Quat rotation = Identity(), Transform* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+}  // namespace engine
