@@ -1,0 +1,20 @@
+// AES-256-ECB with PKCS#7 padding and standard Base64 (with '=' padding), on OpenSSL.
+// Results are std::optional: empty when the input is not valid; never a crash.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::crypto {
+
+std::string Base64Encode(std::string_view bytes);
+// Empty optional when `text` is not valid Base64.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+// `key` must be exactly 32 bytes. Output is the raw cipher text.
+std::optional<std::string> AesEcbEncrypt(std::string_view key, std::string_view plain);
+// Empty optional on a wrong key length, a length not a multiple of 16, or bad padding.
+std::optional<std::string> AesEcbDecrypt(std::string_view key, std::string_view cipher);
+
+}  // namespace engine::crypto

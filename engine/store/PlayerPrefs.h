@@ -1,0 +1,53 @@
+// The preference store: ints, floats and texts under text keys, like a phone's key-value
+// preferences. Writes are visible to reads at once and live in memory; Save() makes them
+// durable in one SQLite transaction. A key holds one type: reading it as another type
+// gives the caller's default.
+//
+// One store per process (static, as game code expects). Open() picks the file; until it is
+// called the store works in memory only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+    struct Entry {
+        std::string key;
+        Value value;
+    };
+
+    // Opens (or creates) the store file in `directory` (created if missing) and loads it.
+    // A file that cannot be opened or is corrupt is moved aside with an error line and a
+    // fresh store is started. Closes any open store first, without saving it.
+    static bool Open(const std::string& directory);
+    // Forgets the open store without saving what was written since the last Save().
+    static void Close();
+    // The directory used when no option or environment variable names one:
+    // $MINE_SAVE_DIR, else $XDG_DATA_HOME/mine, else ~/.local/share/mine.
+    static std::string DefaultDirectory();
+    // Full path of the open store file ("" when in memory only).
+    static std::string Path();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes every change since the last Save() in one transaction.
+    static void Save();
+
+    // Every key with its value, sorted by key (for the state dump and tests).
+    static std::vector<Entry> All();
+};
+
+}  // namespace engine
