@@ -3,8 +3,10 @@
 namespace engine {
 
 void Material::SetTextureOffset(std::string_view property, Vec2 offset) {
-    if (property == "_MainTex") mainTextureOffset = offset;
-    else if (property == "_EmissionMap") emissionOffset = offset;
+    if (property == "_MainTex")
+        mainTextureOffset = offset;
+    else if (property == "_EmissionMap")
+        emissionOffset = offset;
 }
 
 Vec2 Material::GetTextureOffset(std::string_view property) const {
@@ -13,8 +15,10 @@ Vec2 Material::GetTextureOffset(std::string_view property) const {
 }
 
 void Material::SetTextureScale(std::string_view property, Vec2 scale) {
-    if (property == "_MainTex") mainTextureScale = scale;
-    else if (property == "_EmissionMap") emissionScale = scale;
+    if (property == "_MainTex")
+        mainTextureScale = scale;
+    else if (property == "_EmissionMap")
+        emissionScale = scale;
 }
 
 Vec2 Material::GetTextureScale(std::string_view property) const {
@@ -23,8 +27,10 @@ Vec2 Material::GetTextureScale(std::string_view property) const {
 }
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
-    if (property == "_MainTex") mainTexture = std::move(texture);
-    else if (property == "_EmissionMap") emissionMap = std::move(texture);
+    if (property == "_MainTex")
+        mainTexture = std::move(texture);
+    else if (property == "_EmissionMap")
+        emissionMap = std::move(texture);
 }
 
 }  // namespace engine

@@ -19,9 +19,11 @@ void Mesh::RecalculateNormals() {
         const Vec3& b = positions[indices[i + 1]];
         const Vec3& c = positions[indices[i + 2]];
         const Vec3 n = glm::cross(b - a, c - a);
-        for (int k = 0; k < 3; ++k) normals[indices[i + k]] += n;
+        for (int k = 0; k < 3; ++k)
+            normals[indices[i + k]] += n;
     }
-    for (Vec3& n : normals) n = Normalized(n);
+    for (Vec3& n : normals)
+        n = Normalized(n);
     Touch();
 }
 

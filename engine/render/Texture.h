@@ -24,7 +24,8 @@ struct Texture {
     }
     std::uint8_t* Pixel(int x, int y) {
         return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)) * 4];
+                      static_cast<std::size_t>(x)) *
+                     4];
     }
 };
 

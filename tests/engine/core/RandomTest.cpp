@@ -9,7 +9,8 @@ using namespace engine;
 TEST(Random, IntegerRangeExcludesItsUpperBoundAndFloatRangeIncludesBoth) {
     Random::InitState(7);
     std::set<int> seen;
-    for (int i = 0; i < 1000; ++i) seen.insert(Random::Range(0, 3));
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(Random::Range(0, 3));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(Random::Range(5, 5), 5);
     EXPECT_EQ(Random::Range(5, 2), 5);

@@ -16,7 +16,8 @@ class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override { host = world.CreateGameObject("host")->AddComponent<Host>(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(Time::kFixedStep);
+        for (int i = 0; i < n; ++i)
+            world.Step(Time::kFixedStep);
     }
     World world;
     Host* host = nullptr;
@@ -71,8 +72,8 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     auto handle = host->StartCoroutine(Parent(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"child-begin"}));
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"child-begin", "child-end", "parent-after",
-                                             "child-begin"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"child-begin", "child-end", "parent-after", "child-begin"}));
     Frames(1);
     EXPECT_EQ(log.back(), "parent-end");
     EXPECT_FALSE(handle.IsRunning());
@@ -106,7 +107,9 @@ TEST_F(RoutineTest, StopsByHandleByStopAllAndWithItsObject) {
     EXPECT_EQ(world.routines().Count(), 0);
 }
 
-Routine NestedForever(int* ticks) { co_await Forever(ticks); }
+Routine NestedForever(int* ticks) {
+    co_await Forever(ticks);
+}
 
 TEST_F(RoutineTest, DestroyingTheOwnerStopsANestedRoutine) {
     int ticks = 0;
