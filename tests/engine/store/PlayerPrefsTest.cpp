@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -440,17 +442,22 @@ TEST(PlayerPrefsDirectory, FollowsTheEnvironment) {
 
 // ---- crash safety ------------------------------------------------------------------------
 
-// Generation g of the data: every key derives from g, some keys come and go, and every
-// fifth generation starts from DeleteAll, so a torn Save would show as a mixed state.
-void WriteGeneration(int g) {
-    if (g % 5 == 0) P::DeleteAll();
+// Generation g of the data: every key derives from g. "k<g % 8>" = g each generation, so
+// the last 8 generations' keys coexist; "odd" comes and goes; and a clearing writer starts
+// every 4th generation with DeleteAll and records it in "cleared-at". A torn Save, or one
+// applied in part, shows as a state no single generation has.
+void WriteGeneration(int g, bool clearing) {
+    if (clearing && g % 4 == 0) {
+        P::DeleteAll();
+        P::SetInt("cleared-at", g);
+    }
     P::SetInt("gen", g);
     P::SetInt("seven", g * 7);
     P::SetFloat("tenth", static_cast<float>(g) * 0.1f);
     P::SetString("big", std::string(3000, static_cast<char>('a' + g % 26)) + std::to_string(g));
+    P::SetInt("k" + std::to_string(g % 8), g);
     if (g % 2) P::SetInt("odd", g);
     else P::DeleteKey("odd");
-    if (g % 5 != 0) P::SetString("since-clear", std::to_string(g - g % 5));
     P::Save();
 }
 
@@ -461,21 +468,25 @@ void ExpectGeneration(int g) {
         EXPECT_TRUE(keys.empty());
         return;
     }
-    std::vector<std::string> expected = {"big", "gen"};
+    const int clearedAt = P::GetInt("cleared-at", 0);
+    EXPECT_LE(clearedAt, g);
+    std::map<std::string, int> recent;  // the k-keys generation g must hold
+    for (int h = std::max({1, g - 7, clearedAt}); h <= g; ++h) recent["k" + std::to_string(h % 8)] = h;
+    std::vector<std::string> expected = {"big"};
+    if (clearedAt > 0) expected.push_back("cleared-at");
+    expected.push_back("gen");
+    for (const auto& [key, h] : recent) expected.push_back(key);
     if (g % 2) expected.push_back("odd");
     expected.push_back("seven");
-    if (g % 5 != 0) expected.push_back("since-clear");
     expected.push_back("tenth");
     EXPECT_EQ(keys, expected) << "generation " << g;
+    for (const auto& [key, h] : recent) EXPECT_EQ(P::GetInt(key), h) << key;
     EXPECT_EQ(P::GetInt("seven"), g * 7);
     EXPECT_EQ(Bits(P::GetFloat("tenth")), Bits(static_cast<float>(g) * 0.1f));
     EXPECT_EQ(P::GetString("big"),
               std::string(3000, static_cast<char>('a' + g % 26)) + std::to_string(g));
     if (g % 2) {
         EXPECT_EQ(P::GetInt("odd"), g);
-    }
-    if (g % 5 != 0) {
-        EXPECT_EQ(P::GetString("since-clear"), std::to_string(g - g % 5));
     }
 }
 
@@ -484,7 +495,10 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     int last = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        // A clearing round's kills land mostly in DeleteAll's slow checkpoint; a plain
+        // round's inside ordinary transactions.
+        const bool clearing = round % 2 == 1;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -498,7 +512,7 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             bool told = false;
             while (std::chrono::steady_clock::now() < end) {
-                WriteGeneration(++g);
+                WriteGeneration(++g, clearing);
                 if (!told) told = write(ready[1], "x", 1) == 1;
             }
             _exit(3);
