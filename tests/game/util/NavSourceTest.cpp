@@ -16,9 +16,10 @@ protected:
         NavSource::m_Meshes.clear();
         NavSource::m_Terrains.clear();
     }
+    // Large enough to keep a region once the agent radius and the ledges are cut away.
     GameObject* Floor(const char* name) {
         GameObject* go = world.CreateGameObject(name);
-        go->AddComponent<MeshFilter>(testsupport::FloorQuad(-1, -1, 1, 1));
+        go->AddComponent<MeshFilter>(testsupport::FloorQuad(-3, -3, 3, 3));
         go->AddComponent<NavSource>();
         return go;
     }
