@@ -1,0 +1,61 @@
+#include "game/services/MD.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "game/util/FDebug.h"
+#include "sdk/Sdk.h"
+
+using FDebug::debug;
+
+void MD::AddMd(const std::string& eventId, const Text& key, const Text& value) {
+    if (key && value) {
+        debug::Log("Md:eventId:" + eventId + "  key:" + *key + "  value:" + *value,
+                   debug::Color::black);
+        Nuvo::Sdk::Get().TJCustomEvent(eventId, Nuvo::EventMap{{*key, *value}});
+    } else if (key) {
+        debug::Log("Md:eventId:" + eventId + "  key:" + *key, debug::Color::black);
+        Nuvo::Sdk::Get().TJCustomEvent(eventId, *key);
+    } else if (!value) {
+        debug::Log("Md:eventId:" + eventId, debug::Color::black);
+        Nuvo::Sdk::Get().TJCustomEvent(eventId);
+    }
+}
+
+void MD::AddMd(const std::string& eventId, Map* map) {
+    if (!map || map->empty()) return;
+    std::string joined;
+    bool blankKey = false;
+    for (const auto& [key, value] : *map) {
+        if (!joined.empty()) joined += ",";
+        joined += key + ":" + value.value_or("");
+        blankKey = blankKey || std::all_of(key.begin(), key.end(),
+                                           [](unsigned char c) { return std::isspace(c) != 0; });
+    }
+    for (auto& entry : *map) {
+        if (!entry.second) entry.second = std::string();
+    }
+    if (blankKey) {
+        debug::Log("=======> [Invliad] CustomEvent " + eventId + " - " + joined,
+                   debug::Color::black);
+        return;
+    }
+    debug::Log("=======> CustomEvent " + eventId + " - " + joined, debug::Color::black);
+    Nuvo::EventMap sent;
+    for (const auto& [key, value] : *map)
+        sent.Set(key, *value);
+    Nuvo::Sdk::Get().TJCustomEvent(eventId, sent);
+}
+
+void MD::AddMd(const std::string& eventId, const std::string& key, const std::string& val,
+               const std::vector<std::string>& keyValues) {
+    std::string tail;
+    for (std::size_t i = 0; i < keyValues.size(); ++i)
+        tail += std::string(i % 2 == 0 ? "  key:" : "  val:") + keyValues[i] + " ";
+    debug::LogError("Md:eventId:" + eventId + "  key:" + key + "  val:" + val + " " + tail,
+                    debug::Color::black);
+    Nuvo::EventMap map{{key, val}};
+    for (std::size_t i = 0; i + 1 < keyValues.size(); i += 2)
+        map.Set(keyValues[i], keyValues[i + 1]);
+    Nuvo::Sdk::Get().TJCustomEvent(eventId, map);
+}

@@ -1,0 +1,251 @@
+#include "sdk/LocalSdk.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace Nuvo {
+
+using engine::Log;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string AssetsRoot(const std::string& given) {
+#ifdef MINE_ASSETS_DIR
+    return given.empty() ? std::string(MINE_ASSETS_DIR) : given;
+#else
+    return given.empty() ? std::string("assets") : given;
+#endif
+}
+
+// A packaged file is named by a plain relative path that stays inside its folder.
+bool IsPackagedName(const std::string& name) {
+    if (name.empty()) return false;
+    const fs::path p(name);
+    if (p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+template <class T>
+void Read(const nlohmann::json& j, const char* key, T& into) {
+    auto it = j.find(key);
+    if (it != j.end() && !it->is_null()) into = it->get<T>();
+}
+
+void ReadTexts(const nlohmann::json& j, const char* key, std::map<std::string, std::string>& into) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_object()) return;
+    for (const auto& [k, v] : it->items())
+        into[k] = v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+}  // namespace
+
+LocalSdk::LocalSdk(Options options) : options_(std::move(options)) {
+    options_.assetsDir = AssetsRoot(options_.assetsDir);
+    LoadSettings(options_.configFile.empty() ? options_.assetsDir + "/sdk/local_sdk.json"
+                                             : options_.configFile);
+}
+
+void LocalSdk::LoadSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Info("LocalSdk: no configuration at " + path + ", using defaults");
+        return;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(in);
+        Read(j, "channel", settings_.channel);
+        Read(j, "netState", settings_.netState);
+        ReadTexts(j, "switches", settings_.switches);
+        ReadTexts(j, "config", settings_.configValues);
+        Read(j, "privacyUrl", settings_.privacyUrl);
+        Read(j, "agreementUrl", settings_.agreementUrl);
+        Read(j, "moreGamesUrl", settings_.moreGamesUrl);
+        Read(j, "moreGameButton", settings_.moreGameButton);
+        Read(j, "packageName", settings_.packageName);
+        Read(j, "appName", settings_.appName);
+    } catch (const nlohmann::json::exception& e) {
+        settings_ = Settings{};
+        Log::Error("LocalSdk: cannot read " + path + " (" + e.what() + "), using defaults");
+    }
+}
+
+std::string LocalSdk::analyticsPath() const {
+    return options_.saveDir.empty() ? std::string() : options_.saveDir + "/analytics.jsonl";
+}
+
+std::string LocalSdk::EventLine(const std::string& id, const std::string* label,
+                                const EventMap* map) {
+    // Written by hand so that the map keeps its order.
+    auto quote = [](const std::string& s) { return nlohmann::json(s).dump(); };
+    std::string line = "{\"event\":" + quote(id);
+    if (label) line += ",\"label\":" + quote(*label);
+    if (map) {
+        line += ",\"map\":{";
+        bool first = true;
+        for (const auto& [k, v] : map->items()) {
+            if (!first) line += ",";
+            first = false;
+            line += quote(k) + ":" + quote(v);
+        }
+        line += "}";
+    }
+    return line + "}";
+}
+
+void LocalSdk::Record(const std::string& line) {
+    eventLines_.push_back(line);
+    const std::string path = analyticsPath();
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::create_directories(options_.saveDir, ec);
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << line << '\n';
+    if (!out) Log::Error("LocalSdk: cannot append to " + path);
+}
+
+void LocalSdk::OpenAd(const std::string& name, AdCallback callback) {
+    Log::Info("LocalSdk: ad " + name + " shown");
+    if (callback) callback(ADResult::Success, ADParam{name});
+}
+
+bool LocalSdk::IsAdReady(const std::string&) {
+    return true;
+}
+bool LocalSdk::IsAdBeOpenInLevel(const std::string&, int) {
+    return true;
+}
+void LocalSdk::CloseAd(const std::string& name) {
+    Log::Info("LocalSdk: ad " + name + " closed");
+}
+
+void LocalSdk::OpenYsAd(const std::string& name, int width, int height, int x, int y, int, int) {
+    std::ostringstream s;
+    s << "LocalSdk: native ad " << name << " at " << x << "," << y << " size " << width << "x"
+      << height;
+    Log::Info(s.str());
+}
+
+void LocalSdk::TJCustomEvent(const std::string& id) {
+    Record(EventLine(id, nullptr, nullptr));
+}
+void LocalSdk::TJCustomEvent(const std::string& id, const std::string& label) {
+    Record(EventLine(id, &label, nullptr));
+}
+void LocalSdk::TJCustomEvent(const std::string& id, const EventMap& map) {
+    Record(EventLine(id, nullptr, &map));
+}
+
+std::string LocalSdk::getAssetsFileData(const std::string& fileName) {
+    if (!IsPackagedName(fileName)) return "";
+    std::ifstream in(options_.assetsDir + "/" + fileName, std::ios::binary);
+    if (!in) return "";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string LocalSdk::GetCustomSwitch(const std::string& key) {
+    auto it = settings_.switches.find(key);
+    return it == settings_.switches.end() ? std::string() : it->second;
+}
+
+std::string LocalSdk::GetConfigValue(const std::string& key) {
+    auto it = settings_.configValues.find(key);
+    return it == settings_.configValues.end() ? std::string() : it->second;
+}
+
+void LocalSdk::SetOnNewConfigFetched(std::function<void(bool)> callback) {
+    configFetched_ = std::move(callback);
+}
+
+void LocalSdk::InitGameConfig(int) {
+    // The local configuration is always at hand: the fetch succeeds at once, and the
+    // callback is used up.
+    if (auto callback = std::exchange(configFetched_, nullptr)) callback(true);
+}
+
+void LocalSdk::ShowToast(const std::string& text) {
+    Log::Info("Toast: " + text);
+}
+
+bool LocalSdk::ShockPhone() {
+    Log::Info("LocalSdk: vibrate");
+    return true;
+}
+
+void LocalSdk::ShockPhoneTime(long long milliseconds) {
+    Log::Info("LocalSdk: vibrate " + std::to_string(milliseconds) + " ms");
+}
+
+void LocalSdk::ApplicationExit() {
+    Log::Info("LocalSdk: application exit");
+    if (options_.onExit) options_.onExit();
+}
+
+bool LocalSdk::IsWebAddress(const std::string& url) {
+    const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!scheme) return false;
+    for (unsigned char c : url) {
+        if (c < 0x20 || c == 0x7f || c == ' ') return false;
+    }
+    return true;
+}
+
+void LocalSdk::OpenPage(const std::string& what, const std::string& url) {
+    if (url.empty()) {
+        Log::Info("LocalSdk: no address set for the " + what);
+        return;
+    }
+    if (!IsWebAddress(url)) {
+        Log::Error("LocalSdk: refused to open a page that is not a web address");
+        return;
+    }
+    Log::Info("LocalSdk: open " + what + " " + url);
+    if (!options_.openPages) return;
+    // The opener gets the address as its one argument; no shell sees it.
+    pid_t pid = 0;
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("LocalSdk: cannot start xdg-open");
+        return;
+    }
+    // xdg-open hands over to the browser and returns quickly.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+void LocalSdk::OpenPrivacyPolicy() {
+    OpenPage("privacy policy", settings_.privacyUrl);
+}
+void LocalSdk::OpenUserAgreementByWeb() {
+    OpenPage("user agreement", settings_.agreementUrl);
+}
+void LocalSdk::OpenUrl(const std::string& url) {
+    OpenPage("page", url);
+}
+void LocalSdk::OpenExitGame() {
+    Log::Info("LocalSdk: exit dialog");
+}
+void LocalSdk::OpenMoreGame() {
+    OpenPage("more games page", settings_.moreGamesUrl);
+}
+void LocalSdk::ShowYXDebugDialog() {
+    Log::Info("LocalSdk: debug dialog");
+}
+
+}  // namespace Nuvo

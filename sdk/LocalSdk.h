@@ -1,0 +1,106 @@
+// The SDK of desktop and headless runs. Every ad is ready and succeeds at once, the
+// network is up, the channel and the remote switches come from a local JSON file (with
+// defaults when it is missing), publisher files are read from the assets folder, toasts
+// and vibration are logged, pages open in the desktop's browser, and each analytics
+// event is appended as one JSON line to a file in the save directory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdk/Sdk.h"
+
+namespace Nuvo {
+
+class LocalSdk : public Sdk {
+public:
+    struct Options {
+        // Folder of the publisher's packaged files; "" = the game's assets folder.
+        std::string assetsDir;
+        // The local configuration; "" = "<assets>/sdk/local_sdk.json".
+        std::string configFile;
+        // Where "analytics.jsonl" goes; "" keeps events in memory only.
+        std::string saveDir;
+        // Starts the desktop's URL opener for pages; off in headless runs.
+        bool openPages = false;
+        // Called by ApplicationExit(); the app ends its frame loop there.
+        std::function<void()> onExit;
+    };
+
+    struct Settings {
+        std::string channel = "local";
+        int netState = 1;
+        std::map<std::string, std::string> switches{{"vlogo", "1"}};
+        std::map<std::string, std::string> configValues{{"zdcp", "40"}};
+        std::string privacyUrl;
+        std::string agreementUrl;
+        std::string moreGamesUrl;
+        bool moreGameButton = false;
+        std::string packageName = "local.mine";
+        std::string appName = "mine";
+    };
+
+    explicit LocalSdk(Options options);
+
+    const Settings& settings() const { return settings_; }
+    // Every analytics line written in this run, oldest first.
+    const std::vector<std::string>& eventLines() const { return eventLines_; }
+    std::string analyticsPath() const;
+
+    // Builds one analytics line: {"event":…, "label":… | "map":{…}} (keys in the map's
+    // order). Exposed for tests of the file format.
+    static std::string EventLine(const std::string& id, const std::string* label,
+                                 const EventMap* map);
+    // True for http:// and https:// addresses without control characters.
+    static bool IsWebAddress(const std::string& url);
+
+    void OpenAd(const std::string& name, AdCallback callback) override;
+    bool IsAdReady(const std::string& name) override;
+    bool IsAdBeOpenInLevel(const std::string& name, int level) override;
+    void CloseAd(const std::string& name) override;
+    void OpenYsAd(const std::string& name, int width, int height, int x, int y, int referenceWidth,
+                  int referenceHeight) override;
+    void TJCustomEvent(const std::string& id) override;
+    void TJCustomEvent(const std::string& id, const std::string& label) override;
+    void TJCustomEvent(const std::string& id, const EventMap& map) override;
+    int GetNetState() override { return settings_.netState; }
+    std::string GetChannel() override { return settings_.channel; }
+    std::string getAssetsFileData(const std::string& fileName) override;
+    std::string GetCustomSwitch(const std::string& key) override;
+    std::string GetConfigValue(const std::string& key) override;
+    void SetOnNewConfigFetched(std::function<void(bool)> callback) override;
+    void InitGameConfig(int flag) override;
+    void ShowToast(const std::string& text) override;
+    bool ShockPhone() override;
+    void ShockPhoneTime(long long milliseconds) override;
+    void ApplicationExit() override;
+    void OpenPrivacyPolicy() override;
+    void OpenUserAgreementByWeb() override;
+    void OpenUrl(const std::string& url) override;
+    bool IsSupportExit() override { return false; }
+    void OpenExitGame() override;
+    bool IsMoreGameBtn() override { return settings_.moreGameButton; }
+    void OpenMoreGame() override;
+    void ShowYXDebugDialog() override;
+    std::string GetPackageName() override { return settings_.packageName; }
+    std::string GetPrjid() override { return "local"; }
+    std::string GetAppid() override { return "local"; }
+    std::string GetAppName() override { return settings_.appName; }
+    std::string GetAppkey() override { return "local"; }
+    std::string GetLsn() override { return "local"; }
+    std::string GetImei() override { return ""; }
+
+private:
+    void LoadSettings(const std::string& path);
+    void Record(const std::string& line);
+    void OpenPage(const std::string& what, const std::string& url);
+
+    Options options_;
+    Settings settings_;
+    std::vector<std::string> eventLines_;
+    std::function<void(bool)> configFetched_;
+};
+
+}  // namespace Nuvo

@@ -1,0 +1,117 @@
+#include "sdk/LocalSdk.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using Nuvo::ADResult;
+using Nuvo::EventMap;
+using Nuvo::LocalSdk;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocalSdkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "local-sdk-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) {
+        fs::create_directories((fs::path(dir) / name).parent_path());
+        std::ofstream(fs::path(dir) / name) << text;
+    }
+    std::string ReadAll(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    LocalSdk Make() { return LocalSdk(LocalSdk::Options{dir, "", dir + "/save", false, {}}); }
+    std::string dir;
+};
+
+TEST_F(LocalSdkTest, AdsAreReadyAndSucceedAtOnce) {
+    LocalSdk sdk = Make();
+    int calls = 0;
+    ADResult got = ADResult::Failed;
+    sdk.OpenAd("video", [&](ADResult r, const Nuvo::ADParam&) {
+        ++calls;
+        got = r;
+    });
+    EXPECT_TRUE(sdk.IsAdReady("video"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, ADResult::Success);
+    EXPECT_EQ(sdk.GetNetState(), 1);
+}
+
+TEST_F(LocalSdkTest, ConfigurationFileOverridesDefaultsAndABrokenOneIsIgnored) {
+    EXPECT_EQ(Make().GetChannel(), "local");
+    EXPECT_EQ(Make().GetCustomSwitch("vlogo"), "1");
+    Write("sdk/local_sdk.json",
+          R"({"channel":"oppo2","netState":0,"switches":{"vlogo":"0"},"config":{"zdcp":25}})");
+    LocalSdk sdk = Make();
+    EXPECT_EQ(sdk.GetChannel(), "oppo2");
+    EXPECT_EQ(sdk.GetNetState(), 0);
+    EXPECT_EQ(sdk.GetCustomSwitch("vlogo"), "0");
+    EXPECT_EQ(sdk.GetConfigValue("zdcp"), "25");
+    EXPECT_EQ(sdk.GetConfigValue("missing"), "");
+
+    Write("sdk/local_sdk.json", R"({"channel": )");
+    EXPECT_EQ(Make().GetChannel(), "local");
+}
+
+TEST_F(LocalSdkTest, PackagedFilesStayInsideTheAssetsFolder) {
+    Write("ConfigPlumo.xml", "<ConfigPlumo><ChildrenUrl>u</ChildrenUrl></ConfigPlumo>");
+    Write("../outside.txt", "secret");
+    LocalSdk sdk = Make();
+    EXPECT_EQ(sdk.getAssetsFileData("ConfigPlumo.xml"),
+              "<ConfigPlumo><ChildrenUrl>u</ChildrenUrl></ConfigPlumo>");
+    EXPECT_EQ(sdk.getAssetsFileData("missing.json"), "");
+    EXPECT_EQ(sdk.getAssetsFileData("../outside.txt"), "");
+    EXPECT_EQ(sdk.getAssetsFileData("/etc/passwd"), "");
+    fs::remove(fs::path(dir).parent_path() / "outside.txt");
+}
+
+TEST_F(LocalSdkTest, AnalyticsAreAppendedAsJsonLinesInOrder) {
+    {
+        LocalSdk sdk = Make();
+        sdk.TJCustomEvent("app_loading_show");
+        sdk.TJCustomEvent("self_game", EventMap{{"map_in", "3"}, {"b", "\"q\""}});
+    }
+    LocalSdk again = Make();
+    again.TJCustomEvent("app_home_show", std::string("label"));
+    EXPECT_EQ(ReadAll(again.analyticsPath()),
+              "{\"event\":\"app_loading_show\"}\n"
+              "{\"event\":\"self_game\",\"map\":{\"map_in\":\"3\",\"b\":\"\\\"q\\\"\"}}\n"
+              "{\"event\":\"app_home_show\",\"label\":\"label\"}\n");
+    EXPECT_EQ(again.eventLines().size(), 1u);
+}
+
+TEST_F(LocalSdkTest, ConfigFetchedCallbackFiresOnceWithTrue) {
+    LocalSdk sdk = Make();
+    int fired = 0;
+    sdk.SetOnNewConfigFetched([&](bool ok) { fired += ok ? 1 : 100; });
+    sdk.InitGameConfig(1);
+    sdk.InitGameConfig(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(LocalSdkTest, OnlyWebAddressesAreOpened) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{"https://example.org/privacy", true}, Case{"http://a.b/c?d=e", true},
+          Case{"file:///etc/passwd", false}, Case{"-h", false}, Case{"javascript:alert(1)", false},
+          Case{"https://a b", false}, Case{"https://a\nb", false}, Case{"", false}})
+        EXPECT_EQ(LocalSdk::IsWebAddress(c.url), c.ok) << c.url;
+}
+
+}  // namespace
