@@ -1,0 +1,39 @@
+// The layout of one stage template, read from assets/stages/stage_NN.json: the regular
+// veins in child order, the ending vein beyond the end bridge, and the fossil bones with
+// the veins that cover them. Positions are world positions of the stage copy at the
+// origin; y is 0 for everything.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct VeinLayout {
+    engine::Vec3 position;
+    int tier = 0;
+    bool isBoneCover = false;
+    std::string item;  // "PowerPickaxe", "SpeedPickaxe", "TNT", or "" for none
+};
+
+struct BoneLayout {
+    int index = 0;  // the bone's slot in its case
+    engine::Vec3 position;
+    std::vector<int> covers;  // child indices of the veins over the bone
+};
+
+struct StageLayout {
+    int stage = 0;
+    float floorX = 0, floorZ = 0;
+    std::vector<VeinLayout> veins;  // regular veins; the ending vein comes after them
+    VeinLayout ending;
+    std::vector<BoneLayout> bones;
+};
+
+// The layout of template `stage` (0–19); nullopt, with an error line, when the file is
+// missing or malformed.
+std::optional<StageLayout> LoadStageLayout(int stage);
+std::optional<StageLayout> LoadStageLayoutFile(const std::string& path);
+// Side length of a vein's blocks and the clearance the layouts keep around them.
+inline constexpr float kVeinFootprint = 0.9f;
