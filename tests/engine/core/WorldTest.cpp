@@ -90,6 +90,7 @@ TEST_F(WorldTest, DestroyIsInactiveAtOnceAndFreedAtTheEndOfTheFrame) {
     GameObject* go = world.CreateGameObject("a");
     GameObject* child = world.CreateGameObject("b", &go->transform());
     auto* p = go->AddComponent<Probe>("a");
+    p->logUpdates = true;
     child->AddComponent<Probe>("b");
     Ref<GameObject> ref(go);
     Ref<Probe> pref(p);
@@ -100,8 +101,7 @@ TEST_F(WorldTest, DestroyIsInactiveAtOnceAndFreedAtTheEndOfTheFrame) {
     EXPECT_FALSE(go->activeInHierarchy());
     EXPECT_TRUE(ref);  // still there until the frame ends
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable"}));
-    world.Step(Time::kFixedStep);
-    EXPECT_EQ(p->updates, 1);  // no update after its destruction
+    world.Step(Time::kFixedStep);  // no update after its destruction
     EXPECT_FALSE(ref);
     EXPECT_FALSE(pref);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "b.OnDestroy",
