@@ -157,43 +157,56 @@ void Animator::EvaluatePose(const Playback& p, Pose& out) {
     if (clip.pose) clip.pose(gameObject(), ClipPosition(p), out);
 }
 
+void Animator::Own(const Pose& pose) {
+    for (const Pose::Channel& c : pose.channels()) {
+        Rest* rest = nullptr;
+        for (Rest& r : rest_) {
+            if (r.bone.get() == &c.bone->gameObject()) rest = &r;
+        }
+        if (!rest) {
+            const Transform& bone = *c.bone;
+            rest_.push_back(Rest{&bone.gameObject(), bone.localPosition(), bone.localRotation(),
+                                 bone.localScale()});
+            rest = &rest_.back();
+        }
+        rest->ownsPosition |= c.hasPosition;
+        rest->ownsRotation |= c.hasRotation;
+        rest->ownsScale |= c.hasScale;
+    }
+}
+
 void Animator::ApplyPose() {
     EvaluatePose(current_, to_);
     if (fading_ && fadeElapsed_ >= fadeDuration_) fading_ = false;
-    if (!fading_) {
-        to_.Apply();
-        return;
-    }
-    EvaluatePose(fadeFrom_, from_);
-    const float w = static_cast<float>(fadeElapsed_ / fadeDuration_);
-    for (const Pose::Channel& b : to_.channels()) {
-        Transform& bone = *b.bone;
+    if (fading_)
+        EvaluatePose(fadeFrom_, from_);
+    else
+        from_.Clear();
+    // Rest values are read before this frame writes anything to a newly posed bone.
+    Own(to_);
+    Own(from_);
+    rest_.erase(std::remove_if(rest_.begin(), rest_.end(), [](const Rest& r) { return !r.bone; }),
+                rest_.end());
+
+    const float w = fading_ ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
+    for (const Rest& r : rest_) {
+        Transform& bone = r.bone->transform();
         const Pose::Channel* a = from_.Find(bone);
-        if (b.hasPosition) {
-            const Vec3 start = a && a->hasPosition ? a->position : bone.localPosition();
-            bone.SetLocalPosition(Lerp(start, b.position, w));
-        }
-        if (b.hasRotation) {
-            const Quat start = a && a->hasRotation ? a->rotation : bone.localRotation();
-            bone.SetLocalRotation(glm::slerp(start, b.rotation, w));
-        }
-        if (b.hasScale) {
-            const Vec3 start = a && a->hasScale ? a->scale : bone.localScale();
-            bone.SetLocalScale(Lerp(start, b.scale, w));
-        }
-    }
-    // Channels only the old pose sets: blended toward the bone's current value.
-    for (const Pose::Channel& a : from_.channels()) {
-        Transform& bone = *a.bone;
         const Pose::Channel* b = to_.Find(bone);
-        if (a.hasPosition && !(b && b->hasPosition)) {
-            bone.SetLocalPosition(Lerp(a.position, bone.localPosition(), w));
+        if (r.ownsPosition) {
+            const Vec3 start = a && a->hasPosition ? a->position : r.position;
+            const Vec3 end = b && b->hasPosition ? b->position : r.position;
+            bone.SetLocalPosition(Lerp(start, end, w));
         }
-        if (a.hasRotation && !(b && b->hasRotation)) {
-            bone.SetLocalRotation(glm::slerp(a.rotation, bone.localRotation(), w));
+        if (r.ownsRotation) {
+            const Quat start = a && a->hasRotation ? a->rotation : r.rotation;
+            const Quat end = b && b->hasRotation ? b->rotation : r.rotation;
+            bone.SetLocalRotation(w >= 1.0f ? end : glm::slerp(start, end, w));
         }
-        if (a.hasScale && !(b && b->hasScale)) {
-            bone.SetLocalScale(Lerp(a.scale, bone.localScale(), w));
+        if (r.ownsScale) {
+            const Vec3 start = a && a->hasScale ? a->scale : r.scale;
+            const Vec3 end = b && b->hasScale ? b->scale : r.scale;
+            bone.SetLocalScale(Lerp(start, end, w));
         }
     }
 }

@@ -16,11 +16,16 @@
 // events for that frame; the new state is posed at its start and runs from the next frame.
 // A state that is fading out raises no more events.
 //
+// Poses. A channel (local position, rotation or scale of one bone) that any state of this
+// animator has set is owned by the animator from then on: each frame it gets the current
+// pose's value, or the bone's rest value (its value when the animator first posed it) when
+// the current pose leaves it unset, so a limb that only one state moves returns to rest
+// when another state plays. Channels never posed are left alone.
+//
 // Cross-fade blend. Over the fade (seconds of playback, scaled by speed) the weight w goes
-// linearly from 0 to 1. Both clips are posed each frame; a channel (local position, rotation
-// or scale of one bone) set by both becomes lerp(old, new, w) (rotations by shortest slerp);
-// a channel set by only one pose is blended against the bone's current value with the same
-// weight. When the fade ends only the new pose is applied.
+// linearly from 0 to 1 and every owned channel becomes lerp(old, new, w) (rotations by
+// shortest slerp), each side being its pose's value or the rest value. When the fade ends
+// only the new pose is applied.
 #pragma once
 
 #include <string>
@@ -89,7 +94,19 @@ private:
     float ClipPosition(const Playback& p) const;
     void CollectEvents(const Playback& p, double from, double to);
     void RaiseEvents(unsigned generation);
+    // The bone's value before the animator first posed it, and which channels it owns.
+    struct Rest {
+        Ref<GameObject> bone;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        bool ownsPosition = false;
+        bool ownsRotation = false;
+        bool ownsScale = false;
+    };
+
     void EvaluatePose(const Playback& p, Pose& out);
+    void Own(const Pose& pose);
     void ApplyPose();
 
     std::vector<State> states_;
@@ -102,6 +119,7 @@ private:
     std::vector<Occurrence> pending_;
     Pose from_;
     Pose to_;
+    std::vector<Rest> rest_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Pose.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -164,6 +165,28 @@ TEST(Animator, PlayRestartsTheStateAlsoWhenItIsAlreadyPlaying) {
     EXPECT_EQ(rig.log->names, (std::vector<std::string>{"Begin", "End", "Begin", "End"}));
 }
 
+// Starts "Attack" in its first Update and notes what it hears before its LateUpdate.
+class Starter : public Component {
+public:
+    std::vector<std::string> heardBeforeLateUpdate;
+    void Update() override {
+        if (Time::frameCount == 1) GetComponent<Animator>()->Play("Attack");
+    }
+    void LateUpdate() override {
+        if (Time::frameCount == 1) heardBeforeLateUpdate = GetComponent<EventLog>()->names;
+    }
+};
+
+TEST(Animator, AStateStartedInUpdateRaisesItsFirstEventsBeforeLateUpdateOfThatFrame) {
+    World world;
+    Rig rig = MakeRig(world);
+    auto* starter = rig.go->AddComponent<Starter>();
+    rig.animator->AddState("Idle", Clip(1.0f, true, {{0.0f, "IdleBegin"}}));
+    rig.animator->AddState("Attack", Clip(0.3f, true, {{0.0f, "Swing"}, {0.01f, "PopMines"}}));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(starter->heardBeforeLateUpdate, (std::vector<std::string>{"Swing", "PopMines"}));
+}
+
 TEST(Animator, TheFirstStateAddedPlaysWhenNothingWasStarted) {
     World world;
     Rig rig = MakeRig(world);
@@ -223,6 +246,36 @@ TEST(Animator, CrossFadeSwitchesAtOnceAndBlendsTheTwoPosesOverTheFade) {
     EXPECT_NEAR(Angle(bone->localRotation(), Euler(0, 90, 0)), 0.0f, 0.05f);
     // Idle passed 0.5 while fading out; its events are not raised after the switch.
     EXPECT_EQ(rig.log->Count("IdleEvent"), 0);
+}
+
+TEST(Animator, AChannelThatOnlyOneStatePosesGoesBackToRestUnderTheOthers) {
+    World world;
+    Rig rig = MakeRig(world);
+    Transform* arm = &world.CreateGameObject("arm", &rig.go->transform())->transform();
+    Transform* prop = &world.CreateGameObject("prop", &rig.go->transform())->transform();
+    arm->SetLocalPosition(Vec3(0, 1, 0));
+    rig.animator->AddState("Idle", Clip(1.0f, true, {}, HoldBone(0.0f, 0.0f)));
+    rig.animator->AddState("Attack", Clip(1.0f, true, {}, [](GameObject& root, float, Pose& pose) {
+                               pose.SetLocalPosition(*root.transform().GetChild(1), Vec3(0, 1, 4));
+                           }));
+    rig.animator->Play("Attack");
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(arm->localPosition().z, 4.0f);
+
+    rig.animator->CrossFade("Idle", 0.4f);
+    world.Step(0.2f);
+    EXPECT_NEAR(arm->localPosition().z, 2.0f, 1e-4f);
+    world.Step(0.2f);
+    EXPECT_FLOAT_EQ(arm->localPosition().z, 0.0f);
+    EXPECT_FLOAT_EQ(arm->localPosition().y, 1.0f);
+
+    rig.animator->Play("Attack");
+    world.Step(0.1f);
+    rig.animator->Play("Idle");
+    prop->SetLocalPosition(Vec3(7, 0, 0));  // posed by no state: the animator leaves it alone
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(arm->localPosition().z, 0.0f);
+    EXPECT_FLOAT_EQ(prop->localPosition().x, 7.0f);
 }
 
 TEST(Animator, CrossFadeToTheStateAlreadyPlayingKeepsItGoing) {
