@@ -63,12 +63,13 @@ void CameraRig::Apply() {
     VirtualCamera* best = PickLive();
     Camera* cam = MainCamera();
     if (best != live_.get() || (!best && hadLive_)) {
-        if (best && hadLive_ && cam && defaultBlend > 0.0f) {
+        const float duration = best && best->blendInTime >= 0.0f ? best->blendInTime : defaultBlend;
+        if (best && hadLive_ && cam && duration > 0.0f) {
             blendFrom_ =
                 View{cam->transform().position(), cam->transform().rotation(), cam->fieldOfView};
             blending_ = true;
             blendElapsed_ = 0.0f;
-            blendDuration_ = defaultBlend;
+            blendDuration_ = duration;
         } else {
             blending_ = false;
         }

@@ -1,11 +1,11 @@
 // Gives the main camera (Camera::main() of this world) the view of the live virtual camera:
 // the taking-part VirtualCamera of highest priority, the latest to begin taking part on a
 // tie. When the live camera changes the main camera blends from where it is to the new view
-// over `defaultBlend` seconds of game time, easing in and out (position by lerp, rotation
-// by shortest slerp, field of view by lerp); the blend's target keeps moving with the new
-// camera. A change during a blend starts a new blend from the blended view. The first
-// camera to go live (and any after a time with none) is cut to at once. With no camera
-// taking part the main camera stays where it is.
+// over `defaultBlend` seconds of game time (or the new camera's blendInTime), easing in and out
+// (position by lerp, rotation by shortest slerp, field of view by lerp); the blend's target keeps
+// moving with the new camera. A change during a blend starts a new blend from the blended view. The
+// first camera to go live (and any after a time with none) is cut to at once. With no camera taking
+// part the main camera stays where it is.
 //
 // Who runs it: the service applies itself in Phase::Render, after every LateUpdate-driven
 // and tweened movement of the frame. Apply() works at most once per frame, so the renderer

@@ -24,6 +24,9 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     Vec3 followOffset{0.0f};
     OffsetSpace offsetSpace = OffsetSpace::World;
+    // Seconds the rig takes to blend to this camera when it goes live; below 0 the rig's
+    // defaultBlend, 0 a cut.
+    float blendInTime = -1.0f;
 
     void SetFollow(Transform* target);
     Transform* follow() const;
