@@ -1,0 +1,33 @@
+#include "engine/anim/AnimatorSystem.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void AnimatorSystem::Add(Animator* animator) {
+    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) {
+        animators_.emplace_back(animator);
+    }
+}
+
+void AnimatorSystem::Remove(Animator* animator) {
+    animators_.erase(
+        std::remove_if(animators_.begin(), animators_.end(),
+                       [animator](const Ref<Animator>& r) { return !r || r.get() == animator; }),
+        animators_.end());
+}
+
+void AnimatorSystem::OnPhase(Phase phase) {
+    if (phase != Phase::Animation) return;
+    // Event handlers may enable, disable or destroy animators: walk a copy.
+    const std::vector<Ref<Animator>> snapshot = animators_;
+    for (const Ref<Animator>& ref : snapshot) {
+        Animator* a = ref.get();
+        if (a && &a->world() == &world_ && a->isActiveAndEnabled()) a->Advance(Time::deltaTime);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The per-world service that advances every live Animator once per frame, in
+// Phase::Animation (after tweens, before physics), by game time. Animators add themselves
+// when enabled and leave when disabled; the service holds only weak handles.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Animator;
+
+class AnimatorSystem : public Service {
+public:
+    explicit AnimatorSystem(World& world) : world_(world) {}
+
+    void OnPhase(Phase phase) override;
+
+    void Add(Animator* animator);
+    void Remove(Animator* animator);
+    int count() const { return static_cast<int>(animators_.size()); }
+
+private:
+    World& world_;
+    std::vector<Ref<Animator>> animators_;  // in order of enabling
+};
+
+}  // namespace engine
