@@ -9,6 +9,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/Define.h"
 #include "game/economy/PrefText.h"
+#include "game/flow/GameManager.h"
 
 using engine::PlayerPrefs;
 
@@ -84,6 +85,8 @@ void DataManager::InitDatas() {
     int veins = 0;
     if (hooks.totalMineSetCount) {
         veins = hooks.totalMineSetCount();
+    } else if (GameManager::instance) {
+        veins = GameManager::instance->TotalMineSetCount;
     } else {
         engine::Log::Error("DataManager.InitDatas: no vein count; every price is 0");
     }
@@ -163,7 +166,7 @@ bool DataManager::UpgradeValidCheck() const {
 
 void DataManager::SkillLevelUp(int skillType, bool isRV) {
     const double cost = GetSkillCost(skillType);
-    const auto report = [this](std::string_view key, int level) {
+    const auto report = [this](const std::string& key, int level) {
         if (hooks.addMd) hooks.addMd("self_upgrad", key, std::to_string(level));
     };
     switch (skillType) {

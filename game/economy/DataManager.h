@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,9 +46,10 @@ public:
     };
 
     // Calls into the parts of the game this one informs. Each may be left empty while that
-    // part is absent; an empty hook is skipped (and an empty vein count counts no veins).
+    // part is absent; an empty hook is skipped. The vein count, unhooked, is read from
+    // GameManager::instance (none there: no veins).
     struct Hooks {
-        std::function<int()> totalMineSetCount;  // regular veins of the stage (game manager)
+        std::function<int()> totalMineSetCount;  // regular veins of the stage
         std::function<void()> refreshMoney;      // HUD: gold text
         std::function<void()> refreshUpgradeUI;  // HUD: upgrade panel
         std::function<void()> refreshDiaText;    // HUD: diamond text
@@ -56,8 +58,8 @@ public:
         std::function<void()> onUpgradeArrow;    // arrow to the upgrade zone on
         std::function<void()> offUpgradeArrow;   // ... and off
         std::function<void()> openMovingWalk;    // one more walkway segment
-        // Analytics event: name, key, value.
-        std::function<void(std::string_view, std::string_view, std::string_view)> addMd;
+        // Analytics event: name, key, value (the signature of MD::AddMd).
+        std::function<void(const std::string&, const std::string&, const std::string&)> addMd;
     };
 
     static inline DataManager* instance = nullptr;

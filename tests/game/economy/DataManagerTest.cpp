@@ -89,8 +89,8 @@ protected:
         h.onUpgradeArrow = [this] { ++calls_.onArrow; };
         h.offUpgradeArrow = [this] { ++calls_.offArrow; };
         h.openMovingWalk = [this] { ++calls_.openMovingWalk; };
-        h.addMd = [this](std::string_view n, std::string_view k, std::string_view v) {
-            calls_.events.push_back(std::string(n) + " " + std::string(k) + " " + std::string(v));
+        h.addMd = [this](const std::string& n, const std::string& k, const std::string& v) {
+            calls_.events.push_back(n + " " + k + " " + v);
         };
         return *dm;
     }
