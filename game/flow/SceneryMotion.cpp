@@ -1,6 +1,7 @@
 #include "game/flow/SceneryMotion.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/Time.h"
 
@@ -31,7 +32,7 @@ engine::Routine BobLocalY(engine::Ref<engine::GameObject> target, float toY, flo
         // Forward legs run 0..1, the yoyo legs play the same easing backwards.
         const double leg = std::fmod(elapsed, 2.0 * seconds) / seconds;
         const double u = leg <= 1.0 ? leg : 2.0 - leg;
-        const double eased = std::sin(u * M_PI / 2.0);
+        const double eased = std::sin(u * std::numbers::pi / 2.0);
         engine::Vec3 p = target->transform().localPosition();
         p.y = fromY + (toY - fromY) * static_cast<float>(eased);
         target->transform().SetLocalPosition(p);
