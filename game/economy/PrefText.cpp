@@ -1,0 +1,67 @@
+#include "game/economy/PrefText.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace PrefText {
+
+namespace {
+
+template <class T>
+std::optional<T> Parse(std::string_view text) {
+    T value{};
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+template <class T>
+std::string Shortest(T value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+}  // namespace
+
+std::string FromDouble(double value) {
+    return Shortest(value);
+}
+std::string FromFloat(float value) {
+    return Shortest(value);
+}
+
+std::optional<double> ToDouble(std::string_view text) {
+    return Parse<double>(text);
+}
+std::optional<float> ToFloat(std::string_view text) {
+    return Parse<float>(text);
+}
+std::optional<int> ToInt(std::string_view text) {
+    return Parse<int>(text);
+}
+
+std::optional<std::vector<int>> ToIntList(std::string_view text) {
+    std::vector<int> values;
+    for (;;) {
+        const auto comma = text.find(',');
+        const auto value = ToInt(text.substr(0, comma));
+        if (!value) return std::nullopt;
+        values.push_back(*value);
+        if (comma == std::string_view::npos) return values;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string Join(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+}  // namespace PrefText

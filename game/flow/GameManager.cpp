@@ -1,0 +1,231 @@
+#include "game/flow/GameManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/economy/DataManager.h"
+#include "game/flow/SceneryMotion.h"
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+void ResetOffset(const std::shared_ptr<engine::Material>& material) {
+    if (material) material->SetTextureOffset("_MainTex", engine::Vec2(0.0f));
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    engine::Time::targetFrameRate = 60;
+    instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    ResetOffset(_convMat);
+    ResetOffset(_magmaMat);
+    ResetOffset(_movingWalkMat);
+    StartCoroutine(SceneryMotion::ScrollTexture(_convMat, {0.0f, 1.0f}, 3.0f, true));
+    StartCoroutine(SceneryMotion::ScrollTexture(_magmaMat, {0.0f, 1.0f}, 5.0f, false));
+    StartCoroutine(SceneryMotion::BobLocalY(_sellText, 2.8f, 0.8f));
+    StartCoroutine(SceneryMotion::BobLocalY(_upgradeText, 2.8f, 0.8f));
+
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        engine::Log::Error("GameManager: no DataManager; the stage is not spawned");
+        return;
+    }
+    // The stage's blocks take their material from MineColorNum while they are created.
+    _mineColorNum = data->StageNum() % MineMatSetCount();
+    Call(hooks.spawnStage);
+    for (int i = 0; i < data->PlayerDatas.MovingSkill; ++i)
+        Call(hooks.openMovingWalk);
+}
+
+int GameManager::MineMatSetCount() const {
+    const int n = hooks.mineMatSetCount ? hooks.mineMatSetCount() : kDefaultMineMatSetCount;
+    return n > 0 ? n : kDefaultMineMatSetCount;
+}
+
+void GameManager::UpgradeSkill(int index, bool isRV) {
+    engine::Log::Info("index:" + std::to_string(index) + " isRV:" + (isRV ? "True" : "False"));
+    DataManager* data = DataManager::instance;
+    if (!data) return;
+    switch (index) {
+        case 2:
+            if (!isRV && !data->IsEnoughGold(2)) return;
+            data->SkillLevelUp(2, isRV);
+            break;
+        case 1:
+            if (!isRV && data->Gold < data->GetSkillCost(1)) return;
+            // Saved first: the avatar reads the new level.
+            data->SkillLevelUp(1, isRV);
+            Call(hooks.bagLevelUp);
+            break;
+        case 0:
+            if (!isRV && data->Gold < data->GetSkillCost(0)) return;
+            data->SkillLevelUp(0, isRV);
+            Call(hooks.powerLevelUp);
+            break;
+        default:
+            return;
+    }
+    Call(hooks.playUpgradeSound);
+    Call(hooks.showUpgradeEffect);
+    Call(hooks.refreshMoney);
+    Call(hooks.refreshUpgradeUI);
+}
+
+float GameManager::GetProgressValue() const {
+    return static_cast<float>(CurrentMineSetCount) / static_cast<float>(TotalMineSetCount);
+}
+
+void GameManager::ClearMineSet() {
+    CurrentMineSetCount += 1;
+    float fill = GetProgressValue();
+    const bool bonesPlaced = !hooks.isAllCorrect || hooks.isAllCorrect();
+    if (fill >= kClearRatio && bonesPlaced) {
+        if (!_isClear) {
+            _isClear = true;
+            OpenNextBridge();
+        }
+        fill = 1.0f;
+    }
+    if (hooks.setProgress) hooks.setProgress(fill);
+}
+
+void GameManager::OpenNextBridge() {
+    Call(hooks.endingGemSetting);
+    Call(hooks.linkEndBridge);
+    Call(hooks.endingMineSetMove);
+}
+
+void GameManager::StageClear() {
+    DataManager* data = DataManager::instance;
+    if (hooks.addMd && data) {
+        hooks.addMd("self_game", "map_finish", std::to_string(data->StageNum()));
+    }
+    TotalMineSetCount = 0;
+    StageReset();
+    Call(hooks.resetReward);
+    Call(hooks.resetMinePiece);
+    if (data) data->ClearSaveData();
+    Call(hooks.resetUI);
+    if (data) _mineColorNum = data->StageNum() % MineMatSetCount();
+    Call(hooks.playerClearMove);
+    if (_gemCam && _gemCam->activeSelf()) _gemCam->SetActive(false);
+    SetActive(_endingCam, true);
+}
+
+void GameManager::StageReset() {
+    if (_movingWalkTw.IsRunning()) {
+        StopCoroutine(_movingWalkTw);
+        _movingWalkTw = {};
+        ResetOffset(_movingWalkMat);
+    }
+    _isClear = false;
+    CurrentMineSetCount = 0;
+}
+
+void GameManager::StartMovingWalkScroll(float direction) {
+    if (_movingWalkTw.IsRunning()) StopCoroutine(_movingWalkTw);
+    _movingWalkTw = StartCoroutine(
+        SceneryMotion::ScrollTexture(_movingWalkMat, {0.0f, direction}, 3.0f, false));
+}
+
+void GameManager::FirstOnMovingWalk() {
+    StartMovingWalkScroll(-1.0f);
+}
+
+void GameManager::SetMovingWalkDir(bool isUp) {
+    StartMovingWalkScroll(isUp ? -1.0f : 1.0f);
+}
+
+void GameManager::AddAIPlayer(engine::Component* ai) {
+    _aiList.emplace_back(ai);
+}
+
+void GameManager::ResetAI() {
+    for (const auto& ai : _aiList) {
+        if (!ai) continue;
+        ai->StopAllCoroutines();
+        world().Destroy(&ai->gameObject());
+    }
+    _aiList.clear();
+}
+
+void GameManager::OnMainCam(engine::Transform* target) {
+    if (_mainCam && hooks.setFollowTarget) hooks.setFollowTarget(*_mainCam, target);
+    SetActive(_endingCam, false);
+}
+
+void GameManager::OnOffUpgrdeCam(bool isOn) {
+    SetActive(_upgradeCam, isOn);
+}
+
+void GameManager::OnOffBridgeCam(bool isOn, float posZ) {
+    if (!_bridgeCam) return;
+    if (posZ > 0.0f) {
+        engine::Vec3 p = _bridgeCam->transform().position();
+        p.z = posZ;
+        _bridgeCam->transform().SetPosition(p);
+    }
+    _bridgeCam->SetActive(isOn);
+}
+
+void GameManager::OnOffFirstUpgradeCam() {
+    StartCoroutine(FirstUpgradeCamRoutine());
+}
+
+engine::Routine GameManager::FirstUpgradeCamRoutine() {
+    SetActive(_firstUpgradeCam, true);
+    co_await engine::WaitForSeconds(1.5f);
+    SetActive(_firstUpgradeCam, false);
+}
+
+void GameManager::OnOffGemCam() {
+    if (_gemCam) _gemCam->SetActive(!_gemCam->activeSelf());
+}
+
+void GameManager::OnOffBoneCam(bool isOn) {
+    SetActive(_boneCam, isOn);
+}
+
+void GameManager::SetBoneCamFollowTarget(engine::Transform* target) {
+    if (_boneCam && hooks.setFollowTarget) hooks.setFollowTarget(*_boneCam, target);
+}
+
+void GameManager::OnOffBoneCaseCam(bool isOn) {
+    SetActive(_boneCaseCam, isOn);
+}
+
+void GameManager::SetBoneCaseCamFollowTarget(engine::Transform* target) {
+    if (_boneCaseCam && hooks.setFollowTarget) hooks.setFollowTarget(*_boneCaseCam, target);
+}
+
+void GameManager::BoneCamOffDelay(bool isCollect) {
+    StartCoroutine(BoneCamOffRoutine(isCollect));
+}
+
+engine::Routine GameManager::BoneCamOffRoutine(bool isCollect) {
+    co_await engine::WaitForSeconds(isCollect ? 1.2f : 0.5f);
+    SetActive(_boneCaseCam, false);
+    // The bones were completed after every regular vein was mined.
+    if (!_isClear && GetProgressValue() == 1.0f) {
+        _isClear = true;
+        OpenNextBridge();
+    }
+    if (hooks.setTouchStop) hooks.setTouchStop(false);
+}

@@ -1,0 +1,43 @@
+#include "game/economy/PrefText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PrefText, DoublesReadBackBitForBit) {
+    for (double value : {0.0, 33.0, 15.5, 40.59000062942505, 64516322.58204852, 0.1 + 0.2, -1234.5,
+                         1e21, 1.7976931348623157e308, std::numeric_limits<double>::denorm_min()}) {
+        const std::string text = PrefText::FromDouble(value);
+        const std::optional<double> back = PrefText::ToDouble(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(*back, value) << text;
+    }
+    EXPECT_EQ(PrefText::FromDouble(33.0), "33");
+    EXPECT_EQ(PrefText::FromDouble(0.1 + 0.2), "0.30000000000000004");
+}
+
+TEST(PrefText, OnlyWholeWellFormedTextsParse) {
+    for (const char* text : {"", " 1", "1 ", "12,5", "33x", "0x10", "--1"}) {
+        EXPECT_EQ(PrefText::ToDouble(text), std::nullopt) << '"' << text << '"';
+    }
+    EXPECT_EQ(PrefText::ToInt("2147483648"), std::nullopt);
+    EXPECT_EQ(PrefText::ToInt("-2147483648"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PrefText::ToDouble("1e+21"), 1e21);
+}
+
+TEST(PrefText, ListsAreCommaJoinedWithNothingElse) {
+    EXPECT_EQ(PrefText::Join({3, 0, 7}), "3,0,7");
+    EXPECT_EQ(PrefText::Join({}), "");
+    EXPECT_EQ(PrefText::ToIntList("1,0,-3"), (std::vector<int>{1, 0, -3}));
+    for (const char* text : {"", "1,", ",1", "1,,0", "1, 0", "1;0"}) {
+        EXPECT_EQ(PrefText::ToIntList(text), std::nullopt) << '"' << text << '"';
+    }
+}
+
+}  // namespace
