@@ -62,7 +62,9 @@ TweenPtr Tween::SetRealTime(bool realTime) {
 }
 
 void Tween::Kill() {
-    if (state_ == State::Active) state_ = State::Killed;
+    if (state_ != State::Active) return;
+    state_ = State::Killed;
+    onComplete_ = nullptr;  // it will never run; free what it holds now
 }
 
 void Tween::Advance(float gameDelta, float realDelta) {
