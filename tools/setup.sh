@@ -11,7 +11,7 @@ PACKAGES="
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 openssl python3 xdg-utils
+  libgl1-mesa-dri libegl-mesa0 openssl python3 xdg-utils locales
 "
 
 missing=""
@@ -27,6 +27,13 @@ if [ -n "$missing" ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   # shellcheck disable=SC2086
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+# A locale with a decimal comma, so the tests can show that numbers are written the same
+# whatever the player's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "setup: could not make the de_DE.UTF-8 locale"
 fi
 
 # The preference cipher's key is a build setting kept out of the tree: make one for a
