@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ struct SwitchCase {
     // Switches the collider of "C" or of the trigger "T" off (false) or on (true).
     std::function<void(GameObject& c, GameObject& t, bool on)> flip;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SwitchingOffInsideATrigger : public TriggerContactTest,
                                    public ::testing::WithParamInterface<SwitchCase> {};
