@@ -32,6 +32,11 @@ public:
         if (object == self_) return false;
         const PhysicsBody* body = PhysicsBody::Of(object);
         if (!body) return false;
+        // Colliders of one object are parts of one body and never touch each other.
+        const PhysicsBody* selfBody = PhysicsBody::Of(self_);
+        if (selfBody && &selfBody->collider().gameObject() == &body->collider().gameObject()) {
+            return false;
+        }
         return !useLayerMask || (LayerBit(body->collider().gameObject().layer) & layerMask) != 0;
     }
 

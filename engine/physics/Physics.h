@@ -3,7 +3,8 @@
 // on an active object, in registration order; every frame the service
 //   1. moves each collider's shape to its transform (position, rotation, lossy scale, and
 //      any change of the shape's fields),
-//   2. finds every overlapping pair in which at least one collider is a trigger,
+//   2. finds every overlapping pair in which at least one collider is a trigger (two
+//      colliders of the same object never make a pair),
 //   3. then, with detection finished, sends OnTriggerExit for the pairs that stopped
 //      overlapping since the last frame and OnTriggerEnter for the pairs that started, each
 //      once per change, exits first, each list ordered by the registration of the pair's

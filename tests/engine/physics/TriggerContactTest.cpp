@@ -66,11 +66,16 @@ TEST_F(TriggerContactTest, TriggerMovingThroughThreeCollidersEntersAndExitsEachI
                                        "C+T@29", "T+C@29", "C-T@36", "T-C@36"));
 }
 
-TEST_F(TriggerContactTest, OnlyPairsWithATriggerReportAndATriggerPairReportsOncePerSide) {
+TEST_F(TriggerContactTest,
+       OnlyPairsWithATriggerOfTwoObjectsReportAndATriggerPairReportsOncePerSide) {
     AddBox(Recorded("plain1", Vec3(0, 0, 0)), Vec3(1.0f));
     AddBox(Recorded("plain2", Vec3(0.5f, 0, 0)), Vec3(1.0f));
     AddSphere(Recorded("T1", Vec3(10, 0, 0)), 0.5f, true);
     AddSphere(Recorded("T2", Vec3(10.5f, 0, 0)), 0.5f, true);
+    // A trigger never touches another collider of its own object.
+    GameObject* own = Recorded("own", Vec3(-10, 0, 0));
+    AddSphere(own, 0.5f, true);
+    AddBox(own, Vec3(1.0f));
 
     Step(3);
     EXPECT_THAT(log.lines, ElementsAre("T1+T2", "T2+T1"));
