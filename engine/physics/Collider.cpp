@@ -1,0 +1,20 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (physics_) physics_->Unregister(*this);
+}
+
+void Collider::OnEnable() {
+    world().Get<Physics>().Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (physics_) physics_->Unregister(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/physics/Physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t LayerBit(int layer) {
+    return (layer >= 0 && layer < 32) ? (1u << static_cast<unsigned>(layer)) : 0u;
+}
+
+// Collects the bodies whose shapes come within kContactSlop of `self`. Bullet also reports
+// closest points of shapes that are apart (up to its breaking threshold), hence the test.
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const btCollisionObject& self, std::vector<PhysicsBody*>& out)
+        : self_(&self), out_(&out) {}
+
+    // Only tested against query bodies when set.
+    bool useLayerMask = false;
+    std::uint32_t layerMask = Physics::kAllLayers;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == self_) return false;
+        const PhysicsBody* body = PhysicsBody::Of(object);
+        if (!body) return false;
+        // Colliders of one object are parts of one body and never touch each other.
+        const PhysicsBody* selfBody = PhysicsBody::Of(self_);
+        if (selfBody && &selfBody->collider().gameObject() == &body->collider().gameObject()) {
+            return false;
+        }
+        return !useLayerMask || (LayerBit(body->collider().gameObject().layer) & layerMask) != 0;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > Physics::kContactSlop) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == self_ ? b->getCollisionObject() : a->getCollisionObject();
+        if (PhysicsBody* body = PhysicsBody::Of(other)) out_->push_back(body);
+        return 0;
+    }
+
+private:
+    const btCollisionObject* self_;
+    std::vector<PhysicsBody*>* out_;
+};
+
+bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
+    return x->registration() < y->registration();
+}
+
+// True while `component` is still one of `object`'s live (not destroyed) components.
+bool StillAttached(const GameObject& object, const Component* component) {
+    for (Component* c : object.GetComponents<Component>()) {
+        if (c == component) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Physics::Physics(World& /*world*/)
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      collisionWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(),
+                                                         configuration_.get())) {}
+
+Physics::~Physics() {
+    for (auto& body : bodies_) {
+        body->collider().physics_ = nullptr;
+        body->collider().registration_ = 0;
+    }
+    bodies_.clear();  // they leave the collision world, which must still exist
+}
+
+Physics* Physics::current() {
+    World* world = World::current();
+    return world ? &world->Get<Physics>() : nullptr;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) {
+    Physics* physics = current();
+    return physics ? physics->CollidersInSphere(centre, radius, layerMask)
+                   : std::vector<Collider*>{};
+}
+
+void Physics::Register(Collider& collider) {
+    if (collider.physics_) return;
+    collider.physics_ = this;
+    collider.registration_ = ++lastRegistration_;
+    bodies_.push_back(
+        std::make_unique<PhysicsBody>(collider, collider.registration_, *collisionWorld_));
+}
+
+void Physics::Unregister(Collider& collider) {
+    if (collider.physics_ != this) return;
+    const std::uint64_t reg = collider.registration_;
+    auto it = std::lower_bound(
+        bodies_.begin(), bodies_.end(), reg,
+        [](const auto& body, std::uint64_t r) { return body->registration() < r; });
+    if (it != bodies_.end() && (*it)->registration() == reg) bodies_.erase(it);
+    std::erase_if(contacts_, [reg](const Pair& p) { return p.a == reg || p.b == reg; });
+    collider.physics_ = nullptr;
+    collider.registration_ = 0;
+}
+
+PhysicsBody* Physics::BodyOf(std::uint64_t registration) const {
+    auto it = std::lower_bound(
+        bodies_.begin(), bodies_.end(), registration,
+        [](const auto& body, std::uint64_t r) { return body->registration() < r; });
+    return (it != bodies_.end() && (*it)->registration() == registration) ? it->get() : nullptr;
+}
+
+void Physics::SyncTransforms() {
+    for (auto& body : bodies_)
+        body->Sync();
+}
+
+std::vector<Collider*> Physics::CollidersInSphere(Vec3 centre, float radius,
+                                                  std::uint32_t layerMask) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.y) || !std::isfinite(centre.z)) {
+        return {};
+    }
+    SyncTransforms();
+    btSphereShape shape(std::max(radius, 1e-5f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(centre.x, centre.y, centre.z));
+    probe.setWorldTransform(pose);
+
+    std::vector<PhysicsBody*> hits;
+    OverlapCollector collect(probe, hits);
+    collect.useLayerMask = true;
+    collect.layerMask = layerMask;
+    collisionWorld_->contactTest(&probe, collect);
+
+    std::sort(hits.begin(), hits.end(), ByRegistration);
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    std::vector<Collider*> out;
+    out.reserve(hits.size());
+    for (PhysicsBody* body : hits)
+        out.push_back(&body->collider());
+    return out;
+}
+
+void Physics::OnPhase(Phase phase) {
+    if (phase == Phase::Physics) Step();
+}
+
+void Physics::Step() {
+    SyncTransforms();
+    std::vector<Pair> now = FindTriggerPairs();
+    std::vector<Contact> changes = Changes(now);
+    contacts_ = std::move(now);
+    Dispatch(changes);
+}
+
+std::vector<Physics::Pair> Physics::FindTriggerPairs() {
+    std::vector<Pair> pairs;
+    std::vector<PhysicsBody*> hits;
+    for (auto& body : bodies_) {
+        if (!body->collider().isTrigger) continue;
+        hits.clear();
+        OverlapCollector collect(body->object(), hits);
+        collisionWorld_->contactTest(&body->object(), collect);
+        const std::uint64_t self = body->registration();
+        for (PhysicsBody* other : hits) {
+            const std::uint64_t r = other->registration();
+            pairs.push_back(self < r ? Pair{self, r} : Pair{r, self});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+std::vector<Physics::Contact> Physics::Changes(const std::vector<Pair>& now) const {
+    std::vector<Contact> exits, enters;
+    auto contact = [this](const Pair& p, bool enter) {
+        PhysicsBody* a = BodyOf(p.a);
+        PhysicsBody* b = BodyOf(p.b);
+        return Contact{Ref<Collider>(a ? &a->collider() : nullptr),
+                       Ref<Collider>(b ? &b->collider() : nullptr), p, enter};
+    };
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < now.size()) {
+        if (j == now.size() || (i < contacts_.size() && contacts_[i] < now[j])) {
+            exits.push_back(contact(contacts_[i++], false));
+        } else if (i == contacts_.size() || now[j] < contacts_[i]) {
+            enters.push_back(contact(now[j++], true));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    exits.insert(exits.end(), enters.begin(), enters.end());
+    return exits;
+}
+
+void Physics::Dispatch(const std::vector<Contact>& contacts) {
+    // An earlier callback may have unregistered (or freed) either collider: the pair is
+    // forgotten then, and what is left of its contact is not sent.
+    auto stillRegistered = [](const Contact& c) {
+        const Collider* a = c.first.get();
+        const Collider* b = c.second.get();
+        return a && b && a->registration_ == c.pair.a && b->registration_ == c.pair.b;
+    };
+    for (const Contact& c : contacts) {
+        if (!stillRegistered(c)) continue;
+        Deliver(c.first, c.second, c.enter);
+        if (!stillRegistered(c)) continue;
+        Deliver(c.second, c.first, c.enter);
+    }
+}
+
+void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, bool enter) {
+    Collider* self = receiver.get();
+    if (!self) return;
+    Ref<GameObject> object(&self->gameObject());
+    std::vector<Ref<Component>> targets;
+    for (Component* component : object->GetComponents<Component>())
+        targets.emplace_back(component);
+    for (const Ref<Component>& target : targets) {
+        Component* component = target.get();
+        Collider* with = other.get();
+        GameObject* owner = object.get();
+        if (!owner || !with) return;
+        if (!component || !owner->activeInHierarchy() || !StillAttached(*owner, component))
+            continue;
+        if (enter) {
+            component->OnTriggerEnter(*with);
+        } else {
+            component->OnTriggerExit(*with);
+        }
+    }
+}
+
+}  // namespace engine

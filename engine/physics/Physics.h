@@ -1,0 +1,104 @@
+// A world's collision service (World::Get<Physics>()), run in the physics phase of every
+// frame, after animation and before LateUpdate. Colliders register while they are enabled
+// on an active object, in registration order; every frame the service
+//   1. moves each collider's shape to its transform (position, rotation, lossy scale, and
+//      any change of the shape's fields),
+//   2. finds every overlapping pair in which at least one collider is a trigger (two
+//      colliders of the same object never make a pair),
+//   3. then, with detection finished, sends OnTriggerExit for the pairs that stopped
+//      overlapping since the last frame and OnTriggerEnter for the pairs that started, each
+//      once per change, exits first, each list ordered by the registration of the pair's
+//      colliders.
+// A contact goes to every component of both objects (disabled ones too, so a contact can
+// switch a component on), each told the other collider; components of an object that is no
+// longer active, or that were destroyed, are skipped. A collider that is disabled,
+// deactivated or destroyed sends no exit: its pairs are forgotten, and pending contacts of
+// this frame that involve it are dropped, also the half of a contact its own object has not
+// been told yet. Registering it again inside a trigger makes a fresh enter.
+//
+// Shapes touch when they are closer than kContactSlop; touching counts as overlapping.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionWorld;
+
+namespace engine {
+
+class Collider;
+class PhysicsBody;
+
+class Physics : public Service {
+public:
+    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr float kContactSlop = 1e-4f;  // metres
+
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The service of World::current() (created on first use), or null without a world.
+    static Physics* current();
+    // CollidersInSphere on the current world; empty without a world.
+    static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius,
+                                                std::uint32_t layerMask = kAllLayers);
+
+    // Every registered collider, trigger or not, whose shape overlaps the sphere (an exact
+    // shape test) and whose object's layer bit is in `layerMask`, in registration order.
+    // Objects on a layer outside 0–31 match no mask. Syncs first, so colliders moved
+    // earlier in the frame are seen where they are now. A negative or non-finite radius
+    // finds nothing. The pointers stay valid until the end of the frame.
+    std::vector<Collider*> CollidersInSphere(Vec3 centre, float radius,
+                                             std::uint32_t layerMask = kAllLayers);
+    // Step 1 above; queries call it themselves.
+    void SyncTransforms();
+    // Steps 1–3 above; the world calls this in its physics phase.
+    void Step();
+    void OnPhase(Phase phase) override;
+
+    int colliderCount() const { return static_cast<int>(bodies_.size()); }
+
+private:
+    friend class Collider;
+
+    // Registrations of two overlapping colliders, a < b.
+    struct Pair {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        auto operator<=>(const Pair&) const = default;
+    };
+    struct Contact {
+        Ref<Collider> first;
+        Ref<Collider> second;
+        Pair pair;
+        bool enter = false;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    PhysicsBody* BodyOf(std::uint64_t registration) const;
+    std::vector<Pair> FindTriggerPairs();
+    std::vector<Contact> Changes(const std::vector<Pair>& now) const;
+    void Dispatch(const std::vector<Contact>& contacts);
+    static void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, bool enter);
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btCollisionWorld> collisionWorld_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // ascending registration
+    std::vector<Pair> contacts_;                        // sorted; overlapping at the last step
+    std::uint64_t lastRegistration_ = 0;
+};
+
+}  // namespace engine

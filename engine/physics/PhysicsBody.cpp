@@ -1,0 +1,91 @@
+#include "engine/physics/PhysicsBody.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+// Below this a dimension is treated as this: Bullet's shapes need a positive extent.
+constexpr float kMinExtent = 1e-5f;
+
+btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+}  // namespace
+
+PhysicsBody::PhysicsBody(Collider& collider, std::uint64_t registration, btCollisionWorld& world)
+    : collider_(&collider), registration_(registration), world_(&world) {
+    object_.setUserPointer(this);
+    object_.setCollisionFlags(object_.getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+PhysicsBody::~PhysicsBody() {
+    Leave();
+}
+
+std::unique_ptr<btCollisionShape> PhysicsBody::Build(const ScaledShape& s) {
+    switch (s.kind) {
+        case ScaledShape::Kind::Box: {
+            auto box =
+                std::make_unique<btBoxShape>(ToBt(glm::max(s.halfExtents, Vec3(kMinExtent))));
+            // Bullet rounds a box's edges by its margin; a zero margin keeps corners exact,
+            // which overlap queries must be.
+            box->setMargin(0.0f);
+            return box;
+        }
+        case ScaledShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+        case ScaledShape::Kind::Capsule: {
+            const float r = std::max(s.radius, kMinExtent);
+            // Bullet's capsule height is the straight part between the caps.
+            const float straight = std::max(s.height - 2.0f * r, 0.0f);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
+            return std::make_unique<btCapsuleShape>(r, straight);
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsBody::Sync() {
+    Transform& t = collider_->transform();
+    const ScaledShape wanted = collider_->Scaled(t.lossyScale());
+    bool moved = false;
+    if (!shape_ || !(wanted == built_)) {
+        // Out of the world while the shape changes, so no cached pair keeps the old one.
+        Leave();
+        std::unique_ptr<btCollisionShape> next = Build(wanted);
+        object_.setCollisionShape(next.get());
+        shape_ = std::move(next);
+        built_ = wanted;
+        moved = true;
+    }
+    const Vec3 position = t.TransformPoint(collider_->center);
+    const Quat rotation = t.rotation();
+    if (moved || position != position_ || rotation != rotation_) {
+        position_ = position;
+        rotation_ = rotation;
+        btTransform pose;
+        pose.setOrigin(ToBt(position));
+        pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+        object_.setWorldTransform(pose);
+        moved = true;
+    }
+    if (!inWorld_) {
+        world_->addCollisionObject(&object_, btBroadphaseProxy::DefaultFilter, 0);
+        inWorld_ = true;
+    } else if (moved) {
+        world_->updateSingleAabb(&object_);
+    }
+}
+
+void PhysicsBody::Leave() {
+    if (!inWorld_) return;
+    world_->removeCollisionObject(&object_);
+    inWorld_ = false;
+}
+
+}  // namespace engine

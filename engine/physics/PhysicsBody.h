@@ -1,0 +1,54 @@
+// The Bullet side of one registered collider: a collision object and its shape, kept in
+// step with the collider's transform and shape fields. Internal to the physics service.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class PhysicsBody {
+public:
+    // Bodies take no part in Bullet's own pair search (the service asks for contacts
+    // explicitly), so they are added with an empty filter mask. The body leaves `world`
+    // when it is destroyed; `world` must outlive it.
+    PhysicsBody(Collider& collider, std::uint64_t registration, btCollisionWorld& world);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    // Rebuilds the shape if the collider's scaled shape changed and moves the object to the
+    // collider's world pose, updating its broadphase bounds when anything changed. Enters
+    // the world on the first call.
+    void Sync();
+
+    Collider& collider() const { return *collider_; }
+    std::uint64_t registration() const { return registration_; }
+    btCollisionObject& object() { return object_; }
+
+    static PhysicsBody* Of(const btCollisionObject* object) {
+        return static_cast<PhysicsBody*>(object->getUserPointer());
+    }
+
+private:
+    static std::unique_ptr<btCollisionShape> Build(const ScaledShape& shape);
+    void Leave();
+
+    Collider* collider_;
+    std::uint64_t registration_;
+    btCollisionWorld* world_;
+    btCollisionObject object_;
+    std::unique_ptr<btCollisionShape> shape_;
+    ScaledShape built_;
+    Vec3 position_{0.0f};
+    Quat rotation_ = Identity();
+    bool inWorld_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "support/PhysicsFixtures.h"
+
+using namespace engine;
+using namespace testsupport;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// Moves its object by `step` every Update.
+class Mover : public Component {
+public:
+    explicit Mover(Vec3 step) : step_(step) {}
+    void Update() override { transform().Translate(step_); }
+
+private:
+    Vec3 step_;
+};
+
+class TriggerContactTest : public ::testing::Test {
+protected:
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            world.Step(Time::kFixedStep);
+    }
+    GameObject* Recorded(const std::string& name, Vec3 position) {
+        GameObject* go = MakeObject(world, name, position);
+        go->AddComponent<ContactRecorder>(log);
+        return go;
+    }
+
+    World world;
+    ContactLog log;
+};
+
+TEST_F(TriggerContactTest, TriggerMovingThroughThreeCollidersEntersAndExitsEachInTheFrameItShould) {
+    AddBox(Recorded("A", Vec3(0, 0, 0)), Vec3(1.0f));
+    AddSphere(Recorded("B", Vec3(3, 0, 0)), 0.5f);
+    AddCapsule(Recorded("C", Vec3(6, 0, 0)), 0.5f, 2.0f, CapsuleCollider::Direction::Z);
+    // The trigger is a child of the moving object, so it has to follow its parent's pose.
+    GameObject* avatar = MakeObject(world, "avatar", Vec3(-2, -1, 0));
+    GameObject* volume = world.CreateGameObject("T", &avatar->transform());
+    volume->transform().SetLocalPosition(Vec3(0, 1, 0));
+    volume->AddComponent<ContactRecorder>(log);
+    AddSphere(volume, 0.4f, true);
+    avatar->AddComponent<Mover>(Vec3(0.25f, 0, 0));
+    log.withFrame = true;
+
+    // In frame f the trigger is at x = -2 + f/4 and touches a shape 0.5 wide when it is
+    // less than 0.9 from the shape's centre line.
+    Step(40);
+    EXPECT_THAT(log.lines, ElementsAre("A+T@5", "T+A@5", "A-T@12", "T-A@12",    //
+                                       "B+T@17", "T+B@17", "B-T@24", "T-B@24",  //
+                                       "C+T@29", "T+C@29", "C-T@36", "T-C@36"));
+}
+
+TEST_F(TriggerContactTest,
+       OnlyPairsWithATriggerOfTwoObjectsReportAndATriggerPairReportsOncePerSide) {
+    AddBox(Recorded("plain1", Vec3(0, 0, 0)), Vec3(1.0f));
+    AddBox(Recorded("plain2", Vec3(0.5f, 0, 0)), Vec3(1.0f));
+    AddSphere(Recorded("T1", Vec3(10, 0, 0)), 0.5f, true);
+    AddSphere(Recorded("T2", Vec3(10.5f, 0, 0)), 0.5f, true);
+    // A trigger never touches another collider of its own object.
+    GameObject* own = Recorded("own", Vec3(-10, 0, 0));
+    AddSphere(own, 0.5f, true);
+    AddBox(own, Vec3(1.0f));
+
+    Step(3);
+    EXPECT_THAT(log.lines, ElementsAre("T1+T2", "T2+T1"));
+}
+
+TEST_F(TriggerContactTest, SizeAndCentreOfABoxTakeEffectAtTheNextPhysicsStep) {
+    GameObject* walk = Recorded("walk", Vec3(0, 0, 0));
+    BoxCollider* box = AddBox(walk, Vec3(2.4f, 2, 3), true);
+    box->center = Vec3(0, 0, 1.5f);
+    AddSphere(Recorded("miner", Vec3(0, 0, 4.5f)), 0.3f);
+    Step();
+    EXPECT_THAT(log.lines, IsEmpty());
+
+    box->size = Vec3(2.4f, 2, 6);
+    box->center = Vec3(0, 0, 3);
+    Step();
+    EXPECT_THAT(log.lines, ElementsAre("walk+miner", "miner+walk"));
+
+    log.lines.clear();
+    box->size = Vec3(2.4f, 2, 3);
+    box->center = Vec3(0, 0, 1.5f);
+    Step();
+    EXPECT_THAT(log.lines, ElementsAre("walk-miner", "miner-walk"));
+}
+
+struct SwitchCase {
+    const char* name;
+    // Switches the collider of "C" or of the trigger "T" off (false) or on (true).
+    std::function<void(GameObject& c, GameObject& t, bool on)> flip;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SwitchingOffInsideATrigger : public TriggerContactTest,
+                                   public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchingOffInsideATrigger, SendsNoExitAndSwitchingOnSendsAFreshEnter) {
+    GameObject* c = Recorded("C", Vec3(0, 0, 0));
+    AddBox(c, Vec3(1.0f));
+    GameObject* t = Recorded("T", Vec3(0.2f, 0, 0));
+    AddSphere(t, 0.5f, true);
+    Step();
+    ASSERT_THAT(log.lines, ElementsAre("C+T", "T+C"));
+
+    log.lines.clear();
+    GetParam().flip(*c, *t, false);
+    Step(3);
+    EXPECT_THAT(log.lines, IsEmpty());
+
+    GetParam().flip(*c, *t, true);
+    Step(2);
+    EXPECT_THAT(log.lines, UnorderedElementsAre("C+T", "T+C"));
+
+    // The fresh pair is tracked like any other: leaving it exits once.
+    log.lines.clear();
+    t->transform().SetPosition(Vec3(5, 0, 0));
+    Step(2);
+    EXPECT_THAT(log.lines, UnorderedElementsAre("C-T", "T-C"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SwitchingOffInsideATrigger,
+    ::testing::Values(SwitchCase{"DeactivatingTheColliderObject",
+                                 [](GameObject& c, GameObject&, bool on) { c.SetActive(on); }},
+                      SwitchCase{"DisablingTheCollider",
+                                 [](GameObject& c, GameObject&, bool on) {
+                                     c.GetComponent<Collider>()->SetEnabled(on);
+                                 }},
+                      SwitchCase{"DeactivatingTheTriggerObject",
+                                 [](GameObject&, GameObject& t, bool on) { t.SetActive(on); }},
+                      SwitchCase{"DisablingTheTrigger",
+                                 [](GameObject&, GameObject& t, bool on) {
+                                     t.GetComponent<Collider>()->SetEnabled(on);
+                                 }},
+                      SwitchCase{"DeactivatingAParentOfTheCollider",
+                                 [](GameObject& c, GameObject&, bool on) {
+                                     if (!c.transform().parent()) {
+                                         GameObject* holder = c.world().CreateGameObject("holder");
+                                         c.transform().SetParent(&holder->transform());
+                                     }
+                                     c.transform().parent()->gameObject().SetActive(on);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerContactTest, DestroyingAColliderMidOverlapSendsNothingAndIsSafe) {
+    GameObject* a = Recorded("A", Vec3(0, 0, 0));
+    AddBox(a, Vec3(1.0f));
+    GameObject* b = Recorded("B", Vec3(0, 0, 0));
+    AddBox(b, Vec3(1.0f));
+    GameObject* t = Recorded("T", Vec3(0.2f, 0, 0));
+    AddSphere(t, 0.5f, true);
+    Step();
+    ASSERT_THAT(log.lines, ElementsAre("A+T", "T+A", "B+T", "T+B"));
+
+    log.lines.clear();
+    world.Destroy(a);
+    world.Destroy(b->GetComponent<Collider>());
+    Step(2);
+    t->transform().SetPosition(Vec3(5, 0, 0));
+    Step(2);
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_EQ(world.Get<Physics>().colliderCount(), 1);
+}
+
+TEST_F(TriggerContactTest, ColliderDestroyedByAContactCallbackMissesTheRestOfThatFrame) {
+    // The trigger registers first, so of each pair it hears first.
+    GameObject* t = Recorded("T", Vec3(0, 0, 0));
+    AddSphere(t, 0.5f, true);
+    AddBox(Recorded("B1", Vec3(0.3f, 0, 0)), Vec3(1.0f));
+    AddBox(Recorded("B2", Vec3(-0.3f, 0, 0)), Vec3(1.0f));
+    t->GetComponent<ContactRecorder>()->onEnter = [](Collider& other) {
+        Destroy(&other.gameObject());
+    };
+
+    Step();
+    EXPECT_THAT(log.lines, ElementsAre("T+B1", "T+B2"));
+    log.lines.clear();
+    t->transform().SetPosition(Vec3(5, 0, 0));
+    Step(2);
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_EQ(world.Get<Physics>().colliderCount(), 1);
+}
+
+TEST_F(TriggerContactTest, TriggerThatDestroysItselfInACallbackTellsNoOneElse) {
+    GameObject* t = Recorded("T", Vec3(0, 0, 0));
+    AddSphere(t, 0.5f, true);
+    AddBox(Recorded("B1", Vec3(0.3f, 0, 0)), Vec3(1.0f));
+    AddBox(Recorded("B2", Vec3(-0.3f, 0, 0)), Vec3(1.0f));
+    t->AddComponent<ContactRecorder>(log);  // a second listener on the same object
+    t->GetComponent<ContactRecorder>()->onEnter = [t](Collider&) { Destroy(t); };
+
+    Step(3);
+    EXPECT_THAT(log.lines, ElementsAre("T+B1"));
+    EXPECT_EQ(world.Get<Physics>().colliderCount(), 2);
+}
+
+}  // namespace
