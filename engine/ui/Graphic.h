@@ -1,0 +1,38 @@
+// Something a canvas draws: the base of images and texts. It needs a RectTransform on its
+// object, and catches taps where `raycastTarget` is set (also when fully transparent, so a
+// clear overlay can swallow touches).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Vec4 color{1.0f};  // RGBA, 0..1
+    bool raycastTarget = true;
+
+    float alpha() const { return color.a; }
+    void SetAlpha(float a) { color.a = a; }
+
+    // The colour to draw with: `color` times the tint of the button or toggle that uses this
+    // graphic (greyed while not interactable), with the fade of a toggle's checkmark.
+    Vec4 drawColor() const;
+    void SetTint(Vec4 tint) { tint_ = tint; }
+    Vec4 tint() const { return tint_; }
+    void SetFadeAlpha(float a) { fadeAlpha_ = a; }
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas at or above this object.
+    Canvas* canvas() const;
+
+private:
+    Vec4 tint_{1.0f};
+    float fadeAlpha_ = 1.0f;
+};
+
+}  // namespace engine

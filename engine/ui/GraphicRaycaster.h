@@ -1,0 +1,29 @@
+// Lists the widgets of its canvas under a screen point that catch taps: graphics with
+// `raycastTarget`, enabled, on active objects, whose rectangle holds the point. Needs a
+// Canvas on the same object.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Graphic;
+
+struct RaycastResult {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+    int sortingOrder = 0;  // of the canvas
+    int depth = 0;         // draw order inside the canvas; higher is on top
+};
+
+class GraphicRaycaster : public Component {
+public:
+    // Appends the hits, top-most first. The pointers are good until objects are freed at the
+    // end of the frame.
+    void Raycast(Vec2 screen, std::vector<RaycastResult>& results) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using engine::testing::UiTest;
+
+namespace {
+
+class RaycasterTest : public UiTest {
+protected:
+    // Names of the hits at a screen pixel, top-most first, over every canvas.
+    std::vector<std::string> HitsAt(Vec2 px) {
+        std::vector<RaycastResult> results;
+        world.Get<EventSystem>().RaycastAll(px, results);
+        std::vector<std::string> names;
+        for (const auto& r : results)
+            names.push_back(r.gameObject->name);
+        return names;
+    }
+    using Names = std::vector<std::string>;
+};
+
+TEST_F(RaycasterTest, ListsCatchingWidgetsTopMostFirstAndSkipsHiddenOrNonCatchingOnes) {
+    Image* back = Add("Back", {540, 960}, {1000, 1000});
+    Image* glass = Add("Glass", {540, 960}, {400, 400});
+    glass->raycastTarget = false;
+    Image* panel = Add("Panel", {540, 960}, {600, 600});
+    Add<Text>("Label", {300, 300}, {200, 200}, &panel->gameObject());  // inside the panel
+    Image* top = Add("Top", {540, 960}, {200, 200});
+    const Vec2 centre{270, 480};
+
+    EXPECT_EQ(HitsAt(centre), (Names{"Top", "Label", "Panel", "Back"}));
+    top->gameObject().SetActive(false);
+    EXPECT_EQ(HitsAt(centre), (Names{"Label", "Panel", "Back"}));
+    panel->SetEnabled(false);  // the component off; its children still count
+    EXPECT_EQ(HitsAt(centre), (Names{"Label", "Back"}));
+    panel->gameObject().SetActive(false);  // a hidden parent hides its children
+    EXPECT_EQ(HitsAt(centre), (Names{"Back"}));
+    EXPECT_EQ(HitsAt({5, 5}), Names{});  // outside everything
+    back->transform().SetLocalScale(Vec3(0.0f));
+    EXPECT_EQ(HitsAt(centre), Names{});  // scaled to nothing covers nothing
+}
+
+TEST_F(RaycasterTest, EdgesCountAndRotatedElementsAreHitOnTheirOwnRectangle) {
+    Image* bar = Add("Bar", {540, 960}, {400, 40});  // 200×20 px around (270, 480)
+    EXPECT_EQ(HitsAt({170, 490}), Names{"Bar"});     // the corner itself
+    EXPECT_EQ(HitsAt({170, 491}), Names{});
+    bar->transform().SetLocalEulerAngles(Vec3(0, 0, 90));  // now standing up
+    EXPECT_EQ(HitsAt({270, 570}), Names{"Bar"});
+    EXPECT_EQ(HitsAt({350, 480}), Names{});
+}
+
+TEST_F(RaycasterTest, AHigherSortingOrderCatchesFirstAndACanvasWithoutRaycasterNever) {
+    Add("Low", {540, 960}, {200, 200});
+    GameObject* over = world.CreateGameObject("Overlay");
+    over->AddComponent<RectTransform>();
+    auto* overlay = over->AddComponent<Canvas>();
+    over->AddComponent<GraphicRaycaster>();
+    Add("High", {540, 960}, {200, 200}, over);
+    GameObject* deco = world.CreateGameObject("Deco");
+    deco->AddComponent<RectTransform>();
+    deco->AddComponent<Canvas>()->sortingOrder = 9;
+    Add("Flourish", {540, 960}, {200, 200}, deco);
+
+    canvas->sortingOrder = 1;
+    EXPECT_EQ(HitsAt({270, 480}), (Names{"Low", "High"}));
+    overlay->sortingOrder = 2;
+    EXPECT_EQ(HitsAt({270, 480}), (Names{"High", "Low"}));
+}
+
+}  // namespace
