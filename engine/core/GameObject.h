@@ -68,7 +68,8 @@ public:
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* c : transform_.children()) {
-            if (T* t = c->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->gameObject().template GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -98,7 +99,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        for (auto* c : GetComponents<T>())
+            out.push_back(c);
         for (Transform* c : transform_.children()) {
             c->gameObject().template CollectInChildren<T>(out, includeInactive);
         }

@@ -13,11 +13,15 @@ using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
 
-inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat Identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees (z first, then x, then y).
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 // Euler angles in degrees, each in [0, 360), that Euler() turns back into q.
 Vec3 EulerAngles(Quat q);
 
@@ -30,10 +34,18 @@ float Angle(Quat a, Quat b);
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 
-inline float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 // Unit vector of v, or zero when v is (near) zero.
 Vec3 Normalized(Vec3 v);
 

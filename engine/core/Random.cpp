@@ -8,7 +8,9 @@ struct State {
 };
 State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x5851F42Du}};
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);

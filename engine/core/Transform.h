@@ -53,7 +53,9 @@ public:
         LookAt(target.position(), worldUp);
     }
     void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
-    void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * Euler(localEulerDegrees)); }
+    void Rotate(Vec3 localEulerDegrees) {
+        SetLocalRotation(localRotation_ * Euler(localEulerDegrees));
+    }
 
     Transform* parent() const { return parent_; }
     // Re-parents (nullptr: to the root). With worldPositionStays the world pose is kept;

@@ -20,10 +20,12 @@ std::map<std::string, TemplateFn, std::less<>>& Templates() {
 // The subtree of `root` in hierarchy order (parents first).
 void PreOrder(Transform& root, std::vector<GameObject*>& out) {
     out.push_back(&root.gameObject());
-    for (Transform* c : root.children()) PreOrder(*c, out);
+    for (Transform* c : root.children())
+        PreOrder(*c, out);
 }
 void PostOrder(Transform& root, std::vector<GameObject*>& out) {
-    for (Transform* c : root.children()) PostOrder(*c, out);
+    for (Transform* c : root.children())
+        PostOrder(*c, out);
     out.push_back(&root.gameObject());
 }
 }  // namespace
@@ -41,7 +43,9 @@ void GameObject::SetActive(bool active) {
     RefreshHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshHierarchy();
+}
 
 void GameObject::RefreshHierarchy() {
     std::vector<GameObject*> nodes;
@@ -51,14 +55,15 @@ void GameObject::RefreshHierarchy() {
         GameObject* n = ref.get();
         if (!n) continue;
         const Transform* p = n->transform_.parent();
-        const bool want = n->activeSelf_ && !n->destroyed_ &&
-                          (p ? p->gameObject().activeInHierarchy_ : true);
+        const bool want =
+            n->activeSelf_ && !n->destroyed_ && (p ? p->gameObject().activeInHierarchy_ : true);
         if (want == n->activeInHierarchy_) continue;
         n->activeInHierarchy_ = want;
         if (n->world_->tearingDown_) continue;
         // Hooks may add components: walk by index over a snapshot of refs.
         std::vector<Ref<Component>> comps;
-        for (auto& c : n->components_) comps.emplace_back(c.get());
+        for (auto& c : n->components_)
+            comps.emplace_back(c.get());
         for (auto& cref : comps) {
             Component* c = cref.get();
             if (!c || n->activeInHierarchy_ != want) continue;
@@ -86,15 +91,21 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- Component ----------------------------------------------------------------------
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !gameObject_->activeInHierarchy()) return;
-    if (enabled) gameObject_->world().Activate(this);
-    else gameObject_->world().Deactivate(this);
+    if (enabled)
+        gameObject_->world().Activate(this);
+    else
+        gameObject_->world().Deactivate(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -103,8 +114,8 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || destroyed_) {
-        Log::Error("Coroutine couldn't be started because the game object '" +
-                   gameObject_->name + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" + gameObject_->name +
+                   "' is inactive!");
         return {};
     }
     return gameObject_->world().routines().Start(this, std::move(routine));
@@ -114,7 +125,9 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
     gameObject_->world().routines().Stop(handle);
 }
 
-void Component::StopAllCoroutines() { gameObject_->world().routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    gameObject_->world().routines().StopAll(this);
+}
 
 // ---- World --------------------------------------------------------------------------
 
@@ -182,7 +195,9 @@ GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotati
     return root;
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -249,7 +264,8 @@ void World::RunStarts() {
 }
 
 void World::RunPhase(Phase phase) {
-    for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(phase);
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+        serviceOrder_[i]->OnPhase(phase);
 }
 
 void World::Step(float realDelta) {
@@ -290,7 +306,8 @@ void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || tearingDown_) return;
     std::vector<GameObject*> nodes;
     PreOrder(object->transform(), nodes);
-    for (GameObject* n : nodes) n->destroyed_ = true;
+    for (GameObject* n : nodes)
+        n->destroyed_ = true;
     object->RefreshHierarchy();
     pendingDestroy_.emplace_back(object);
 }
@@ -379,7 +396,8 @@ void World::CompactRegistry() {
 }
 
 void World::Clear() {
-    for (auto& root : Roots()) Destroy(root);
+    for (auto& root : Roots())
+        Destroy(root);
     ProcessDestroys();
     startQueue_.clear();
 }
@@ -401,7 +419,8 @@ std::vector<GameObject*> World::Roots() const {
 
 int World::componentCount() const {
     int n = 0;
-    for (const Component* c : registry_) n += c ? 1 : 0;
+    for (const Component* c : registry_)
+        n += c ? 1 : 0;
     return n;
 }
 
@@ -411,7 +430,9 @@ void RegisterTemplate(std::string name, TemplateFn build) {
     Templates()[std::move(name)] = std::move(build);
 }
 
-bool HasTemplate(std::string_view name) { return Templates().find(name) != Templates().end(); }
+bool HasTemplate(std::string_view name) {
+    return Templates().find(name) != Templates().end();
+}
 
 GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
     World* w = World::current();

@@ -50,14 +50,18 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::RealSeconds, (r ? r->realTime() : 0.0) + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::NextFrame);
+}
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::EndOfFrame);
     RoutineRunner* r = CurrentRunner();
     // Awaited during the end-of-frame pass itself: wait for the next frame's end.
-    if (r && r->inEndOfFrame()) h.promise().state->suspendedFrame = r->frame();
-    else if (h.promise().state) h.promise().state->suspendedFrame = (r ? r->frame() : 0) - 1;
+    if (r && r->inEndOfFrame())
+        h.promise().state->suspendedFrame = r->frame();
+    else if (h.promise().state)
+        h.promise().state->suspendedFrame = (r ? r->frame() : 0) - 1;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {

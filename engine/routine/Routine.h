@@ -78,12 +78,12 @@ enum class WaitKind { NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame };
 
 // The scheduler's record of one started routine.
 struct RoutineState {
-    Routine::Handle root;             // owned
-    std::coroutine_handle<> leaf;     // the frame to resume
-    const void* owner = nullptr;      // the component that started it
+    Routine::Handle root;          // owned
+    std::coroutine_handle<> leaf;  // the frame to resume
+    const void* owner = nullptr;   // the component that started it
     WaitKind wait = WaitKind::NextFrame;
-    double wakeAt = 0.0;              // on the clock of `wait`
-    long long suspendedFrame = 0;     // no wait resumes in the frame it began, but end of frame
+    double wakeAt = 0.0;           // on the clock of `wait`
+    long long suspendedFrame = 0;  // no wait resumes in the frame it began, but end of frame
     std::function<bool()> until;
     bool running = false;
     bool stopped = false;

@@ -9,8 +9,12 @@ RoutineRunner* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineRunner* CurrentRunner() { return g_current; }
-void SetCurrentRunner(RoutineRunner* runner) { g_current = runner; }
+RoutineRunner* CurrentRunner() {
+    return g_current;
+}
+void SetCurrentRunner(RoutineRunner* runner) {
+    g_current = runner;
+}
 
 RoutineRunner::~RoutineRunner() {
     for (auto& s : states_) {
@@ -94,11 +98,21 @@ void RoutineRunner::Step() {
         if (s->finished() || s->running || s->suspendedFrame >= frame_) continue;
         bool ready = false;
         switch (s->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = gameTime_ + kTimeEpsilon >= s->wakeAt; break;
-            case WaitKind::RealSeconds: ready = realTime_ + kTimeEpsilon >= s->wakeAt; break;
-            case WaitKind::Until: ready = !s->until || s->until(); break;
-            case WaitKind::EndOfFrame: ready = false; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameSeconds:
+                ready = gameTime_ + kTimeEpsilon >= s->wakeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realTime_ + kTimeEpsilon >= s->wakeAt;
+                break;
+            case WaitKind::Until:
+                ready = !s->until || s->until();
+                break;
+            case WaitKind::EndOfFrame:
+                ready = false;
+                break;
         }
         if (ready && !s->finished()) Resume(*s);
     }

@@ -11,7 +11,15 @@ namespace FDebug {
 
 class debug {
 public:
-    enum class Color : int { green = 0, black = 1, blue = 2, cyan = 3, white = 4, yellow = 5, red = 6 };
+    enum class Color : int {
+        green = 0,
+        black = 1,
+        blue = 2,
+        cyan = 3,
+        white = 4,
+        yellow = 5,
+        red = 6
+    };
 
     static inline bool enable = true;
 

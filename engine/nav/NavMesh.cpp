@@ -1,0 +1,243 @@
+#include "engine/nav/NavMesh.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxNodes = 2048;
+
+struct RecastScratch {
+    rcHeightfield* hf = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(hf);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+}  // namespace
+
+NavMesh::NavMesh(World& /*world*/) {}
+
+NavMesh::~NavMesh() {
+    Clear();
+}
+
+void NavMesh::Clear() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    query_ = nullptr;
+    mesh_ = nullptr;
+}
+
+bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& box,
+                    const NavBuildSettings& s) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Clear();
+    settings_ = s;
+
+    // World-space triangles, wound for Recast.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    Vec3 lo(1e30f), hi(-1e30f);
+    const Vec3 boxMin = box.min(), boxMax = box.max();
+    for (const auto& src : sources) {
+        if (!src.mesh) continue;
+        const Mesh& m = *src.mesh;
+        const int base = static_cast<int>(verts.size() / 3);
+        for (const Vec3& p : m.positions) {
+            const Vec3 w = Vec3(src.transform * Vec4(p, 1.0f));
+            verts.insert(verts.end(), {w.x, w.y, w.z});
+        }
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const int a = base + static_cast<int>(m.indices[i]);
+            const int b = base + static_cast<int>(m.indices[i + 1]);
+            const int c = base + static_cast<int>(m.indices[i + 2]);
+            tris.insert(tris.end(), {a, c, b});
+            for (int v : {a, b, c}) {
+                const Vec3 w(verts[v * 3], verts[v * 3 + 1], verts[v * 3 + 2]);
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+        }
+    }
+    if (tris.empty()) return false;
+    // Only the part of the sources inside the box is voxelised.
+    lo = glm::max(lo, boxMin);
+    hi = glm::min(hi, boxMax);
+    lo.y -= s.cellHeight;  // room for flat floors at the box's edge
+    hi.y += s.agentHeight;
+    if (lo.x >= hi.x || lo.z >= hi.z) return false;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcVcopy(cfg.bmin, &lo.x);
+    rcVcopy(cfg.bmax, &hi.x);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastScratch r;
+    const int nv = static_cast<int>(verts.size() / 3);
+    const int nt = static_cast<int>(tris.size() / 3);
+    std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
+    r.hf = rcAllocHeightfield();
+    if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                      cfg.cs, cfg.ch)) {
+        Log::Error("NavMesh: cannot allocate the height field");
+        return false;
+    }
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *r.hf,
+                              cfg.walkableClimb)) {
+        Log::Error("NavMesh: rasterisation failed");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
+
+    r.chf = rcAllocCompactHeightfield();
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) ||
+        !rcBuildDistanceField(&ctx, *r.chf) ||
+        !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        Log::Error("NavMesh: region build failed");
+        return false;
+    }
+    r.cset = rcAllocContourSet();
+    r.pmesh = rcAllocPolyMesh();
+    r.dmesh = rcAllocPolyMeshDetail();
+    if (!rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset) ||
+        !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh) ||
+        !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *r.dmesh)) {
+        Log::Error("NavMesh: polygon build failed");
+        return false;
+    }
+    if (r.pmesh->npolys == 0) return false;
+    // The default query filter rejects polygons without flags.
+    for (int i = 0; i < r.pmesh->npolys; ++i)
+        r.pmesh->flags[i] = kWalkFlag;
+
+    dtNavMeshCreateParams p{};
+    p.verts = r.pmesh->verts;
+    p.vertCount = r.pmesh->nverts;
+    p.polys = r.pmesh->polys;
+    p.polyAreas = r.pmesh->areas;
+    p.polyFlags = r.pmesh->flags;
+    p.polyCount = r.pmesh->npolys;
+    p.nvp = r.pmesh->nvp;
+    p.detailMeshes = r.dmesh->meshes;
+    p.detailVerts = r.dmesh->verts;
+    p.detailVertsCount = r.dmesh->nverts;
+    p.detailTris = r.dmesh->tris;
+    p.detailTriCount = r.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentMaxClimb;
+    rcVcopy(p.bmin, r.pmesh->bmin);
+    rcVcopy(p.bmax, r.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
+        Log::Error("NavMesh: cannot create the Detour data");
+        return false;
+    }
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        Clear();
+        Log::Error("NavMesh: cannot initialise the Detour mesh");
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxNodes))) {
+        Clear();
+        Log::Error("NavMesh: cannot initialise the query");
+        return false;
+    }
+    lastBuildMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+}
+
+bool NavMesh::SamplePosition(Vec3 p, Vec3 extents, Vec3* out) const {
+    if (!query_) return false;
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &extents.x, &filter, &ref, nearest)) ||
+        ref == 0) {
+        return false;
+    }
+    if (out) *out = Vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+}
+
+Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to) const {
+    if (!query_) return from;
+    dtQueryFilter filter;
+    const float extents[3] = {1.0f, settings_.agentHeight, 1.0f};
+    dtPolyRef start = 0;
+    float startPos[3];
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter, &start, startPos)) ||
+        start == 0) {
+        return from;
+    }
+    constexpr int kMaxVisited = 32;
+    dtPolyRef visited[kMaxVisited];
+    int nvisited = 0;
+    float result[3];
+    if (dtStatusFailed(query_->moveAlongSurface(start, startPos, &to.x, &filter, result, visited,
+                                                &nvisited, kMaxVisited)) ||
+        nvisited == 0) {
+        return from;
+    }
+    // moveAlongSurface keeps the start height: project onto the last polygon.
+    float h = result[1];
+    const dtPolyRef last = visited[nvisited - 1];
+    if (dtStatusSucceed(query_->getPolyHeight(last, result, &h))) {
+        result[1] = h;
+    } else {
+        float closest[3];
+        if (dtStatusSucceed(query_->closestPointOnPoly(last, result, closest, nullptr))) {
+            std::memcpy(result, closest, sizeof(result));
+        }
+    }
+    return Vec3(result[0], result[1], result[2]);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The walkable surface of a world: built synchronously with Recast from triangle sources
+// inside a box, queried with Detour. One per world (World::Get<NavMesh>()); a rebuild
+// replaces the whole mesh.
+//
+// Source triangles follow the mesh convention (counter-clockwise seen from outside, as on
+// screen); they are handed to Recast with the opposite winding, which is its convention in
+// our left-handed coordinates.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace engine {
+
+struct NavBuildSource {
+    std::shared_ptr<const Mesh> mesh;  // triangles in the mesh's local space
+    Mat4 transform{1.0f};              // local to world
+    int area = 0;                      // 0: walkable
+};
+
+// Agent and voxel settings of a build. Lengths in world units, angles in degrees.
+struct NavBuildSettings {
+    float agentRadius = 0.3f;
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.25f;
+    float cellHeight = 0.1f;
+};
+
+class NavMesh : public Service {
+public:
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+
+    // Rebuilds from `sources` clipped to the box (centre, size). Returns false, keeping no
+    // mesh, when nothing walkable lies inside. Sources with no mesh are skipped.
+    bool Build(const std::vector<NavBuildSource>& sources, const Bounds& box,
+               const NavBuildSettings& settings = {});
+    void Clear();
+    bool hasMesh() const { return query_ != nullptr; }
+    const NavBuildSettings& settings() const { return settings_; }
+    // Milliseconds the last Build took.
+    double lastBuildMs() const { return lastBuildMs_; }
+
+    // The point of the mesh nearest to `p` within `extents` (half sizes); false if none.
+    bool SamplePosition(Vec3 p, Vec3 extents, Vec3* out) const;
+    // Walks from `from` toward `to` along the surface, stopping or sliding at its edges;
+    // the result lies on the mesh. Returns `from` when `from` is not on the mesh.
+    Vec3 MoveAlongSurface(Vec3 from, Vec3 to) const;
+
+private:
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    NavBuildSettings settings_;
+    double lastBuildMs_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/nav/NavMeshObstacle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+std::vector<NavMeshObstacle*>& Registry() {
+    static std::vector<NavMeshObstacle*> live;
+    return live;
+}
+}  // namespace
+
+void NavMeshObstacle::OnEnable() {
+    Registry().push_back(this);
+}
+
+void NavMeshObstacle::OnDisable() {
+    auto& v = Registry();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+const std::vector<NavMeshObstacle*>& NavMeshObstacle::Active() {
+    return Registry();
+}
+
+bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
+    const Transform& t = transform();
+    const Vec3 scale = t.lossyScale();
+    const Vec3 half = glm::abs(size * scale) * 0.5f;
+    const Quat rot = t.rotation();
+    const Vec3 c = t.TransformPoint(center);
+    const Vec3 local = glm::inverse(rot) * (p - c);
+    // The agent spans [p.y, p.y + height]; no contact when it passes over or under.
+    if (local.y + height < -half.y || local.y > half.y) return false;
+    const float ex = half.x + radius, ez = half.z + radius;
+    if (std::fabs(local.x) >= ex || std::fabs(local.z) >= ez) return false;
+    Vec3 out = local;
+    const float dx = ex - std::fabs(local.x), dz = ez - std::fabs(local.z);
+    if (dx < dz)
+        out.x = std::copysign(ex, local.x == 0.0f ? 1.0f : local.x);
+    else
+        out.z = std::copysign(ez, local.z == 0.0f ? 1.0f : local.z);
+    const Vec3 world = c + rot * out;
+    p.x = world.x;
+    p.z = world.z;
+    return true;
+}
+
+}  // namespace engine

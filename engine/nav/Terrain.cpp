@@ -1,0 +1,30 @@
+#include "engine/nav/Terrain.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::shared_ptr<Mesh> Terrain::BuildMesh() const {
+    auto mesh = std::make_shared<Mesh>();
+    const int n = std::max(2, resolution);
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            const std::size_t i = static_cast<std::size_t>(z * n + x);
+            const float h = i < heights.size() ? heights[i] : 0.0f;
+            mesh->positions.emplace_back(
+                size.x * static_cast<float>(x) / static_cast<float>(n - 1), h * size.y,
+                size.z * static_cast<float>(z) / static_cast<float>(n - 1));
+        }
+    }
+    for (int z = 0; z + 1 < n; ++z) {
+        for (int x = 0; x + 1 < n; ++x) {
+            const auto a = static_cast<std::uint32_t>(z * n + x);
+            const auto b = a + 1, c = a + static_cast<std::uint32_t>(n), d = c + 1;
+            // Counter-clockwise seen from above (+x right, +z up the screen).
+            mesh->indices.insert(mesh->indices.end(), {a, b, d, a, d, c});
+        }
+    }
+    return mesh;
+}
+
+}  // namespace engine

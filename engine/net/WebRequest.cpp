@@ -1,0 +1,254 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+WebResponse::Error Classify(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return WebResponse::Error::None;
+        case CURLE_OPERATION_TIMEDOUT: return WebResponse::Error::Timeout;
+        // The other end could not be reached, or went away.
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_FILE_COULDNT_READ_FILE: return WebResponse::Error::Connection;
+        default: return WebResponse::Error::Protocol;
+    }
+}
+
+// curl_global_init/cleanup are reference counted (and thread-safe since 7.84).
+struct CurlGlobal {
+    CurlGlobal() : ok(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+    ~CurlGlobal() {
+        if (ok) curl_global_cleanup();
+    }
+    bool ok;
+};
+
+}  // namespace
+
+std::string WebResponse::Header(const std::string& name) const {
+    auto it = headers.find(name);
+    if (it != headers.end()) return it->second;
+    for (const auto& [key, value] : headers) {
+        if (EqualsNoCase(key, name)) return value;
+    }
+    return "";
+}
+
+struct WebRequests::Impl {
+    struct Transfer {
+        CURL* easy = nullptr;
+        WebResponse response;
+        Callback done;
+        std::string lastHeader;  // for folded continuation lines
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+        ~Transfer() {
+            if (easy) curl_easy_cleanup(easy);
+        }
+    };
+
+    CurlGlobal global;
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> running;
+    // Failed before curl ran them (no handle); delivered by the next Poll().
+    std::vector<std::unique_ptr<Transfer>> ready;
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        t->response.body.append(data, size * count);
+        return size * count;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::string_view raw(data, size * count);
+        if (raw.rfind("HTTP/", 0) == 0) {
+            // A new status line: a redirect's or 1xx response's headers are not the answer's.
+            t->response.headers.clear();
+            t->lastHeader.clear();
+            return raw.size();
+        }
+        if (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) {
+            if (const std::string_view more = Trim(raw); !t->lastHeader.empty() && !more.empty())
+                t->response.headers[t->lastHeader].append(" ").append(more);
+            return raw.size();
+        }
+        const std::size_t colon = raw.find(':');
+        if (colon == std::string_view::npos) return raw.size();  // the blank end line
+        const std::string name(Trim(raw.substr(0, colon)));
+        if (name.empty()) return raw.size();
+        t->response.headers[name] = std::string(Trim(raw.substr(colon + 1)));
+        t->lastHeader = name;
+        return raw.size();
+    }
+
+    // Moves every finished transfer out of curl, with its response filled in.
+    std::vector<std::unique_ptr<Transfer>> TakeFinished() {
+        std::vector<std::unique_ptr<Transfer>> finished;
+        finished.swap(ready);
+        if (!multi) return finished;
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [easy](const auto& t) { return t->easy == easy; });
+            curl_multi_remove_handle(multi, easy);
+            if (it == running.end()) continue;
+            std::unique_ptr<Transfer> t = std::move(*it);
+            running.erase(it);
+            Fill(*t, code);
+            finished.push_back(std::move(t));
+        }
+        return finished;
+    }
+
+    static void Fill(Transfer& t, CURLcode code) {
+        WebResponse& r = t.response;
+        r.error = Classify(code);
+        if (code != CURLE_OK) {
+            r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* scheme = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_SCHEME, &scheme);
+        if (scheme && EqualsNoCase(scheme, "file")) {
+            status = 0;
+            r.headers.clear();
+        }
+        r.status = status;
+    }
+
+    static void Deliver(std::vector<std::unique_ptr<Transfer>>& finished) {
+        // Curl is no longer inside any of these: a callback may start new requests, poll or
+        // wait without harm.
+        for (auto& t : finished) {
+            if (t->done) t->done(t->response);
+        }
+    }
+};
+
+WebRequests::WebRequests(World& /*world*/) : impl_(new Impl) {
+    if (!impl_->global.ok) {
+        Log::Error("WebRequests: curl_global_init failed");
+        return;
+    }
+    impl_->multi = curl_multi_init();
+    if (!impl_->multi) Log::Error("WebRequests: curl_multi_init failed");
+}
+
+WebRequests::~WebRequests() {
+    if (impl_->multi) {
+        for (auto& t : impl_->running) curl_multi_remove_handle(impl_->multi, t->easy);
+    }
+    impl_->running.clear();
+    impl_->ready.clear();
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    delete impl_;
+}
+
+void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
+    auto t = std::make_unique<Impl::Transfer>();
+    t->done = std::move(done);
+    auto failNow = [&](const char* why) {
+        t->response.error = WebResponse::Error::Protocol;
+        t->response.errorText = why;
+        impl_->ready.push_back(std::move(t));
+    };
+    if (!impl_->multi) return failNow("curl is not available");
+    t->easy = curl_easy_init();
+    if (!t->easy) return failNow("curl_easy_init failed");
+    if (url.find('\0') != std::string::npos) return failNow("URL contains a NUL byte");
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for resolver time-outs
+    if (timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+#if LIBCURL_VERSION_NUM >= 0x075500  // 7.85
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can decode
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "mine");
+
+    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) return failNow("curl_multi_add_handle failed");
+    impl_->running.push_back(std::move(t));
+}
+
+void WebRequests::Poll() {
+    auto finished = impl_->TakeFinished();
+    Impl::Deliver(finished);
+}
+
+void WebRequests::WaitAll(long maxMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(0L, maxMs));
+    for (;;) {
+        Poll();
+        if (pending() == 0) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return;
+        if (impl_->ready.empty() && impl_->multi) {
+            int fds = 0;
+            curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), &fds);
+        }
+    }
+}
+
+int WebRequests::pending() const {
+    return static_cast<int>(impl_->running.size() + impl_->ready.size());
+}
+
+void WebRequests::OnPhase(Phase phase) {
+    if (phase == Phase::Input) Poll();
+}
+
+}  // namespace engine

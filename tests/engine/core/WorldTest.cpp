@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+    void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag_ + ".Start"); }
+    void Update() override {
+        ++updates;
+        if (logUpdates) g_calls.push_back(tag_ + ".Update");
+    }
+    void LateUpdate() override {
+        if (logUpdates) g_calls.push_back(tag_ + ".LateUpdate");
+    }
+    void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+    int updates = 0;
+    bool logUpdates = false;
+
+private:
+    std::string tag_;
+};
+
+class Sibling : public Component {
+public:
+    void Awake() override { sawProbe = GetComponent<Probe>() != nullptr; }
+    bool sawProbe = false;
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    World world;
+};
+
+TEST_F(WorldTest, AddingAComponentToAnActiveObjectAwakesAndEnablesItAndStartsItBeforeUpdate) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* p = go->AddComponent<Probe>("a");
+    p->logUpdates = true;
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world.Step(Time::kFixedStep);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate"}));
+}
+
+TEST_F(WorldTest, SetActivePropagatesParentsFirstAndSkipsInactiveSubtrees) {
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* child = world.CreateGameObject("child", &root->transform());
+    GameObject* grand = world.CreateGameObject("grand", &child->transform());
+    root->AddComponent<Probe>("root");
+    child->AddComponent<Probe>("child");
+    grand->AddComponent<Probe>("grand");
+    grand->SetActive(false);
+    g_calls.clear();
+
+    root->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnDisable", "child.OnDisable"}));
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    g_calls.clear();
+    root->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnEnable", "child.OnEnable"}));
+    EXPECT_FALSE(grand->activeInHierarchy());
+}
+
+TEST_F(WorldTest, AwakeOfAnInactiveObjectWaitsForItsFirstActivation) {
+    GameObject* go = world.CreateGameObject("a");
+    go->SetActive(false);
+    go->AddComponent<Probe>("a");
+    EXPECT_TRUE(g_calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(WorldTest, DestroyIsInactiveAtOnceAndFreedAtTheEndOfTheFrame) {
+    GameObject* go = world.CreateGameObject("a");
+    GameObject* child = world.CreateGameObject("b", &go->transform());
+    auto* p = go->AddComponent<Probe>("a");
+    child->AddComponent<Probe>("b");
+    Ref<GameObject> ref(go);
+    Ref<Probe> pref(p);
+    world.Step(Time::kFixedStep);
+    g_calls.clear();
+
+    world.Destroy(go);
+    EXPECT_FALSE(go->activeInHierarchy());
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable"}));
+    world.Step(Time::kFixedStep);
+    EXPECT_EQ(p->updates, 1);  // no update after its destruction
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "b.OnDestroy",
+                                                 "a.OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 0);
+}
+
+TEST_F(WorldTest, DestroyDuringUpdateStillFinishesTheFrameSafely) {
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void Update() override { world().Destroy(victim); }
+    };
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b");
+    a->AddComponent<Killer>()->victim = b;
+    auto* probe = b->AddComponent<Probe>("b");
+    world.Step(Time::kFixedStep);
+    EXPECT_EQ(world.objectCount(), 1);
+    (void)probe;
+}
+
+TEST_F(WorldTest, BuildScopeDefersAwakeUntilTheTreeIsComplete) {
+    RegisterTemplate("pair", [](World& w) {
+        GameObject* go = w.CreateGameObject("pair");
+        go->AddComponent<Sibling>();
+        go->AddComponent<Probe>("p");
+        return go;
+    });
+    GameObject* go = world.Instantiate("pair", Vec3(1, 2, 3));
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->GetComponent<Sibling>()->sawProbe);
+    EXPECT_EQ(go->transform().position(), Vec3(1, 2, 3));
+    EXPECT_EQ(world.Instantiate("missing"), nullptr);
+}
+
+TEST_F(WorldTest, GetComponentInChildrenSkipsInactiveUnlessAsked) {
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* child = world.CreateGameObject("child", &root->transform());
+    child->AddComponent<Probe>("c");
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
+}
+
+TEST_F(WorldTest, TimeScaleZeroStopsGameTimeButNotRealTime) {
+    world.Step(0.5f);
+    Time::timeScale = 0.0f;
+    world.Step(0.5f);
+    EXPECT_FLOAT_EQ(Time::time, 0.5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.0f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 1.0);
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
+class Counted : public Component {
+public:
+    static inline Counted* instance = nullptr;
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {
+    {
+        World w;
+        w.CreateGameObject("m")->AddComponent<Counted>();
+        EXPECT_NE(Counted::instance, nullptr);
+        EXPECT_EQ(World::current(), &w);
+    }
+    EXPECT_EQ(Counted::instance, nullptr);
+    World w2;
+    EXPECT_EQ(Counted::instance, nullptr);
+    EXPECT_EQ(World::current(), &w2);
+}
+
+}  // namespace

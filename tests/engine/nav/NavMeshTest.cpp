@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "support/NavFixtures.h"
+
+using namespace engine;
+using testsupport::FloorQuad;
+
+namespace {
+
+class NavMeshTest : public ::testing::Test {
+protected:
+    void Build(std::vector<NavBuildSource> sources) {
+        ASSERT_TRUE(world.Get<NavMesh>().Build(sources, Bounds{Vec3(0), Vec3(80, 20, 80)}));
+    }
+    NavMeshAgent* Agent(Vec3 at) {
+        auto* a = world.CreateGameObject("agent")->AddComponent<NavMeshAgent>();
+        a->Warp(at);
+        return a;
+    }
+    World world;
+};
+
+TEST_F(NavMeshTest, AnAgentCannotLeaveTheMeshAndSlidesAlongItsEdge) {
+    Build({{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0}});
+    NavMeshAgent* agent = Agent(Vec3(0, 0, 0));
+    for (int i = 0; i < 100; ++i)
+        agent->Move(Vec3(0.2f, 0, 0.1f));
+    const Vec3 p = agent->transform().position();
+    // Stopped at the eroded +x edge, but still sliding along it in z.
+    EXPECT_LT(p.x, 5.0f);
+    EXPECT_GT(p.x, 4.0f);
+    EXPECT_GT(p.z, 4.0f);
+    EXPECT_NEAR(p.y, 0.0f, 0.15f);
+    EXPECT_TRUE(agent->blocked());
+}
+
+TEST_F(NavMeshTest, TheMeshFollowsTheSourceTransformAndHeight) {
+    Mat4 raised = TRS(Vec3(20, 1.5f, 0), Identity(), Vec3(1.0f));
+    Build({{FloorQuad(-2, -2, 2, 2), raised, 0}});
+    Vec3 p;
+    ASSERT_TRUE(world.Get<NavMesh>().SamplePosition(Vec3(20, 0, 0), Vec3(2, 4, 2), &p));
+    EXPECT_NEAR(p.y, 1.5f, 0.15f);
+    EXPECT_FALSE(world.Get<NavMesh>().SamplePosition(Vec3(0, 0, 0), Vec3(2, 4, 2), &p));
+}
+
+TEST_F(NavMeshTest, AGapCannotBeCrossedUntilABridgeIsBuiltIn) {
+    std::vector<NavBuildSource> sources = {{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0},
+                                           {FloorQuad(-5, 7, 5, 17), Mat4(1.0f), 0}};
+    Build(sources);
+    NavMeshAgent* agent = Agent(Vec3(0, 0, 0));
+    for (int i = 0; i < 100; ++i)
+        agent->Move(Vec3(0, 0, 0.2f));
+    EXPECT_LT(agent->transform().position().z, 5.0f);
+
+    sources.push_back({FloorQuad(-1.5f, 4, 1.5f, 8), Mat4(1.0f), 0});
+    Build(sources);
+    for (int i = 0; i < 100; ++i)
+        agent->Move(Vec3(0, 0, 0.2f));
+    EXPECT_GT(agent->transform().position().z, 10.0f);
+}
+
+TEST_F(NavMeshTest, AnActiveObstacleBlocksAndFreesTheWayWhenSwitchedOff) {
+    Build({{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0}});
+    GameObject* vein = world.CreateGameObject("vein");
+    vein->transform().SetPosition(Vec3(0, 0, 2));
+    auto* obstacle = vein->AddComponent<NavMeshObstacle>();
+    obstacle->size = Vec3(6, 3, 1);
+    obstacle->center = Vec3(0, 1.5f, 0);
+
+    NavMeshAgent* agent = Agent(Vec3(0, 0, -2));
+    for (int i = 0; i < 40; ++i)
+        agent->Move(Vec3(0, 0, 0.1f));
+    const float stopped = agent->transform().position().z;
+    EXPECT_LT(stopped, 2.0f - 0.5f);
+    EXPECT_GT(stopped, 0.5f);
+    EXPECT_TRUE(agent->blocked());
+
+    vein->SetActive(false);
+    for (int i = 0; i < 40; ++i)
+        agent->Move(Vec3(0, 0, 0.1f));
+    EXPECT_GT(agent->transform().position().z, 3.0f);
+}
+
+TEST_F(NavMeshTest, AnAgentWalkingInAtAnAngleSlidesAlongAnObstacleAndPassesIt) {
+    Build({{FloorQuad(-10, -10, 10, 10), Mat4(1.0f), 0}});
+    GameObject* vein = world.CreateGameObject("vein");
+    vein->AddComponent<NavMeshObstacle>()->size = Vec3(2, 3, 2);
+    NavMeshAgent* agent = Agent(Vec3(-0.5f, 0, -3));
+    const float reach = 1.0f + agent->radius;
+    for (int i = 0; i < 60; ++i) {
+        agent->Move(Vec3(0.05f, 0, 0.1f));
+        const Vec3 p = agent->transform().position();
+        EXPECT_FALSE(std::fabs(p.x) < reach - 1e-3f && std::fabs(p.z) < reach - 1e-3f)
+            << "inside the obstacle at step " << i;
+    }
+    const Vec3 p = agent->transform().position();
+    EXPECT_GT(p.x, reach);
+    EXPECT_GT(p.z, 0.5f);
+}
+
+}  // namespace

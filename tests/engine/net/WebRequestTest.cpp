@@ -1,0 +1,293 @@
+#include "engine/net/WebRequest.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "engine/net/HttpDate.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
+
+// A TCP socket bound to an ephemeral port on 127.0.0.1 (listening or not).
+int BindLoopback(int* port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(fd);
+        return -1;
+    }
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// Serves one connection on 127.0.0.1: reads the request head, then answers `response`
+// (or, when it is nullopt, never answers). Stops by itself within a few seconds, and at once
+// when destroyed.
+class OneShotServer {
+public:
+    explicit OneShotServer(std::optional<std::string> response) : response_(std::move(response)) {
+        listen_ = BindLoopback(&port_);
+        if (listen_ < 0 || listen(listen_, 4) != 0 || pipe(wake_) != 0) return;
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~OneShotServer() {
+        if (thread_.joinable()) {
+            (void)!write(wake_[1], "x", 1);
+            thread_.join();
+        }
+        if (listen_ >= 0) close(listen_);
+        if (wake_[0] >= 0) close(wake_[0]), close(wake_[1]);
+    }
+    bool ok() const { return thread_.joinable(); }
+    int port() const { return port_; }
+    std::string url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // The request head received (read after the request finished).
+    std::string request() const {
+        while (!done_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return request_;
+    }
+
+private:
+    // Waits for `fd` to be readable; false on time-out or when woken to stop.
+    bool WaitReadable(int fd, int ms) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        return poll(fds, 2, ms) > 0 && (fds[0].revents & (POLLIN | POLLHUP)) && !fds[1].revents;
+    }
+    void Serve() {
+        if (WaitReadable(listen_, 5000)) {
+            const int conn = accept(listen_, nullptr, nullptr);
+            if (conn >= 0) {
+                char buffer[4096];
+                while (request_.find("\r\n\r\n") == std::string::npos && WaitReadable(conn, 5000)) {
+                    const ssize_t n = recv(conn, buffer, sizeof buffer, 0);
+                    if (n <= 0) break;
+                    request_.append(buffer, static_cast<std::size_t>(n));
+                }
+                done_ = true;
+                if (response_) {
+                    std::size_t sent = 0;
+                    while (sent < response_->size()) {
+                        const ssize_t n = send(conn, response_->data() + sent,
+                                               response_->size() - sent, MSG_NOSIGNAL);
+                        if (n <= 0) break;
+                        sent += static_cast<std::size_t>(n);
+                    }
+                } else {
+                    WaitReadable(wake_[0], 5000);  // silent until the test ends
+                }
+                close(conn);
+            }
+        }
+        done_ = true;
+    }
+
+    std::optional<std::string> response_;
+    int listen_ = -1;
+    int port_ = 0;
+    int wake_[2] = {-1, -1};
+    std::string request_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+std::string Canned(const std::string& statusLine, const std::string& body) {
+    return statusLine + "\r\nDate: " + kDate +
+           "\r\nContent-Type: text/plain\r\nX-Custom:  spaced value \r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Runs one GET to completion outside a frame.
+WebResponse Fetch(const std::string& url, long timeoutMs = 3000) {
+    World world;
+    auto& web = world.Get<WebRequests>();
+    std::optional<WebResponse> got;
+    web.Get(url, timeoutMs, [&](const WebResponse& r) { got = r; });
+    web.WaitAll(10000);
+    EXPECT_TRUE(got) << "no callback for " << url;
+    return got.value_or(WebResponse{});
+}
+
+TEST(WebRequest, GetsStatusHeadersAndBody) {
+    OneShotServer server(Canned("HTTP/1.1 200 OK", "hello, miner"));
+    ASSERT_TRUE(server.ok());
+    const WebResponse r = Fetch(server.url("/time?x=1"));
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.error, WebResponse::Error::None);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "hello, miner");
+    EXPECT_EQ(r.Header("Date"), kDate);
+    EXPECT_EQ(r.Header("date"), kDate);  // any case
+    EXPECT_EQ(r.Header("X-CUSTOM"), "spaced value");
+    EXPECT_EQ(r.Header("Missing"), "");
+    EXPECT_EQ(r.headers.count("Content-Type"), 1u);
+    EXPECT_EQ(ParseHttpDate(r.Header("Date")), 784111777);
+    EXPECT_EQ(server.request().rfind("GET /time?x=1 HTTP/1.1\r\n", 0), 0u) << server.request();
+}
+
+TEST(WebRequest, ErrorStatusIsAResponseNotAnError) {
+    OneShotServer server(Canned("HTTP/1.1 404 Not Found", "no such page"));
+    ASSERT_TRUE(server.ok());
+    const WebResponse r = Fetch(server.url());
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.body, "no such page");
+}
+
+TEST(WebRequest, RefusedConnectionIsAConnectionError) {
+    int port = 0;
+    const int bound = BindLoopback(&port);  // bound, never listening: connects are refused
+    ASSERT_GE(bound, 0);
+    const WebResponse r = Fetch("http://127.0.0.1:" + std::to_string(port) + "/");
+    close(bound);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, WebResponse::Error::Connection);
+    EXPECT_FALSE(r.errorText.empty());
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(WebRequest, SilentServerHitsTheTimeout) {
+    OneShotServer server(std::nullopt);
+    ASSERT_TRUE(server.ok());
+    const auto start = std::chrono::steady_clock::now();
+    const WebResponse r = Fetch(server.url(), 250);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.error, WebResponse::Error::Timeout) << r.errorText;
+    EXPECT_FALSE(r.ok());
+    EXPECT_GE(took, std::chrono::milliseconds(200));
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(WebRequest, GarbageReplyIsAProtocolError) {
+    OneShotServer server(std::string("this is not http\r\n\r\n"));
+    ASSERT_TRUE(server.ok());
+    const WebResponse r = Fetch(server.url());
+    EXPECT_EQ(r.error, WebResponse::Error::Protocol) << r.errorText;
+}
+
+TEST(WebRequest, ReadsFileUrls) {
+    char name[] = "/tmp/mine-web-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string text = "local text\nline two ⛏\n";
+    std::ofstream(name, std::ios::binary) << text;
+    const WebResponse r = Fetch(std::string("file://") + name);
+    std::remove(name);
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.body, text);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.headers.empty());
+}
+
+TEST(WebRequest, MissingFileIsAnError) {
+    const WebResponse r = Fetch("file:///nonexistent/mine/no-such-file.txt");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, WebResponse::Error::Connection);  // curl error 37
+    EXPECT_FALSE(r.errorText.empty());
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST(WebRequest, UnsupportedSchemeIsAProtocolError) {
+    const WebResponse r = Fetch("gopher://127.0.0.1/");
+    EXPECT_EQ(r.error, WebResponse::Error::Protocol);
+}
+
+TEST(WebRequest, CallbacksRunOnTheMainThreadInTheInputPhase) {
+    OneShotServer server(Canned("HTTP/1.1 200 OK", "frame"));
+    ASSERT_TRUE(server.ok());
+    World world;
+    auto& web = world.Get<WebRequests>();
+    bool called = false;
+    bool inFrame = false;
+    std::thread::id thread;
+    web.Get(server.url(), 3000, [&](const WebResponse& r) {
+        called = true;
+        inFrame = world.inFrame();
+        thread = std::this_thread::get_id();
+        EXPECT_EQ(r.body, "frame");
+    });
+    EXPECT_EQ(web.pending(), 1);
+    EXPECT_FALSE(called);  // never from inside Get
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!called && std::chrono::steady_clock::now() < end) {
+        world.Step(1.0f / 60.0f);
+        if (!called) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(inFrame);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+    EXPECT_EQ(web.pending(), 0);
+}
+
+TEST(WebRequest, CallbackMayStartAnotherRequest) {
+    char name[] = "/tmp/mine-web-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(name) << "chained";
+    World world;
+    auto& web = world.Get<WebRequests>();
+    std::string second;
+    web.Get(std::string("file://") + name, 1000, [&](const WebResponse&) {
+        web.Get(std::string("file://") + name, 1000, [&](const WebResponse& r) { second = r.body; });
+    });
+    web.WaitAll(5000);
+    std::remove(name);
+    EXPECT_EQ(second, "chained");
+    EXPECT_EQ(web.pending(), 0);
+}
+
+TEST(WebRequest, DestroyingWithTransfersInFlightDropsThem) {
+    OneShotServer server(std::nullopt);
+    ASSERT_TRUE(server.ok());
+    bool called = false;
+    {
+        World world;
+        world.Get<WebRequests>().Get(server.url(), 5000, [&](const WebResponse&) { called = true; });
+        world.Step(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST(HttpDate, ParsesImfFixdate) {
+    EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), 784111777);
+    EXPECT_EQ(ParseHttpDate("Sunday, 06-Nov-94 08:49:37 GMT"), 784111777);  // RFC 850
+    EXPECT_EQ(ParseHttpDate("Sun Nov  6 08:49:37 1994"), 784111777);        // asctime
+    EXPECT_EQ(ParseHttpDate("Thu, 01 Jan 1970 00:00:00 GMT"), 0);
+    EXPECT_EQ(ParseHttpDate("Wed, 01 Jan 2048 00:00:00 GMT"), 2461449600);  // past 2038
+}
+
+TEST(HttpDate, GarbageGivesEmpty) {
+    EXPECT_FALSE(ParseHttpDate(""));
+    EXPECT_FALSE(ParseHttpDate("garbage"));
+    EXPECT_FALSE(ParseHttpDate("not a date at all"));
+    EXPECT_FALSE(ParseHttpDate("Sun, 99 Foo 1994 08:49:37 GMT"));
+    EXPECT_FALSE(ParseHttpDate(std::string("Sun, 06 Nov 1994\0 08:49:37 GMT", 30)));
+}
+
+}  // namespace
+}  // namespace engine

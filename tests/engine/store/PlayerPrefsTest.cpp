@@ -1,0 +1,547 @@
+#include "engine/store/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using P = PlayerPrefs;
+
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Garbage(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+int ErrorLines() {
+    int n = 0;
+    for (const LogLine& line : Log::Lines()) n += line.level == LogLevel::Error;
+    return n;
+}
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string(P::kFileName) + ".corrupt-", 0) == 0 &&
+            name.find("-wal") == std::string::npos) {
+            out.push_back(entry.path());
+        }
+    }
+    return out;
+}
+
+class PlayerPrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        P::Close();
+        std::string pattern = (fs::temp_directory_path() / "mine-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        Log::ClearLines();
+    }
+    void TearDown() override {
+        P::Close();
+        Log::SetStderr(true);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path file() const { return dir_ / P::kFileName; }
+    void Reopen() {
+        P::Close();
+        ASSERT_TRUE(P::Open(dir_.string()));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayerPrefsTest, WorksInMemoryBeforeOpen) {
+    EXPECT_EQ(P::Path(), "");
+    P::SetInt("a", 1);
+    EXPECT_EQ(P::GetInt("a"), 1);
+    P::Save();
+    EXPECT_EQ(P::GetInt("a"), 1);
+    P::Close();
+    EXPECT_FALSE(P::HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, OpenCreatesDirectoriesAndFile) {
+    const fs::path nested = dir_ / "a" / "b";
+    ASSERT_TRUE(P::Open(nested.string()));
+    EXPECT_EQ(P::Path(), (nested / P::kFileName).string());
+    EXPECT_TRUE(fs::exists(nested / P::kFileName));
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PlayerPrefsTest, WritesAreVisibleAtOnce) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    EXPECT_FALSE(P::HasKey("coins"));
+    EXPECT_EQ(P::GetInt("coins", 5), 5);
+    P::SetInt("coins", 12);
+    EXPECT_TRUE(P::HasKey("coins"));
+    EXPECT_EQ(P::GetInt("coins", 5), 12);
+    P::SetInt("coins", 13);
+    EXPECT_EQ(P::GetInt("coins"), 13);
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveSaveCloseOpen) {
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1.0f / 3.0f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            16777217.0f,
+                            3.14159274f};
+    const char raw[] = "Grüße ⛏ \0 after a nul";
+    const std::string text = std::string(raw, sizeof raw - 1) + std::string(5000, 'z');
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("int.max", std::numeric_limits<int>::max());
+    P::SetInt("int.min", std::numeric_limits<int>::min());
+    P::SetInt("zero", 0);
+    for (std::size_t i = 0; i < std::size(floats); ++i) P::SetFloat("f" + std::to_string(i), floats[i]);
+    P::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    P::SetString("text", text);
+    P::SetString("empty", "");
+    P::SetString("", "empty key");
+    P::Save();
+    Reopen();
+    EXPECT_EQ(P::GetInt("int.max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(P::GetInt("int.min"), std::numeric_limits<int>::min());
+    EXPECT_TRUE(P::HasKey("zero"));
+    EXPECT_EQ(P::GetInt("zero", 9), 0);
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_EQ(Bits(P::GetFloat("f" + std::to_string(i))), Bits(floats[i])) << floats[i];
+    }
+    EXPECT_TRUE(std::isnan(P::GetFloat("nan")));
+    EXPECT_EQ(P::GetString("text"), text);
+    EXPECT_TRUE(P::HasKey("empty"));
+    EXPECT_EQ(P::GetString("empty", "default"), "");
+    EXPECT_EQ(P::GetString(""), "empty key");
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PlayerPrefsTest, UnsavedValuesAreLostOnClose) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("kept", 1);
+    P::SetString("changed", "saved");
+    P::Save();
+    P::SetInt("kept", 2);
+    P::SetString("changed", "unsaved");
+    P::SetFloat("new", 1.5f);
+    P::DeleteKey("kept");
+    P::Close();
+    EXPECT_FALSE(P::HasKey("changed"));
+    ASSERT_TRUE(P::Open(dir_.string()));
+    EXPECT_EQ(P::GetInt("kept"), 1);
+    EXPECT_EQ(P::GetString("changed"), "saved");
+    EXPECT_FALSE(P::HasKey("new"));
+}
+
+TEST_F(PlayerPrefsTest, OpenDropsUnsavedValuesOfTheStoreBefore) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("a", 1);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    EXPECT_FALSE(P::HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, AKeyHoldsOneType) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("k", 3);
+    EXPECT_EQ(P::GetFloat("k", 2.5f), 2.5f);
+    EXPECT_EQ(P::GetString("k", "d"), "d");
+    EXPECT_EQ(P::GetInt("k", 7), 3);
+    P::SetString("k", "text");
+    EXPECT_EQ(P::GetInt("k", 7), 7);
+    EXPECT_EQ(P::GetString("k"), "text");
+    P::SetFloat("f", 1.0f);
+    EXPECT_EQ(P::GetInt("f", -1), -1);
+    P::Save();
+    Reopen();
+    EXPECT_EQ(P::GetInt("k", 7), 7);
+    EXPECT_EQ(P::GetString("k"), "text");
+    EXPECT_EQ(P::GetInt("f", -1), -1);
+    EXPECT_EQ(P::GetFloat("f"), 1.0f);
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyPersistsAfterSave) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("a", 1);
+    P::SetInt("b", 2);
+    P::Save();
+    P::DeleteKey("a");
+    P::DeleteKey("missing");
+    EXPECT_FALSE(P::HasKey("a"));
+    P::Save();
+    Reopen();
+    EXPECT_FALSE(P::HasKey("a"));
+    EXPECT_EQ(P::GetInt("b"), 2);
+    // Set again after a delete, in one Save.
+    P::DeleteKey("b");
+    P::SetInt("b", 3);
+    P::Save();
+    Reopen();
+    EXPECT_EQ(P::GetInt("b"), 3);
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllThenSaveClearsTheFile) {
+    const std::string marker = "SECRET-MARKER-4f1c2e";
+    ASSERT_TRUE(P::Open(dir_.string()));
+    for (int i = 0; i < 50; ++i) P::SetString("key" + std::to_string(i), marker + std::to_string(i));
+    P::Save();
+    Reopen();
+    ASSERT_EQ(P::All().size(), 50u);
+    P::DeleteAll();
+    EXPECT_TRUE(P::All().empty());
+    P::Save();
+    // Neither the file nor its WAL still holds a deleted value, even while open.
+    std::string bytes = ReadFile(file());
+    if (fs::exists(file().string() + "-wal")) bytes += ReadFile(file().string() + "-wal");
+    EXPECT_EQ(bytes.find(marker), std::string::npos);
+    Reopen();
+    EXPECT_TRUE(P::All().empty());
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllKeepsLaterWrites) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("old", 1);
+    P::Save();
+    P::DeleteAll();
+    P::SetInt("new", 2);
+    P::Save();
+    Reopen();
+    ASSERT_EQ(P::All().size(), 1u);
+    EXPECT_EQ(P::GetInt("new"), 2);
+}
+
+TEST_F(PlayerPrefsTest, AllListsKeysSorted) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("b", 2);
+    P::SetString("a", "x");
+    P::SetFloat("c", 0.5f);
+    P::SetInt("A", 0);
+    P::SetInt("aa", 1);
+    auto check = [] {
+        const std::vector<P::Entry> all = P::All();
+        std::vector<std::string> keys;
+        for (const auto& e : all) keys.push_back(e.key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"A", "a", "aa", "b", "c"}));
+        ASSERT_EQ(all.size(), 5u);
+        EXPECT_EQ(all[1].value, P::Value(std::string("x")));
+        EXPECT_EQ(all[4].value, P::Value(0.5f));
+    };
+    check();
+    P::Save();
+    Reopen();
+    check();
+}
+
+TEST_F(PlayerPrefsTest, KeysNeverBecomeSql) {
+    const std::string evil = "x'); DROP TABLE prefs; --";
+    const std::string quoted = "it's \"quoted\" ?1 :a @b $c";
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt(evil, 1);
+    P::SetString(quoted, evil);
+    P::Save();
+    P::DeleteKey(evil);
+    P::Save();
+    Reopen();
+    EXPECT_FALSE(P::HasKey(evil));
+    EXPECT_EQ(P::GetString(quoted), evil);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PlayerPrefsTest, FileIsAWalWithoutRowidTable) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("a", 1);
+    P::Save();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto text = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(text("PRAGMA journal_mode"), "wal");
+    EXPECT_NE(text("SELECT sql FROM sqlite_schema WHERE name = 'prefs'").find("WITHOUT ROWID"),
+              std::string::npos);
+    EXPECT_EQ(text("SELECT value FROM prefs WHERE key = 'a'"), "1");
+    sqlite3_close(db);
+}
+
+// The brief's corrupt file: garbage bytes over the whole file.
+TEST_F(PlayerPrefsTest, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("a", 1);
+    P::Save();
+    P::Close();
+    const std::string garbage = Garbage(8192, 7);
+    WriteFile(file(), garbage);
+
+    Log::SetStderr(false);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    Log::SetStderr(true);
+    ASSERT_EQ(ErrorLines(), 1);
+    EXPECT_NE(Log::Lines().back().text.find(".corrupt-"), std::string::npos)
+        << Log::Lines().back().text;
+    EXPECT_TRUE(P::All().empty());
+    const std::vector<fs::path> moved = MovedAside(dir_);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(moved[0]), garbage);
+
+    // The fresh store works and persists.
+    P::SetInt("b", 2);
+    P::Save();
+    Log::ClearLines();
+    Reopen();
+    EXPECT_EQ(P::GetInt("b"), 2);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(PlayerPrefsTest, DamagedPagesAreFoundAndMovedAside) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    for (int i = 0; i < 200; ++i) P::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    P::Save();
+    P::Close();
+    // Keep the 100-byte header and the schema page, ruin the table's pages.
+    std::string bytes = ReadFile(file());
+    ASSERT_GT(bytes.size(), 8192u);
+    const std::string garbage = Garbage(bytes.size() - 4096, 11);
+    bytes.replace(4096, garbage.size(), garbage);
+    WriteFile(file(), bytes);
+
+    Log::SetStderr(false);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    Log::SetStderr(true);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(MovedAside(dir_).size(), 1u);
+    EXPECT_TRUE(P::All().empty());
+}
+
+TEST_F(PlayerPrefsTest, UnexpectedSchemaIsMovedAside) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('a', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Log::SetStderr(false);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    Log::SetStderr(true);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_NE(Log::Lines().back().text.find("schema"), std::string::npos);
+    EXPECT_EQ(MovedAside(dir_).size(), 1u);
+    EXPECT_TRUE(P::All().empty());
+}
+
+TEST_F(PlayerPrefsTest, FileThatCannotBeOpenedIsMovedAside) {
+    fs::create_directories(file());  // a directory where the file should be
+    Log::SetStderr(false);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    Log::SetStderr(true);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(MovedAside(dir_).size(), 1u);
+    P::SetInt("a", 1);
+    P::Save();
+    Reopen();
+    EXPECT_EQ(P::GetInt("a"), 1);
+}
+
+TEST_F(PlayerPrefsTest, DirectoryThatCannotBeMadeKeepsMemoryOnly) {
+    WriteFile(dir_ / "file", "x");
+    Log::SetStderr(false);
+    EXPECT_FALSE(P::Open((dir_ / "file" / "sub").string()));
+    Log::SetStderr(true);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(P::Path(), "");
+    P::SetInt("a", 1);
+    EXPECT_EQ(P::GetInt("a"), 1);
+}
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    void Set(const char* value) {
+        if (value) setenv(name_, value, 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PlayerPrefsDirectory, FollowsTheEnvironment) {
+    ScopedEnv save("MINE_SAVE_DIR"), xdg("XDG_DATA_HOME"), home("HOME");
+    save.Set("/saves");
+    xdg.Set("/xdg");
+    home.Set("/home/player");
+    EXPECT_EQ(P::DefaultDirectory(), "/saves");
+    save.Set("");
+    EXPECT_EQ(P::DefaultDirectory(), "/xdg/mine");
+    save.Set(nullptr);
+    EXPECT_EQ(P::DefaultDirectory(), "/xdg/mine");
+    xdg.Set("relative/ignored");
+    EXPECT_EQ(P::DefaultDirectory(), "/home/player/.local/share/mine");
+    xdg.Set(nullptr);
+    EXPECT_EQ(P::DefaultDirectory(), "/home/player/.local/share/mine");
+}
+
+// ---- crash safety ------------------------------------------------------------------------
+
+// Generation g of the data: every key derives from g. "k<g % 8>" = g each generation, so
+// the last 8 generations' keys coexist; "odd" comes and goes; and a clearing writer starts
+// every 4th generation with DeleteAll and records it in "cleared-at". A torn Save, or one
+// applied in part, shows as a state no single generation has.
+void WriteGeneration(int g, bool clearing) {
+    if (clearing && g % 4 == 0) {
+        P::DeleteAll();
+        P::SetInt("cleared-at", g);
+    }
+    P::SetInt("gen", g);
+    P::SetInt("seven", g * 7);
+    P::SetFloat("tenth", static_cast<float>(g) * 0.1f);
+    P::SetString("big", std::string(3000, static_cast<char>('a' + g % 26)) + std::to_string(g));
+    P::SetInt("k" + std::to_string(g % 8), g);
+    if (g % 2) P::SetInt("odd", g);
+    else P::DeleteKey("odd");
+    P::Save();
+}
+
+void ExpectGeneration(int g) {
+    std::vector<std::string> keys;
+    for (const auto& e : P::All()) keys.push_back(e.key);
+    if (g == 0) {
+        EXPECT_TRUE(keys.empty());
+        return;
+    }
+    const int clearedAt = P::GetInt("cleared-at", 0);
+    EXPECT_LE(clearedAt, g);
+    std::map<std::string, int> recent;  // the k-keys generation g must hold
+    for (int h = std::max({1, g - 7, clearedAt}); h <= g; ++h) recent["k" + std::to_string(h % 8)] = h;
+    std::vector<std::string> expected = {"big"};
+    if (clearedAt > 0) expected.push_back("cleared-at");
+    expected.push_back("gen");
+    for (const auto& [key, h] : recent) expected.push_back(key);
+    if (g % 2) expected.push_back("odd");
+    expected.push_back("seven");
+    expected.push_back("tenth");
+    EXPECT_EQ(keys, expected) << "generation " << g;
+    for (const auto& [key, h] : recent) EXPECT_EQ(P::GetInt(key), h) << key;
+    EXPECT_EQ(P::GetInt("seven"), g * 7);
+    EXPECT_EQ(Bits(P::GetFloat("tenth")), Bits(static_cast<float>(g) * 0.1f));
+    EXPECT_EQ(P::GetString("big"),
+              std::string(3000, static_cast<char>('a' + g % 26)) + std::to_string(g));
+    if (g % 2) {
+        EXPECT_EQ(P::GetInt("odd"), g);
+    }
+}
+
+TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int last = 0;
+    for (int round = 0; round < 10; ++round) {
+        // A clearing round's kills land mostly in DeleteAll's slow checkpoint; a plain
+        // round's inside ordinary transactions.
+        const bool clearing = round % 2 == 1;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes and saves until killed; never outlives the test (nor 5 s).
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(ready[0]);
+            if (!P::Open(dir_.string())) _exit(2);
+            int g = P::GetInt("gen", 0);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            bool told = false;
+            while (std::chrono::steady_clock::now() < end) {
+                WriteGeneration(++g, clearing);
+                if (!told) told = write(ready[1], "x", 1) == 1;
+            }
+            _exit(3);
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;  // after its first Save
+        close(ready[0]);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(started) << "the writer died before its first Save, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        Log::ClearLines();
+        ASSERT_TRUE(P::Open(dir_.string())) << "round " << round;
+        EXPECT_EQ(ErrorLines(), 0) << "round " << round;
+        EXPECT_TRUE(MovedAside(dir_).empty());
+        const int g = P::GetInt("gen", 0);
+        // The first Save of the round finished before the kill, so it must be there.
+        EXPECT_GT(g, last) << "round " << round;
+        ExpectGeneration(g);
+        last = g;
+        P::Close();
+    }
+}
+
+}  // namespace
+}  // namespace engine
