@@ -56,6 +56,10 @@ int SampleIndex(float seconds) {
 Synth::Synth(float seconds)
     : samples_(static_cast<std::size_t>(std::max(1, SampleIndex(seconds)))) {}
 
+float Synth::NoteFrequency(int midiNote) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f);
+}
+
 std::vector<float> Synth::Render(const Tone& tone) {
     const float total = std::max(0.0f, tone.duration) + std::max(0.0f, tone.envelope.release);
     const int n = SampleIndex(total);

@@ -19,6 +19,8 @@ public:
     // A silent buffer of `seconds` (at least one sample).
     explicit Synth(float seconds);
 
+    // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz, 60 = middle C).
+    static float NoteFrequency(int midiNote);
     // The samples of `tone` alone, duration + release long.
     static std::vector<float> Render(const Tone& tone);
 
