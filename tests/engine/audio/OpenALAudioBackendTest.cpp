@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -81,6 +84,33 @@ TEST(OpenALAudioService, SourcesPlayThroughTheDeviceWhenOneOpens) {
         EXPECT_FALSE(source->isPlaying());
     }
     Audio::SetSoundOff(wasOff);
+}
+
+// OpenAL reads its driver list once per process, so the check runs in a fresh one.
+TEST(OpenALAudioServiceDeathTest, WithoutADeviceTheWorldPlaysSilentlyAfterOneLogLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "nosuchdriver", 1);
+            Audio::SetSoundOff(false);
+            Log::ClearLines();
+            bool ok = true;
+            {
+                World world;
+                auto* source = world.CreateGameObject("speaker")->AddComponent<AudioSource>();
+                source->clip = Beep(0.1f);
+                source->Play();
+                ok = ok && world.Get<Audio>().silent() && source->isPlaying();
+                for (int i = 0; i < 12; ++i)
+                    world.Step(1.0f / 60.0f);
+                ok = ok && !source->isPlaying();
+            }
+            const auto& lines = Log::Lines();
+            ok = ok && lines.size() == 1 && lines[0].level == LogLevel::Info &&
+                 lines[0].text.rfind("Audio: ", 0) == 0;
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
