@@ -66,7 +66,7 @@ void Bass(Synth& s) {
         for (int beat = 0; beat < 4; ++beat) {
             const int midi = kRoots[bar] + walk[beat];
             const float at = (bar * 4 + beat) * kBeat;
-            const float hold = kBeat * 0.85f - pluck.release;
+            const float hold = kBeat * 0.95f - pluck.release;
             s.Add(Voice(Wave::Triangle, midi, 0.35f, hold, pluck), at);
             s.Add(Voice(Wave::Sine, midi, 0.2f, hold, pluck), at);
         }
@@ -83,6 +83,23 @@ void Chords(Synth& s) {
                 t.lowPassHz = 1800.0f;
                 s.Add(t, at);
             }
+        }
+    }
+}
+
+// A soft held chord under each bar, so the bounce never drops into silence between beats.
+// Each bar's pad rings on into the next; the last one ends before the loop does.
+void Pad(Synth& s) {
+    const Envelope swell{.attack = 0.08f, .decay = 0.2f, .sustain = 0.7f, .release = 0.15f};
+    const float bar = BackgroundMusic::kBeatsPerBar * kBeat;
+    for (int i = 0; i < BackgroundMusic::kBars; ++i) {
+        const bool last = i == BackgroundMusic::kBars - 1;
+        const float hold = last ? bar - swell.release - 0.01f : bar - 0.02f;
+        for (int midi : kChords[i]) {
+            Tone t = Voice(Wave::Sine, midi, 0.05f, hold, swell);
+            t.tremoloHz = 4.0f;
+            t.tremoloDepth = 0.15f;
+            s.Add(t, i * bar);
         }
     }
 }
@@ -124,6 +141,7 @@ void Drums(Synth& s) {
 
 std::shared_ptr<const engine::AudioClip> BackgroundMusic::Make() {
     Synth s(kLength);
+    Pad(s);
     Bass(s);
     Chords(s);
     Melody(s);

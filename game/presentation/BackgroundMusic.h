@@ -1,6 +1,6 @@
 // The background tune: eight bars at 128 beats per minute (15 s) in C major over
-// C – G – Am – F – C – G – F – G, with a plucked bass, off-beat chord stabs, a soft square
-// lead and light drums. Every note dies away inside the loop, so the clip starts and ends
+// C – G – Am – F – C – G – F – G, with a soft pad, a plucked bass, off-beat chord stabs, a
+// square lead and light drums. Every note dies away inside the loop, so the clip starts and ends
 // in silence and loops without a click.
 #pragma once
 

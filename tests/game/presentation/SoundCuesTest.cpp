@@ -84,12 +84,13 @@ TEST(SoundCues, ClipsStartAndEndWithoutAClickAndLoopsRunOnIntoTheirStart) {
     }
 }
 
-TEST(SoundCues, TheMusicNeverFallsSilentInsideItsLoop) {
+TEST(SoundCues, TheMusicNeverFallsSilentBetweenItsBeats) {
     const auto& s = SoundCues::Get(SoundCue::BgMusic)->samples();
-    const std::size_t window = engine::AudioClip::kFrequency / 4;
-    for (std::size_t at = 0; at + window <= s.size(); at += window) {
+    const std::size_t window = engine::AudioClip::kFrequency / 20;
+    // The last window is where every note dies away into the loop's start.
+    for (std::size_t at = 0; at + 2 * window <= s.size(); at += window) {
         SCOPED_TRACE(at);
-        EXPECT_GT(Rms(s, at, at + window), 0.03f);
+        EXPECT_GT(Rms(s, at, at + window), 0.02f);
     }
 }
 
