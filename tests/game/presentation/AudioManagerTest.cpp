@@ -82,31 +82,31 @@ TEST_F(AudioManagerTest, WithMusicOffNeitherStartNorPlayMusicStartsIt) {
 
 struct RestartCase {
     const char* name;
-    void (AudioManager::*play)();
+    void (*play)(AudioManager&);
     SoundCue cue;
 };
 
 constexpr RestartCase kRestarting[] = {
-    {"hit", &AudioManager::PlayHitSound, SoundCue::Hit},
-    {"ore", &AudioManager::PlayGetMineSound, SoundCue::GetMine},
-    {"upgrade", &AudioManager::PlayUpgradeSound, SoundCue::Upgrade},
-    {"reward", &AudioManager::PlaySpawnRVSound, SoundCue::SpawnRV},
-    {"gem", &AudioManager::PlayGetGemSound, SoundCue::GetGem},
-    {"bone", &AudioManager::PlayGetBoneSound, SoundCue::GetBone},
-    {"bone case", &AudioManager::PlayBoneCollectSound, SoundCue::BoneCollect},
-    {"tnt", &AudioManager::PlayTNTSound, SoundCue::TNT},
-    {"pickaxe item", &AudioManager::PlayGetPickaxeItemSound, SoundCue::PickaxeItem},
+    {"hit", [](AudioManager& m) { m.PlayHitSound(); }, SoundCue::Hit},
+    {"ore", [](AudioManager& m) { m.PlayGetMineSound(); }, SoundCue::GetMine},
+    {"upgrade", [](AudioManager& m) { m.PlayUpgradeSound(); }, SoundCue::Upgrade},
+    {"reward", [](AudioManager& m) { m.PlaySpawnRVSound(); }, SoundCue::SpawnRV},
+    {"gem", [](AudioManager& m) { m.PlayGetGemSound(); }, SoundCue::GetGem},
+    {"bone", [](AudioManager& m) { m.PlayGetBoneSound(); }, SoundCue::GetBone},
+    {"bone case", [](AudioManager& m) { m.PlayBoneCollectSound(); }, SoundCue::BoneCollect},
+    {"tnt", [](AudioManager& m) { m.PlayTNTSound(); }, SoundCue::TNT},
+    {"pickaxe item", [](AudioManager& m) { m.PlayGetPickaxeItemSound(); }, SoundCue::PickaxeItem},
 };
 
 TEST_F(AudioManagerTest, OneShotCuesRestartFromTheirStartWhenPlayedAgain) {
     Run(kFrame);
     for (const RestartCase& c : kRestarting) {
         SCOPED_TRACE(c.name);
-        (manager_->*c.play)();
+        c.play(*manager_);
         EXPECT_TRUE(Src(c.cue)->isPlaying());
         Run(0.05f);
         EXPECT_GT(Src(c.cue)->time(), 0.03f);
-        (manager_->*c.play)();
+        c.play(*manager_);
         EXPECT_TRUE(Src(c.cue)->isPlaying());
         EXPECT_EQ(Src(c.cue)->time(), 0.0f);
         Run(Src(c.cue)->clip->length() / Src(c.cue)->pitch + 0.1f);
@@ -175,7 +175,7 @@ TEST_F(AudioManagerTest, WithEffectsOffNoCueStartsButPlayingLoopsRunOnUntilStopp
     manager_->PlayFootStepSound();
     manager_->IsAudio = false;
     for (const RestartCase& c : kRestarting)
-        (manager_->*c.play)();
+        c.play(*manager_);
     manager_->PlayGetMoneySound();
     manager_->PlaySkateStepSound();
     for (int i = 0; i < kSoundCueCount; ++i) {
