@@ -1,0 +1,56 @@
+// Plays voices through OpenAL Soft: one AL source per voice, one AL buffer per clip (16-bit
+// mono, uploaded on the first Play of that clip and kept, with the clip, until the backend
+// closes). Sounds are not placed in space: every voice plays at the listener.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+typedef struct ALCdevice_struct ALCdevice;
+typedef struct ALCcontext_struct ALCcontext;
+
+namespace engine {
+
+class OpenALAudioBackend : public AudioBackend {
+public:
+    // Opens the default device with a context of its own; null when that fails, with the
+    // reason in `whyNot` if given.
+    static std::unique_ptr<OpenALAudioBackend> Open(std::string* whyNot = nullptr);
+    ~OpenALAudioBackend() override;
+    OpenALAudioBackend(const OpenALAudioBackend&) = delete;
+    OpenALAudioBackend& operator=(const OpenALAudioBackend&) = delete;
+
+    const char* name() const override { return "OpenAL"; }
+    int CreateVoice() override;
+    void DestroyVoice(int voice) override;
+    void Play(int voice, const std::shared_ptr<const AudioClip>& clip,
+              const VoiceParams& params) override;
+    void Stop(int voice) override;
+    void SetParams(int voice, const VoiceParams& params) override;
+    // From AL_SOURCE_STATE.
+    bool IsPlaying(int voice) const override;
+    float PlaybackPosition(int voice) const override;
+
+private:
+    OpenALAudioBackend(ALCdevice* device, ALCcontext* context);
+    // OpenAL has one current context per process; another world may have taken it.
+    void MakeCurrent() const;
+    unsigned SourceOf(int voice) const;
+    unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
+
+    struct Buffer {
+        std::shared_ptr<const AudioClip> clip;
+        unsigned id = 0;
+    };
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::vector<unsigned> sources_;  // by voice id; 0 = free slot
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+};
+
+}  // namespace engine
