@@ -37,6 +37,7 @@ public:
     void SetPressed(bool pressed);
     bool pressed() const { return pressed_; }
 
+    // Widgets deriving from this that override these call them too.
     void OnEnable() override { ApplyTint(); }
     void OnDisable() override;
 
