@@ -230,6 +230,19 @@ TexturePainter& TexturePainter::Text(std::string_view text, Vec2 lowerLeft, floa
     return *this;
 }
 
+TexturePainter& TexturePainter::Stamp(const engine::Texture& pic, Vec2 lo, Vec2 size) {
+    if (pic.width <= 0 || pic.height <= 0 || size.x <= 0 || size.y <= 0) return *this;
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(pic.width - 1, x * pic.width / w);
+            const int sy = std::min(pic.height - 1, y * pic.height / h);
+            Blend(static_cast<int>(lo.x) + x, static_cast<int>(lo.y) + y, PixelColor(pic, sx, sy),
+                  1.0f);
+        }
+    return *this;
+}
+
 TexturePainter& TexturePainter::Desaturate(float brightness) {
     for (int y = 0; y < tex_.height; ++y)
         for (int x = 0; x < tex_.width; ++x) {

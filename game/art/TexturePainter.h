@@ -41,6 +41,9 @@ public:
     // Capital letters A–Z, digits and '+' in a 5×7 pixel font, each cell `scale` pixels.
     TexturePainter& Text(std::string_view text, Vec2 lowerLeft, float scale, Vec4 color);
 
+    // Another picture drawn over `size` pixels from `lowerLeft` (nearest sampling).
+    TexturePainter& Stamp(const engine::Texture& picture, Vec2 lowerLeft, Vec2 size);
+
     // Grey, dimmed copy of the picture (alpha kept): the "not owned" look of an icon.
     TexturePainter& Desaturate(float brightness = 0.55f);
 
