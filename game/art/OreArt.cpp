@@ -17,7 +17,7 @@ constexpr Vec4 kSchemes[kOreSchemeCount][kOreLevelCount] = {
     {Rgb(115, 80, 76), Rgb(190, 76, 50), Rgb(242, 115, 25), Rgb(255, 165, 50), Rgb(255, 230, 90),
      Rgb(215, 25, 40), Rgb(150, 40, 180)},
     {Rgb(140, 115, 76), Rgb(115, 178, 64), Rgb(190, 230, 76), Rgb(50, 140, 90), Rgb(242, 150, 190),
-     Rgb(140, 76, 205), Rgb(245, 245, 245)},
+     Rgb(140, 76, 205), Rgb(250, 90, 200)},
 };
 
 }  // namespace
@@ -53,8 +53,7 @@ std::shared_ptr<engine::Mesh> OreBlockMesh() {
     } crystals[] = {{{0.42f, 0.22f, 0.1f}, {0, 0, -70}, 0.12f},
                     {{-0.3f, 0.18f, 0.42f}, {70, 20, 0}, 0.1f},
                     {{-0.42f, 0.25f, -0.2f}, {0, 0, 75}, 0.09f},
-                    {{0.15f, 0.2f, -0.42f}, {-70, 0, 10}, 0.11f},
-                    {{0.2f, 0.39f, 0.2f}, {10, 0, -10}, 0.08f}};
+                    {{0.15f, 0.2f, -0.42f}, {-70, 0, 10}, 0.11f}};
     for (const auto& c : crystals) {
         b.Color(Vec4(1.0f))
             .At(c.at, engine::Euler(c.euler))
