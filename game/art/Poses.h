@@ -1,0 +1,58 @@
+// Pose functions of the humanoid rig (game/art/Rig.h): plain functions of a normalized clip
+// time (0..1 over one clip; a looping clip repeats, so t and t + 1 give the same pose) and a
+// phase offset (fraction of a cycle, to keep several figures out of step). They write
+// absolute local targets for named bones into a PoseTarget, so an animator can blend them;
+// ApplyPose writes them straight onto the transforms. Bones a figure lacks are skipped.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace art {
+
+class PoseTarget {
+public:
+    virtual ~PoseTarget() = default;
+    virtual void SetLocalPosition(engine::Transform& bone, engine::Vec3 position) = 0;
+    virtual void SetLocalRotation(engine::Transform& bone, engine::Quat rotation) = 0;
+};
+
+using RigPose = void (*)(engine::Transform& root, float normalizedTime, float phase,
+                         PoseTarget& out);
+
+// Writes the pose at `normalizedTime` directly onto the rig under `root`.
+void ApplyPose(RigPose pose, engine::Transform& root, float normalizedTime, float phase = 0.0f);
+
+// Miner and AI miner (the same rig).
+void MinerIdle(engine::Transform& root, float t, float phase, PoseTarget& out);
+void MinerWalk(engine::Transform& root, float t, float phase, PoseTarget& out);
+void MinerSkate(engine::Transform& root, float t, float phase, PoseTarget& out);
+// One overhead swing; the pickaxe strikes at kAttackHitTime.
+void MinerAttack(engine::Transform& root, float t, float phase, PoseTarget& out);
+inline constexpr float kAttackHitTime = 0.6f;
+
+// Customers.
+void CustomerWalk(engine::Transform& root, float t, float phase, PoseTarget& out);
+// Hand to chin, head bowed toward the gem, and back to rest at the end (does not loop).
+void CustomerLook(engine::Transform& root, float t, float phase, PoseTarget& out);
+
+// The suggested clip of each animator state: its length in seconds, whether it loops, its
+// pose and the one event it raises (empty name: none) at `eventTime` seconds.
+struct ClipArt {
+    const char* state;
+    float length;
+    bool loop;
+    RigPose pose;
+    float eventTime;
+    const char* eventName;
+};
+// "Idle", "Walk", "Skate", "Attack" (raises "PopMines").
+const std::vector<ClipArt>& MinerClips();
+// "Idle", "Walk", "Attack" (raises "PopMines").
+const std::vector<ClipArt>& AIMinerClips();
+// "Walk", "Look" (raises "Go" when it ends).
+const std::vector<ClipArt>& CustomerClips();
+
+}  // namespace art
