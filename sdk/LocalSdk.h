@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,16 @@ public:
 
     explicit LocalSdk(Options options);
 
+    // One analytics event as it was sent, with the world frame it was sent on.
+    struct SentEvent {
+        long long frame = 0;
+        std::string id;
+        std::optional<std::string> label;
+        std::optional<EventMap> map;
+    };
+
     const Settings& settings() const { return settings_; }
+    const std::vector<SentEvent>& sentEvents() const { return sent_; }
     // Every analytics line written in this run, oldest first.
     const std::vector<std::string>& eventLines() const { return eventLines_; }
     std::string analyticsPath() const;
@@ -100,6 +110,7 @@ private:
     Options options_;
     Settings settings_;
     std::vector<std::string> eventLines_;
+    std::vector<SentEvent> sent_;
     std::function<void(bool)> configFetched_;
 };
 

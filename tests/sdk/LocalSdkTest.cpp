@@ -91,6 +91,10 @@ TEST_F(LocalSdkTest, AnalyticsAreAppendedAsJsonLinesInOrder) {
               "{\"event\":\"self_game\",\"map\":{\"map_in\":\"3\",\"b\":\"\\\"q\\\"\"}}\n"
               "{\"event\":\"app_home_show\",\"label\":\"label\"}\n");
     EXPECT_EQ(again.eventLines().size(), 1u);
+    ASSERT_EQ(again.sentEvents().size(), 1u);
+    EXPECT_EQ(again.sentEvents()[0].id, "app_home_show");
+    EXPECT_EQ(again.sentEvents()[0].label, std::optional<std::string>("label"));
+    EXPECT_FALSE(again.sentEvents()[0].map.has_value());
 }
 
 TEST_F(LocalSdkTest, ConfigFetchedCallbackFiresOnceWithTrue) {
