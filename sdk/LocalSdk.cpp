@@ -141,12 +141,15 @@ void LocalSdk::OpenYsAd(const std::string& name, int width, int height, int x, i
 }
 
 void LocalSdk::TJCustomEvent(const std::string& id) {
+    sent_.push_back({engine::Time::frameCount, id, std::nullopt, std::nullopt});
     Record(EventLine(id, nullptr, nullptr));
 }
 void LocalSdk::TJCustomEvent(const std::string& id, const std::string& label) {
+    sent_.push_back({engine::Time::frameCount, id, label, std::nullopt});
     Record(EventLine(id, &label, nullptr));
 }
 void LocalSdk::TJCustomEvent(const std::string& id, const EventMap& map) {
+    sent_.push_back({engine::Time::frameCount, id, std::nullopt, map});
     Record(EventLine(id, nullptr, &map));
 }
 
