@@ -45,6 +45,8 @@ public:
 
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // Takes back a quit asked for (by the player closing the window, or RequestQuit).
+    void CancelQuit() { quit_ = false; }
     // Minimised or sent to the background: the app loop stops time meanwhile.
     bool minimized() const { return minimized_; }
     bool vsync() const { return vsync_; }
