@@ -71,7 +71,7 @@ DemoScene DemoScene::Build(World& world) {
     auto* cam = d.camera->AddComponent<Camera>();
     cam->backgroundColor = kSkyColor;
     cam->fieldOfView = 50.0f;
-    const Vec3 eye(0.0f, 9.0f, -9.5f), target(0.0f, 1.2f, 1.0f);
+    const Vec3 eye(0.0f, 10.5f, -10.5f), target(0.0f, 2.0f, 2.0f);
     d.camera->transform().SetPosition(eye);
     d.camera->transform().SetRotation(LookRotation(target - eye));
 
@@ -85,19 +85,19 @@ DemoScene DemoScene::Build(World& world) {
     auto block = Primitives::Box(Vec3(1.0f));
     for (std::size_t i = 0; i < kBlockColors.size(); ++i) {
         auto* b = Part(world, "Block", nullptr, block, Flat(kBlockColors[i]),
-                       Vec3(1.4f, 0.5f + static_cast<float>(i) * 1.02f, 2.0f));
+                       Vec3(1.6f, 0.5f + static_cast<float>(i) * 1.02f, 2.0f));
         d.blocks.push_back(b);
     }
 
     auto gemMat = Flat(Vec4(0.55f, 0.95f, 1.0f, 1.0f));
     gemMat->emissionColor = Vec4(0.25f, 0.35f, 0.4f, 0.0f);
     GameObject* gem =
-        Part(world, "Gem", nullptr, Primitives::Box(Vec3(0.5f)), gemMat, Vec3(1.4f, 6.0f, 2.0f));
+        Part(world, "Gem", nullptr, Primitives::Box(Vec3(0.5f)), gemMat, Vec3(1.6f, 5.8f, 2.0f));
     gem->GetComponent<MeshRenderer>()->outlined = true;
 
     // The miner: boots, overalls, head, a yellow hard hat and a pickaxe.
     d.figure = world.CreateGameObject("Miner");
-    d.figure->transform().SetPosition(Vec3(-1.6f, 0.0f, 1.0f));
+    d.figure->transform().SetPosition(Vec3(-1.1f, 0.0f, 1.0f));
     auto body = std::make_shared<Mesh>();
     body->name = "MinerBody";
     Primitives::AppendBox(*body, {0.28f, 0.3f, 0.34f}, {-0.18f, 0.15f, 0.0f},
@@ -114,13 +114,15 @@ DemoScene DemoScene::Build(World& world) {
                           {1.0f, 0.82f, 0.66f, 1});
     Primitives::AppendBox(*body, {0.1f, 0.1f, 0.04f}, {-0.14f, 1.42f, 0.3f},
                           {0.1f, 0.1f, 0.12f, 1});
-    Primitives::AppendBox(*body, {0.1f, 0.1f, 0.04f}, {0.14f, 1.42f, 0.3f}, {0.1f, 0.1f, 0.12f, 1});
+    Primitives::AppendBox(*body, {0.1f, 0.13f, 0.04f}, {0.14f, 1.32f, 0.3f},
+                          {0.1f, 0.1f, 0.12f, 1});
+    Primitives::AppendBox(*body, {0.2f, 0.05f, 0.04f}, {0.0f, 1.18f, 0.3f}, {0.8f, 0.3f, 0.3f, 1});
     auto* bodyGo = Part(world, "Body", &d.figure->transform(), body, Flat(Vec4(1.0f)), Vec3(0.0f));
     bodyGo->GetComponent<MeshRenderer>()->castsBlobShadow = true;
 
     auto hat = std::make_shared<Mesh>();
     Primitives::AppendBox(*hat, {0.7f, 0.22f, 0.7f}, {0.0f, 0.0f, 0.0f});
-    Primitives::AppendBox(*hat, {0.8f, 0.06f, 0.86f}, {0.0f, -0.1f, 0.06f});
+    Primitives::AppendBox(*hat, {0.78f, 0.06f, 0.74f}, {0.0f, -0.1f, 0.03f});
     Primitives::AppendBox(*hat, {0.16f, 0.14f, 0.06f}, {0.0f, 0.0f, 0.36f}, {1.0f, 1.0f, 0.85f, 1});
     auto* hatGo = Part(world, "Hat", &d.figure->transform(), hat,
                        Flat(Vec4(1.0f, 0.84f, 0.1f, 1.0f)), Vec3(0.0f, 1.74f, 0.0f));
@@ -135,14 +137,14 @@ DemoScene DemoScene::Build(World& world) {
         .SetLocalRotation(Euler(30.0f, 0.0f, -20.0f));
 
     d.label = world.CreateGameObject("Label");
-    d.label->transform().SetPosition(Vec3(0.0f, 3.6f, 6.0f));
+    d.label->transform().SetPosition(Vec3(-1.1f, 2.9f, 1.0f));
     auto* label = d.label->AddComponent<WorldLabel>();
     label->text = kLabel;
-    label->fontSize = 1.0f;
+    label->fontSize = 0.7f;
     label->color = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
 
     d.sparkle = world.CreateGameObject("Sparkle");
-    d.sparkle->transform().SetPosition(Vec3(1.4f, 5.6f, 2.0f));
+    d.sparkle->transform().SetPosition(Vec3(1.6f, 5.4f, 2.0f));
     auto* fx = d.sparkle->AddComponent<ParticleEffect>();
     fx->kind = ParticleKind::Sparkle;
     fx->count = 14;
