@@ -91,6 +91,10 @@ void Platform::RefreshDrawableSize() {
         Screen::width = w;
         Screen::height = h;
     }
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        Screen::dpi = dpi;
 }
 
 bool Platform::PumpEvents() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
 #include "support/GlFixture.h"
@@ -58,4 +59,14 @@ TEST_F(AppWindowTest, MinimisedWindowStopsTimeAndQuitEndsTheLoop) {
     EXPECT_EQ(app.Run(0), 0) << "a quit program steps no more frames";
     platform->RemoveEventListener(id);
     platform->HandleEvent(WindowEvent(SDL_WINDOWEVENT_SHOWN));
+}
+
+TEST_F(AppWindowTest, ResizingTheWindowUpdatesTheScreenSize) {
+    SDL_SetWindowSize(platform->window(), 300, 520);
+    platform->PumpEvents();
+    EXPECT_EQ(Screen::width, 300);
+    EXPECT_EQ(Screen::height, 520);
+    SDL_SetWindowSize(platform->window(), 270, 480);
+    platform->PumpEvents();
+    EXPECT_EQ(Screen::width, 270);
 }
