@@ -31,7 +31,9 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // Opens the window and a GL ES 3 context and makes it current. On failure logs one
-    // line, leaves nothing open and returns false; `error()` says why.
+    // line, leaves nothing open and returns false; `error()` says why. When no display
+    // answers, SDL would quietly fall back to its offscreen driver: that counts as a
+    // failure unless SDL_VIDEODRIVER asked for offscreen.
     bool Open(const PlatformOptions& options = {});
     // Destroys context and window and shuts SDL's video down. Safe to call twice.
     void Close();
