@@ -51,8 +51,11 @@ TEST(Main, WithNoDisplayItSaysHowToRunHeadlessAndFails) {
 TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
     const auto dir = TempDir("mine-main-shot");
     const auto shot = dir / "shot.png";
+    // The software GL driver leaks a few bytes at exit from a library SDL has unloaded by
+    // then, so the leak cannot be suppressed by its name; the headless run below keeps
+    // the leak check on the program's own code.
     const Result r = RunMine(
-        "env -u DISPLAY SDL_VIDEODRIVER=offscreen",
+        "env -u DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
         "--save-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames 5");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("after 5 frames"), std::string::npos) << r.output;
