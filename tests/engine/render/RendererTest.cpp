@@ -173,3 +173,21 @@ TEST_F(RenderTest, AFullStageIsDrawnInFewCalls) {
     EXPECT_LT(renderer().drawCalls(), 100);
     EXPECT_LE(renderer().drawCalls(), 3) << "one call per mesh when materials differ in colour";
 }
+
+TEST_F(RenderTest, AnEditedMeshIsUploadedAgainAndTrianglesWithBadIndicesAreDropped) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(2, 2, 0.2f), Vec3(0), Vec4(1));
+    auto& mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+    mesh->colors.assign(mesh->positions.size(), kRed);
+    mesh->Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kRed)));
+    const int uploads = renderer().cache().uploads();
+    Draw(*world, 3);
+    EXPECT_EQ(renderer().cache().uploads(), uploads) << "unchanged meshes stay on the GPU";
+
+    mesh->colors.assign(mesh->positions.size(), kBlue);
+    mesh->indices.insert(mesh->indices.end(), {0, 1, 100000});  // points past the vertices
+    mesh->Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kBlue)));
+    EXPECT_EQ(renderer().cache().uploads(), uploads + 1);
+}
