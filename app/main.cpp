@@ -1,2 +1,83 @@
+// The program: parses the options, opens the window (or runs headless), builds the scene
+// and runs the frame loop until the window closes or the asked frames are done.
+#include <cstdio>
+#include <string>
+
 #include "engine/core/Log.h"
-int main() { engine::Log::Info("mine"); return 0; }
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/PlayerPrefs.h"
+
+namespace {
+
+int Run(const engine::AppOptions& options, engine::Platform* platform) {
+    engine::World world;
+    engine::Renderer* renderer = nullptr;
+    if (platform) {
+        renderer = &world.Get<engine::Renderer>();
+        if (!renderer->Init()) return 1;
+    }
+    engine::DemoScene::Build(world);
+
+    engine::App app(world, platform);
+    bool shot = false;
+    if (!options.screenshot.empty() && renderer) {
+        app.SetBeforePresent([&] {
+            if (app.framesStepped() == options.frames)
+                shot = renderer->WriteScreenshot(options.screenshot);
+        });
+    }
+    const int stepped = app.Run(options.frames);
+    if (!options.screenshot.empty()) {
+        if (!shot) {
+            std::fprintf(stderr, "mine: no screenshot written (%d of %d frames ran)\n", stepped,
+                         options.frames);
+            return 1;
+        }
+        engine::Log::Info("Screenshot " + options.screenshot + " after " + std::to_string(stepped) +
+                          " frames, " + std::to_string(renderer->drawCalls()) + " draw calls");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "mine";
+    engine::AppOptions options;
+    std::string error;
+    if (!engine::AppOptions::Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "mine: %s\n%s", error.c_str(),
+                     engine::AppOptions::Usage(program).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(engine::AppOptions::Usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.seed) engine::Random::InitState(*options.seed);
+    engine::PlayerPrefs::Open(options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory()
+                                                      : options.saveDir);
+
+    engine::Platform platform;
+    if (!options.headless && !platform.Open()) {
+        std::fprintf(stderr,
+                     "mine: cannot open the game window: %s\n"
+                     "With no display, run headless or render offscreen:\n"
+                     "  %s --headless --frames 600\n"
+                     "  SDL_VIDEODRIVER=offscreen %s --screenshot shot.png --frames 60\n",
+                     platform.error().c_str(), program.c_str(), program.c_str());
+        engine::PlayerPrefs::Close();
+        return 1;
+    }
+    const int rc = Run(options, options.headless ? nullptr : &platform);
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    platform.Close();
+    return rc;
+}

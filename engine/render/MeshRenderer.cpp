@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderRegistry.h"
+
 namespace engine {
 
 Material& MeshRenderer::material() {
@@ -9,6 +11,14 @@ Material& MeshRenderer::material() {
         ownsCopy_ = true;
     }
     return *sharedMaterial;
+}
+
+void MeshRenderer::OnEnable() {
+    world().Get<RenderRegistry>().Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* registry = world().Find<RenderRegistry>()) registry->Remove(this);
 }
 
 }  // namespace engine

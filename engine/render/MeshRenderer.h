@@ -28,6 +28,9 @@ public:
         ownsCopy_ = false;
     }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     bool ownsCopy_ = false;
 };

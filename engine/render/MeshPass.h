@@ -1,0 +1,77 @@
+// The 3D part of a frame: every enabled mesh renderer, grouped by mesh and material look
+// and drawn instanced (one draw call per group), then the soft blob shadows (one call),
+// the outline hulls of outlined renderers (one call per mesh) and the transparent groups
+// back to front. Renderers whose materials differ only in colour share a group: the colour
+// travels with the instance.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+class MeshPass {
+public:
+    MeshPass() = default;
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    bool Init();
+    void Abandon();
+
+    // `outlineWidth` in world units.
+    void Draw(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
+              const Lighting& lighting, float outlineWidth);
+
+private:
+    struct Instance {
+        Mat4 model;
+        Vec4 tint;
+    };
+    struct Key {
+        const GpuMesh* mesh = nullptr;
+        GLuint mainTexture = 0, emissionMap = 0;
+        Vec4 mainST{0.0f}, emissionST{0.0f};
+        Vec3 emission{0.0f};
+        int flags = 0;  // kUnlit | kTransparent | kMirrored | kOutline
+        bool operator==(const Key& o) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Group {
+        Key key;
+        std::vector<Instance> instances;
+        float distance = 0.0f;  // from the camera, of the first instance (transparent order)
+    };
+    struct Shadow {
+        Vec4 centerRadius;
+        float strength;
+    };
+
+    void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers);
+    void AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame);
+    void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
+                    bool transparent);
+    void DrawShadows(const RenderFrame& frame);
+
+    GlProgram program_;
+    GlProgram shadowProgram_;
+    GLuint instanceBuffer_ = 0;
+    GLuint shadowVao_ = 0, shadowCorners_ = 0, shadowBuffer_ = 0;
+    std::vector<Group> groups_;
+    std::unordered_map<Key, std::size_t, KeyHash> groupIndex_;
+    std::vector<Instance> uploaded_;
+    std::vector<std::size_t> groupOffset_;
+    std::vector<Shadow> shadows_;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/RenderRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int RenderRegistry::AddCanvasSource(CanvasSource source) {
+    const int id = nextSourceId_++;
+    sources_.push_back({id, std::move(source)});
+    return id;
+}
+
+void RenderRegistry::RemoveCanvasSource(int id) {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
+                                  [id](const Source& s) { return s.id == id; }),
+                   sources_.end());
+}
+
+void RenderRegistry::BuildCanvas(CanvasDrawList& out) const {
+    out.Clear();
+    for (const Source& s : sources_)
+        s.fn(out);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// GLSL ES 3.00 sources of the renderer's programs.
+#pragma once
+
+namespace engine::shaders {
+
+// Lit meshes, instanced. Per instance: model matrix (locations 5–8) and colour (9).
+// With uOutline > 0 the hull is pushed out along the smooth normal and drawn flat.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Soft round shadows on the ground, instanced: centre and radius (5), strength (6).
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Sprites (particles, glyphs, canvas quads) from one stream: position, uv, colour, and a
+// shape (0 textured, 1 soft disc, 2 star).
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace engine::shaders

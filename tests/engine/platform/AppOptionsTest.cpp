@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/AppOptions.h"
+
+using namespace engine;
+
+TEST(AppOptions, GoodCommandLinesGiveTheirSettings) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse({"--save-dir", "/tmp/s", "--seed", "18446744073709551615",
+                                   "--frames=120", "--screenshot", "a.png"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.saveDir, "/tmp/s");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_FALSE(o.headless);
+
+    ASSERT_TRUE(AppOptions::Parse({"--screenshot=b.png"}, o, error));
+    EXPECT_EQ(o.frames, 1) << "a screenshot alone is of the first frame";
+    ASSERT_TRUE(AppOptions::Parse({"--headless", "--frames", "5"}, o, error));
+    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.seed.has_value());
+    ASSERT_TRUE(AppOptions::Parse({}, o, error));
+    EXPECT_EQ(o.frames, 0);
+}
+
+TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames", "99999999999"},
+        {"--seed", "-1"},
+        {"--seed", "abc"},
+        {"--save-dir="},
+        {"--screenshot", ""},
+        {"--headless"},
+        {"--headless", "--frames", "3", "--screenshot", "x.png"},
+        {"--headless=yes", "--frames", "3"},
+        {"--fullscreen"},
+    };
+    for (const auto& args : cases) {
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(AppOptions::Parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}

@@ -1,0 +1,193 @@
+#include <functional>
+
+#include "engine/render/DemoScene.h"
+#include "engine/render/RenderRegistry.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using namespace engine;
+using namespace testing_render;
+
+namespace {
+const Vec4 kBackground(0.2f, 0.3f, 0.4f, 1.0f);
+const Vec4 kRed(1, 0, 0, 1), kBlue(0, 0, 1, 1), kGreen(0, 1, 0, 1);
+
+std::shared_ptr<Texture> RedBlueTexture() {
+    auto t = std::make_shared<Texture>();
+    t->Resize(2, 1);
+    t->smooth = false;
+    const std::uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::copy(px, px + 8, t->rgba.begin());
+    return t;
+}
+}  // namespace
+
+TEST_F(RenderTest, MaterialColourTextureOffsetEmissionSwapAndBlendShowInThePixels) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(4, 4, 0.2f), Vec3(0), kRed);
+    const int cx = 135, cy = 240;
+    EXPECT_TRUE(Near(Draw(*world).At(cx, cy), ToRgb(kRed))) << "unlit colour";
+    EXPECT_TRUE(Near(Draw(*world).At(2, 2), ToRgb(kBackground))) << "camera background";
+
+    Material& m = box->material();
+    m.color = Vec4(1.0f);
+    m.mainTexture = RedBlueTexture();
+    const Rgb left = Draw(*world).At(cx - 30, cy);
+    m.SetTextureOffset("_MainTex", Vec2(0.5f, 0.0f));
+    const Rgb shifted = Draw(*world).At(cx - 30, cy);
+    EXPECT_TRUE(Near(left, ToRgb(kRed)) || Near(left, ToRgb(kBlue)));
+    EXPECT_FALSE(Near(shifted, left, 40)) << "half a texture of offset swaps the halves";
+    EXPECT_TRUE(Near(shifted, ToRgb(kRed)) || Near(shifted, ToRgb(kBlue)));
+
+    auto glow = std::make_shared<Material>();
+    glow->color = Vec4(0, 0, 0, 1);
+    glow->emissionColor = Vec4(1, 1, 1, 1);
+    box->SetMaterial(glow);
+    EXPECT_TRUE(Near(Draw(*world).At(cx, cy), Rgb{255, 255, 255})) << "emission on black";
+
+    auto green = std::make_shared<Material>();
+    green->color = kGreen;
+    green->unlit = true;
+    box->SetMaterial(green);
+    EXPECT_TRUE(Near(Draw(*world).At(cx, cy), ToRgb(kGreen))) << "material swapped";
+
+    green->color = Vec4(0, 1, 0, 0.5f);
+    green->transparent = true;
+    const Rgb half = Draw(*world).At(cx, cy);
+    EXPECT_TRUE(Near(half, ToRgb(Vec4(0.1f, 0.65f, 0.2f, 1)), 4)) << "half-blended over the sky";
+
+    box->gameObject().SetActive(false);
+    EXPECT_TRUE(Near(Draw(*world).At(cx, cy), ToRgb(kBackground))) << "inactive draws nothing";
+    EXPECT_EQ(renderer().drawCalls(), 0);
+}
+
+TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {
+    AddCamera(*world, kBackground);
+    renderer().lighting.direction = Vec3(0, 0, 1);  // straight at the face the camera sees
+    MeshRenderer* box = AddBox(*world, Vec3(2), Vec3(0), Vec4(0.5f, 0.5f, 0.5f, 1), false);
+    const Rgb facing = Draw(*world).At(135, 240);
+    renderer().lighting.direction = Vec3(0, 0, -1);
+    const Rgb away = Draw(*world).At(135, 240);
+    EXPECT_GT(facing.r, away.r + 40);
+    EXPECT_GT(away.r, 60) << "ambient light still shows the far side";
+    (void)box;
+}
+
+TEST_F(RenderTest, OutlinedRendererGetsARimOfItsOutlineColour) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(1), Vec3(0), kRed);
+    box->outlined = true;
+    box->outlineColor = Vec4(0, 0, 0, 1);
+    renderer().outlineWidth = 0.2f;
+    // The box's top edge is ~41 px above the centre; the hull reaches ~16 px further.
+    const int x = 135, y = 240 + 41 + 8;
+    EXPECT_TRUE(Near(Draw(*world).At(x, y), Rgb{0, 0, 0}));
+    EXPECT_TRUE(Near(Draw(*world).At(x, 240), ToRgb(kRed))) << "the hull stays behind the box";
+    box->outlined = false;
+    EXPECT_TRUE(Near(Draw(*world).At(x, y), ToRgb(kBackground)));
+}
+
+TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderAFlaggedRenderer) {
+    Camera* cam = AddCamera(*world, kBackground);
+    cam->transform().SetPosition(Vec3(0, 8, 0));
+    cam->transform().SetRotation(LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1)));
+    GameObject* floor = world->CreateGameObject("floor");
+    floor->AddComponent<MeshFilter>(Primitives::Plane(Vec2(20, 20)));
+    auto white = std::make_shared<Material>();
+    white->unlit = true;
+    floor->AddComponent<MeshRenderer>(white);
+    // A thin wall standing on the floor: its shadow reaches past it along z.
+    MeshRenderer* wall = AddBox(*world, Vec3(1.0f, 1.0f, 0.1f), Vec3(0, 0.5f, 0), kRed);
+    wall->castsBlobShadow = true;
+
+    const Vec3 beside(0.0f, 0.0f, 0.3f);
+    const Vec3 p = cam->WorldToScreenPoint(beside);
+    const Rgb shaded = Draw(*world).At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_LT(shaded.r, 225);
+    EXPECT_EQ(renderer().stats().drawCalls, 3) << "floor, wall, one call for all shadows";
+    wall->castsBlobShadow = false;
+    EXPECT_TRUE(
+        Near(Draw(*world).At(static_cast<int>(p.x), static_cast<int>(p.y)), Rgb{255, 255, 255}));
+}
+
+TEST_F(RenderTest, CanvasDrawsInListOrderOverTheScene) {
+    AddCamera(*world, kBackground);
+    AddBox(*world, Vec3(4, 4, 0.2f), Vec3(0), kGreen);
+    world->Get<RenderRegistry>().AddCanvasSource([](CanvasDrawList& c) {
+        c.Add(CanvasQuad::Rect(Vec2(100, 200), Vec2(170, 280), kRed));
+        c.Add(CanvasQuad::Rect(Vec2(135, 200), Vec2(200, 280), kBlue));
+        CanvasText t;
+        t.text = "等级 12";
+        t.position = Vec2(135, 400);
+        t.pixelSize = 40.0f;
+        t.color = Vec4(1, 1, 1, 1);
+        c.Add(t);
+    });
+    const Frame f = Draw(*world);
+    EXPECT_TRUE(Near(f.At(110, 240), ToRgb(kRed)));
+    EXPECT_TRUE(Near(f.At(150, 240), ToRgb(kBlue))) << "the later quad covers the earlier";
+    EXPECT_TRUE(Near(f.At(190, 240), ToRgb(kBlue)));
+    int white = 0;
+    for (int y = 380; y < 420; ++y) {
+        for (int x = 60; x < 210; ++x) {
+            const Rgb c = f.At(x, y);
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+    }
+    EXPECT_GT(white, 80) << "the text's glyphs";
+}
+
+// A stage of 80 veins of 6 blocks, 200 loose ore pieces and 90 money bundles, each renderer
+// with its own material copy (as game code tints them), stays well under 100 draw calls.
+TEST_F(RenderTest, AFullStageIsDrawnInFewCalls) {
+    Camera* cam = AddCamera(*world, kBackground);
+    cam->transform().SetPosition(Vec3(0, 30, -25));
+    cam->transform().SetRotation(LookRotation(Vec3(0, -30, 25)));
+    auto block = Primitives::Box(Vec3(0.9f)), ore = Primitives::Box(Vec3(0.3f)),
+         bundle = Primitives::Box(Vec3(0.5f, 0.2f, 0.3f));
+    std::vector<std::shared_ptr<Material>> schemes;
+    for (int i = 0; i < 5; ++i) {
+        schemes.push_back(std::make_shared<Material>());
+        schemes.back()->color = DemoScene::kBlockColors[static_cast<std::size_t>(i)];
+    }
+    int renderers = 0;
+    auto add = [&](const std::shared_ptr<Mesh>& mesh, int scheme, Vec3 at) {
+        GameObject* go = world->CreateGameObject("piece");
+        go->transform().SetPosition(at);
+        go->AddComponent<MeshFilter>(mesh);
+        auto* r = go->AddComponent<MeshRenderer>(schemes[static_cast<std::size_t>(scheme)]);
+        r->material().color *= Vec4(0.9f + 0.01f * static_cast<float>(renderers % 10));
+        ++renderers;
+    };
+    for (int v = 0; v < 80; ++v) {
+        for (int b = 0; b < 6; ++b)
+            add(block, v % 5, Vec3((v % 10) * 2.0f - 10.0f, b * 0.9f, (v / 10) * 2.0f));
+    }
+    for (int i = 0; i < 200; ++i)
+        add(ore, i % 5, Vec3((i % 20) - 10.0f, 0.15f, -3.0f - i / 20));
+    for (int i = 0; i < 90; ++i)
+        add(bundle, 3, Vec3((i % 15) - 7.0f, 0.1f, 18.0f + i / 15));
+
+    Draw(*world);
+    RecordProperty("drawCalls", renderer().drawCalls());
+    EXPECT_EQ(renderer().stats().instances, renderers);
+    EXPECT_LT(renderer().drawCalls(), 100);
+    EXPECT_LE(renderer().drawCalls(), 3) << "one call per mesh when materials differ in colour";
+}
+
+TEST_F(RenderTest, AnEditedMeshIsUploadedAgainAndTrianglesWithBadIndicesAreDropped) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(2, 2, 0.2f), Vec3(0), Vec4(1));
+    auto& mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+    mesh->colors.assign(mesh->positions.size(), kRed);
+    mesh->Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kRed)));
+    const int uploads = renderer().cache().uploads();
+    Draw(*world, 3);
+    EXPECT_EQ(renderer().cache().uploads(), uploads) << "unchanged meshes stay on the GPU";
+
+    mesh->colors.assign(mesh->positions.size(), kBlue);
+    mesh->indices.insert(mesh->indices.end(), {0, 1, 100000});  // points past the vertices
+    mesh->Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kBlue)));
+    EXPECT_EQ(renderer().cache().uploads(), uploads + 1);
+}
