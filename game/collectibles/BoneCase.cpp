@@ -10,8 +10,7 @@ namespace {
 
 engine::MeshRenderer* PieceRenderer(const engine::Transform& set, int index) {
     engine::Transform* piece = set.GetChild(index);
-    return piece ? piece->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)
-                 : nullptr;
+    return piece ? piece->gameObject().GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
 }
 
 std::shared_ptr<engine::Material> LitMat() {

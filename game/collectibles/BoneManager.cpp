@@ -68,15 +68,13 @@ engine::Routine BoneManager::StartRoutine() {
 
 void BoneManager::RegisterBone(Bone* bone) {
     if (!bone) return;
-    if (std::find(StageBoneList.begin(), StageBoneList.end(), bone) != StageBoneList.end())
-        return;
+    if (std::find(StageBoneList.begin(), StageBoneList.end(), bone) != StageBoneList.end()) return;
     StageBoneList.emplace_back(bone);
 }
 
 void BoneManager::GetBone() {
-    auto found = std::find_if(StageBoneList.begin(), StageBoneList.end(), [](const auto& b) {
-        return b && !b->isFreed() && b->GetCheck();
-    });
+    auto found = std::find_if(StageBoneList.begin(), StageBoneList.end(),
+                              [](const auto& b) { return b && !b->isFreed() && b->GetCheck(); });
     if (found == StageBoneList.end()) return;
     Bone* bone = found->get();
     const int index = bone->Index;
@@ -116,8 +114,7 @@ void BoneManager::GetBone() {
                 ->SetEase(engine::Ease::OutBounce)
                 ->OnComplete([boneRef, self, index] {
                     if (!boneRef) return;
-                    engine::DoRotate(boneRef->transform(), engine::Vec3(0.0f),
-                                     kStraightenSeconds)
+                    engine::DoRotate(boneRef->transform(), engine::Vec3(0.0f), kStraightenSeconds)
                         ->SetEase(engine::Ease::InSine)
                         ->OnComplete([boneRef, self, index] {
                             if (!boneRef || !self) return;

@@ -39,8 +39,8 @@ engine::RectTransform* DiaManager::MakeDia() {
         engine::Log::Error("DiaManager: no diamond icon template");
         return nullptr;
     }
-    engine::GameObject* icon = world().Instantiate(res->DiaImage, engine::Vec3(0.0f),
-                                                   engine::Identity(), &transform());
+    engine::GameObject* icon =
+        world().Instantiate(res->DiaImage, engine::Vec3(0.0f), engine::Identity(), &transform());
     if (!icon) return nullptr;
     ++_createdCount;
     return icon->GetComponent<engine::RectTransform>();
@@ -82,8 +82,10 @@ engine::Routine DiaManager::BoneCollectDiaRoutine() {
     co_await Util::WaitGet(kBurstDelay);
     for (int i = 0; i < kBoneCollectDia; ++i) {
         if (engine::RectTransform* dia = GetDiaRect()) {
-            const float rx = static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
-            const float ry = static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
+            const float rx =
+                static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
+            const float ry =
+                static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
             Fly(dia, _boneGetDiaDefaultPos + engine::Vec2(rx, ry));
         }
         co_await engine::NextFrame();

@@ -97,19 +97,17 @@ void GemManager::CollectGem() {
     SetGemMat(model);
     model->SetLocalScale(engine::Vec3(0.0f));
     engine::Ref<GemManager> self(this);
-    engine::DoScale(*model, 1.0f, kGrowSeconds)
-        ->SetEase(engine::Ease::OutBack)
-        ->OnComplete([self] {
-            if (!self) return;
-            if (StageNum() > 1) {
-                Call(self->hooks.endClearAction);
-                return;
-            }
-            // The manager set's opening hands the camera and touch back later.
-            Call(self->hooks.firstManagerSetOpen);
-            Call(self->hooks.startCustomerCo);
-            Call(self->hooks.firstGemButtonOpen);
-        });
+    engine::DoScale(*model, 1.0f, kGrowSeconds)->SetEase(engine::Ease::OutBack)->OnComplete([self] {
+        if (!self) return;
+        if (StageNum() > 1) {
+            Call(self->hooks.endClearAction);
+            return;
+        }
+        // The manager set's opening hands the camera and touch back later.
+        Call(self->hooks.firstManagerSetOpen);
+        Call(self->hooks.startCustomerCo);
+        Call(self->hooks.firstGemButtonOpen);
+    });
     if (ParticleManager::instance)
         ParticleManager::instance->SpawnGemGetEffect(Place(p)->position());
 }

@@ -128,8 +128,8 @@ TEST_F(DiaManagerTest, TheBurstIsScatteredAroundTheScreenCentre) {
         Frames(1);
         for (auto* c : dia_->transform().children()) {
             if (!c->gameObject().activeSelf() || !flying.insert(c).second) continue;
-            const engine::Vec2 p = c->gameObject().GetComponent<engine::RectTransform>()
-                                       ->anchoredPosition();
+            const engine::Vec2 p =
+                c->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition();
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
