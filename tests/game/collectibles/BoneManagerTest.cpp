@@ -180,9 +180,9 @@ TEST_F(BoneManagerTest, FromStageTwentyThereAreNoBonesToCollect) {
     EXPECT_TRUE(bm_->IsAllCorrect());
     for (int k = 0; k < 20; ++k)
         EXPECT_EQ(LitPieces(k), 3) << k;
-    // The frame child of each case is no piece and keeps its look.
-    EXPECT_EQ(Case(0)->transform().GetChild(3)->gameObject().GetComponent<engine::MeshRenderer>(),
-              nullptr);
+    // The frame, the last child of each case, is no piece and keeps its look.
+    for (int k = 0; k < 20; ++k)
+        EXPECT_FALSE(Case(k)->IsPieceLit(3)) << k;
 }
 
 TEST_F(BoneManagerTest, TheNextStageOpensANewCaseOnlyAfterAFullOne) {

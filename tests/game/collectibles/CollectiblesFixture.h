@@ -1,8 +1,8 @@
 // A small headless scene of the collectibles: the data manager (loading the store as it is
 // when Build runs), the resources, the game manager with its bone and main cameras, a
-// camera, a screen canvas with the diamond flyer and the counter, the gem display of twenty
-// places with the ending gem, and twenty bone cases of three pieces (and one trailing child
-// that is no piece). The test adds bones with AddBone before it steps the first frame.
+// camera, a screen canvas with the diamond flyer and the counter, and the game's own trees
+// of the gem display with the ending gem and of the twenty bone cases. The test adds bones
+// with AddBone before it steps the first frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "game/collectibles/Bone.h"
 #include "game/collectibles/BoneCase.h"
 #include "game/collectibles/BoneManager.h"
+#include "game/collectibles/CollectiblesArt.h"
 #include "game/collectibles/DiaManager.h"
 #include "game/collectibles/EndingGem.h"
 #include "game/collectibles/GemManager.h"
@@ -44,15 +45,7 @@ protected:
         engine::Log::ClearLines();
         engine::Log::SetStderr(false);
         engine::Random::InitState(7);
-        engine::RegisterTemplate("DiaImage", [](engine::World& w) {
-            engine::GameObject* go = w.CreateGameObject("DiaImage");
-            auto* rt = go->AddComponent<engine::RectTransform>();
-            rt->SetAnchors(engine::Vec2(0.0f));
-            rt->SetSizeDelta(engine::Vec2(60.0f));
-            go->AddComponent<engine::Image>();
-            go->SetActive(false);
-            return go;
-        });
+        CollectiblesArt::RegisterDiaImageTemplate();
     }
     void TearDown() override {
         world_.reset();
@@ -72,12 +65,7 @@ protected:
         res_->DiaImage = "DiaImage";
         res_->GemMat = Mat("gem lit");
         res_->BoneMats = {Mat("bone off"), Mat("bone lit")};
-        res_->GemMeshes.clear();
-        for (int i = 0; i < 20; ++i) {
-            auto mesh = std::make_shared<engine::Mesh>();
-            mesh->name = "gem " + std::to_string(i);
-            res_->GemMeshes.push_back(mesh);
-        }
+        res_->GemMeshes = CollectiblesArt::MakeGemMeshes();
 
         gm_ = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm_->_mainCam = w.CreateGameObject("MainCam");
@@ -99,17 +87,11 @@ protected:
         BuildCases();
     }
 
-    // A bone of slot `index` at `pos`, under `covers` new cover objects (returned in
-    // `coverOut`, all switched on).
+    // A bone of slot `index` at `pos`, covered by `covers`.
     Bone* AddBone(int index, engine::Vec3 pos, std::vector<engine::GameObject*> covers) {
-        engine::GameObject* go = world_->CreateGameObject("Bone" + std::to_string(index));
-        go->transform().SetPosition(pos);
-        go->transform().SetEulerAngles({0.0f, 40.0f, 10.0f});
-        engine::GameObject* fossil = world_->CreateGameObject("Fossil", &go->transform());
-        fossil->transform().SetLocalScale(engine::Vec3(0.5f));
-        world_->CreateGameObject("Look", &fossil->transform());
-        auto* bone = go->AddComponent<Bone>();
-        bone->Index = index;
+        engine::GameObject* go =
+            CollectiblesArt::BuildBone(*world_, nullptr, index, pos, Mat("fossil"));
+        auto* bone = go->GetComponent<Bone>();
         for (auto* c : covers)
             bone->_coverMines.emplace_back(c);
         return bone;
@@ -203,23 +185,11 @@ private:
     void BuildGems() {
         engine::GameObject* manager = world_->CreateGameObject("GemManager");
         manager->transform().SetPosition({-8.0f, 0.0f, -6.0f});
-        engine::GameObject* gem = world_->CreateGameObject("EndingGem", &manager->transform());
-        gem->AddComponent<engine::MeshFilter>();
-        gem->AddComponent<engine::MeshRenderer>(Mat("ending gem"));
-        endingGem_ = gem->AddComponent<EndingGem>();
-        gem->SetActive(false);
-        gemSet_ = world_->CreateGameObject("GemSet");
+        endingGem_ =
+            CollectiblesArt::BuildEndingGem(*world_, manager->transform(), Mat("ending gem"))
+                ->GetComponent<EndingGem>();
+        gemSet_ = CollectiblesArt::BuildGemDisplay(*world_, nullptr, Mat("gem dark"));
         gemSet_->transform().SetPosition({-10.0f, 0.0f, -5.0f});
-        for (int i = 0; i < 20; ++i) {
-            engine::GameObject* place =
-                world_->CreateGameObject("Place" + std::to_string(i), &gemSet_->transform());
-            place->transform().SetLocalPosition(
-                {static_cast<float>(i % 5) * 1.5f, 0.0f, static_cast<float>(i / 5) * 1.5f});
-            engine::GameObject* model = world_->CreateGameObject("Gem", &place->transform());
-            model->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-            model->AddComponent<engine::MeshFilter>();
-            model->AddComponent<engine::MeshRenderer>(Mat("gem dark"));
-        }
         gems_ = manager->AddComponent<GemManager>();
         gems_->_gemSet = gemSet_;
         auto& h = gems_->hooks;
@@ -229,20 +199,9 @@ private:
         h.firstGemButtonOpen = [this] { Record("firstGemButtonOpen"); };
     }
     void BuildCases() {
-        engine::GameObject* set = world_->CreateGameObject("BoneCaseSet");
+        engine::GameObject* set =
+            CollectiblesArt::BuildBoneCaseSet(*world_, nullptr, res_->BoneMats[0], kCases);
         set->transform().SetPosition({10.0f, 0.0f, -5.0f});
-        for (int k = 0; k < kCases; ++k) {
-            engine::GameObject* c =
-                world_->CreateGameObject("Case" + std::to_string(k), &set->transform());
-            c->transform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(k) * 2.0f});
-            for (int i = 0; i < 3; ++i) {
-                engine::GameObject* piece = world_->CreateGameObject("Piece", &c->transform());
-                piece->transform().SetLocalPosition({static_cast<float>(i) * 0.5f, 1.0f, 0.0f});
-                piece->AddComponent<engine::MeshRenderer>(res_->BoneMats[0]);
-            }
-            world_->CreateGameObject("Frame", &c->transform());
-            c->AddComponent<BoneCase>();
-        }
         engine::GameObject* stageRoot = world_->CreateGameObject("Collect");
         bm_ = world_->CreateGameObject("BoneManager", &stageRoot->transform())
                   ->AddComponent<BoneManager>();
