@@ -51,8 +51,9 @@ TEST_F(BoneManagerTest, AFreedBoneRisesPopsAndJumpsIntoItsCaseWhileTouchIsBlocke
     EXPECT_TRUE(calls_.empty());
 
     covers_[0]->SetActive(false);
-    Bone* bone = bones_[0];
-    engine::Transform* fossil = bone->transform().GetChild(0);
+    engine::Ref<Bone> bone(bones_[0]);
+    engine::Ref<engine::GameObject> fossilObject(&bone->transform().GetChild(0)->gameObject());
+    engine::Transform* fossil = &fossilObject->transform();
     bm_->GetBone();
     EXPECT_EQ(calls_, std::vector<std::string>{"touchStop"});
     EXPECT_EQ(SavedBones(), "1,0,0,0");  // saved at once
@@ -70,20 +71,24 @@ TEST_F(BoneManagerTest, AFreedBoneRisesPopsAndJumpsIntoItsCaseWhileTouchIsBlocke
     EXPECT_LT(glm::angle(bone->transform().rotation()), 1e-3f);
     EXPECT_EQ(bm_->StageBoneList.size(), 2u);
     EXPECT_EQ(fossil->parent(), bm_->transform().parent());
-    Seconds(1.0f);
-    EXPECT_NEAR(glm::distance(fossil->position(), Case(0)->GetMovePos()), 0.0f, 1e-3f);
-    EXPECT_EQ(fossil->localScale(), engine::Vec3(1.0f));
+    // One second of jump: a frame before landing it is all but there, at full size.
+    Frames(59);
+    EXPECT_LT(glm::distance(fossil->position(), Case(0)->GetMovePos()), 0.7f);
+    EXPECT_NEAR(fossil->localScale().x, 1.0f, 1e-3f);
+    EXPECT_FALSE(Case(0)->IsPieceLit(0));
+    Frames(1);
+    // Landed: the piece is lit and the fossil and the bone are gone.
+    EXPECT_FALSE(fossilObject);
+    EXPECT_FALSE(bone);
     EXPECT_TRUE(Case(0)->IsPieceLit(0));
     EXPECT_EQ(LitPieces(0), 1);
     EXPECT_TRUE(gm_->_boneCaseCam->activeSelf());
     EXPECT_FALSE(gm_->_boneCam->activeSelf());
     EXPECT_EQ(follow_["BoneCaseCam"], Case(0)->transform().GetChild(0));
-    Frames(1);
-    EXPECT_TRUE(fossil->gameObject().destroyed() || !bones_[0]);
     EXPECT_EQ(Count("touchGo"), 0);
     // Pulse 0.8 s, view held 0.5 s: touch comes back 3.8 s (228 frames) after the vein fell.
     const int rest = FramesUntil([&] { return Count("touchGo") == 1; });
-    EXPECT_EQ(151 + rest, 228);
+    EXPECT_EQ(150 + rest, 228);
     EXPECT_FALSE(gm_->_boneCaseCam->activeSelf());
     EXPECT_FALSE(bm_->IsAllCorrect());
     EXPECT_EQ(dm_->Dia, 0);
