@@ -1,5 +1,7 @@
 #include "game/collectibles/EndingGem.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
