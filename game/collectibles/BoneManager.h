@@ -76,7 +76,8 @@ private:
     engine::Routine StartRoutine();
     int CurrentCaseIndex() const;
     void Save() const;
-    // The bone has landed in `boneCase` (slot `index`).
+    // The straightened bone hands its fossil over to the jump into the current case (slot
+    // `index`); the landing lights the piece and may complete the case.
     void PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil, int index);
 
     std::vector<int> _currentBoneData;
