@@ -54,6 +54,9 @@ public:
         builder->m_Size = engine::Vec3(60.0f, 10.0f, 90.0f);
         scenery = Scenery::Build(*world);
         background = scenery.background->GetComponent<BackGroundManager>();
+        game->_convMat = scenery.convMat;
+        game->_magmaMat = scenery.magmaMat;
+        game->_movingWalkMat = scenery.movingWalkMat;
     }
     ~SceneryWorld() {
         world.reset();
