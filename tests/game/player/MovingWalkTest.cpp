@@ -60,8 +60,8 @@ TEST_F(MovingWalkTest, TheSavedLevelOpensItsSegmentsAndATriggerOverThem) {
         const char* open;
         float length;
     };
-    for (const Case& c : {Case{0, "00000", 0}, Case{2, "11000", 6}, Case{5, "11111", 15},
-                          Case{9, "11111", 15}}) {
+    for (const Case& c :
+         {Case{0, "00000", 0}, Case{2, "11000", 6}, Case{5, "11111", 15}, Case{9, "11111", 15}}) {
         SCOPED_TRACE("Moving level " + std::to_string(c.level));
         SceneryWorld& s = Start(c.level);
         EXPECT_EQ(OpenSegments(), c.open);

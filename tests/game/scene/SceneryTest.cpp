@@ -34,8 +34,8 @@ protected:
 
 TEST_F(SceneryTest, TheBackgroundKeepsItsChildOrder) {
     const engine::Transform& t = scene_->scenery.background->transform();
-    const char* names[] = {"Decor",      "BaseArea", "MainFloor", "EndBridge", "MoveBridge",
-                           "EndFloor",   "Water1",   "Water2",    "ManagerSet", "RevenueZone"};
+    const char* names[] = {"Decor",    "BaseArea", "MainFloor", "EndBridge",  "MoveBridge",
+                           "EndFloor", "Water1",   "Water2",    "ManagerSet", "RevenueZone"};
     ASSERT_EQ(t.childCount(), 10);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(t.GetChild(i)->gameObject().name, names[i]);
