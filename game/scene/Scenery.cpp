@@ -1,0 +1,201 @@
+#include "game/scene/Scenery.h"
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/flow/BackGroundManager.h"
+#include "game/player/HatShop.h"
+#include "game/player/MovingWalk.h"
+#include "game/player/PickaxeShop.h"
+#include "game/player/SellZone.h"
+#include "game/player/UpgradeZone.h"
+#include "game/scene/SceneryMeshes.h"
+#include "game/util/NavSource.h"
+
+using engine::GameObject;
+using engine::Material;
+using engine::Transform;
+using engine::Vec3;
+using engine::Vec4;
+using MaterialPtr = std::shared_ptr<Material>;
+
+namespace Scenery {
+namespace {
+
+MaterialPtr Flat(const char* name, Vec4 color, bool transparent = false) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = color;
+    m->transparent = transparent;
+    return m;
+}
+
+GameObject* Part(engine::World& world, const char* name, Transform* parent, Vec3 position,
+                 std::shared_ptr<engine::Mesh> mesh, MaterialPtr material) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->transform().SetPosition(position);
+    if (mesh) {
+        go->AddComponent<engine::MeshFilter>(std::move(mesh));
+        go->AddComponent<engine::MeshRenderer>(std::move(material));
+    }
+    return go;
+}
+
+GameObject* Marker(engine::World& world, const char* name, Transform* parent, Vec3 position) {
+    return Part(world, name, parent, position, nullptr, nullptr);
+}
+
+// A zone: a pad on the ground, its trigger box two units high over it and its tag.
+template <class Zone>
+GameObject* ZoneObject(engine::World& world, const char* name, Transform* parent, Vec3 position,
+                       float sizeX, float sizeZ, Vec4 color) {
+    GameObject* go = Part(world, name, parent, position, SceneryMeshes::ZonePadMesh(sizeX, sizeZ),
+                          Flat(name, color));
+    go->tag = name;
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vec3(sizeX, 2.0f, sizeZ);
+    box->center = Vec3(0.0f, 1.0f, 0.0f);
+    go->AddComponent<Zone>();
+    return go;
+}
+
+void Decorations(engine::World& world, Transform* parent, Objects& out) {
+    GameObject* decor = world.CreateGameObject("Decor", parent);
+    Transform* t = &decor->transform();
+    // A belt carrying sold pieces from behind the selling point toward the sell side's edge.
+    Part(world, "Conveyor", t, Vec3(-6.9f, 0.0f, -2.55f),
+         SceneryMeshes::Box(Vec3(-2.6f, 0.0f, -0.45f), Vec3(2.6f, 0.9f, 0.45f), true), out.convMat);
+    Part(world, "SellCounter", t, Vec3(-3.55f, 0.0f, -2.55f),
+         SceneryMeshes::Box(Vec3(-0.7f, 0.0f, -0.5f), Vec3(0.7f, 2.0f, 0.5f)),
+         Flat("counter", Vec4(0.55f, 0.38f, 0.25f, 1.0f)));
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (kEndFloorHalfX + 1.0f);
+        Part(world, side < 0 ? "MagmaLeft" : "MagmaRight", t, Vec3(x, -0.2f, 38.0f),
+             SceneryMeshes::Box(Vec3(-0.8f, -0.4f, -8.0f), Vec3(0.8f, 0.0f, 8.0f), true),
+             out.magmaMat);
+    }
+}
+
+void BaseArea(engine::World& world, Transform* parent, Objects& out) {
+    GameObject* base = Part(
+        world, "BaseArea", parent, Vec3(0.0f),
+        SceneryMeshes::Box(Vec3(kBaseMinX, -1.0f, kBaseMinZ), Vec3(kBaseMaxX, 0.0f, 0.0f), true),
+        Flat("base", Vec4(0.93f, 0.84f, 0.62f, 1.0f)));
+    base->AddComponent<NavSource>();
+    out.baseArea = base;
+    Transform* t = &base->transform();
+    Part(world, "StartLine", t, Vec3(0.0f, 0.0f, -0.15f),
+         SceneryMeshes::ZonePadMesh(kBaseMaxX - kBaseMinX, 0.3f),
+         Flat("start line", Vec4(1.0f, 1.0f, 1.0f, 1.0f)));
+
+    out.sellZone = ZoneObject<SellZone>(world, "SellZone", t, Vec3(-4.6f, 0.0f, -4.2f), 2.4f, 2.4f,
+                                        Vec4(0.35f, 0.8f, 0.35f, 1.0f));
+    Transform* sell = &out.sellZone->transform();
+    out.sellPoint = Marker(world, "SellPoint", sell, Vec3(-3.55f, 2.14f, -2.547f));
+    out.moneyPos = Marker(world, "MoneyPos", sell, Vec3(-3.562f, 0.673f, -4.834f));
+    out.moneyPile = Marker(world, "MoneyPile", sell, Vec3(-2.3f, 0.0f, -4.7f));
+    out.upgradeZone = ZoneObject<UpgradeZone>(world, "UpgradeZone", t, Vec3(-5.0f, 0.0f, -11.0f),
+                                              2.4f, 2.4f, Vec4(0.3f, 0.55f, 0.95f, 1.0f));
+    out.pickaxeShop = ZoneObject<PickaxeShop>(world, "PickaxeShop", t, Vec3(4.0f, 0.0f, -12.5f),
+                                              2.0f, 2.0f, Vec4(0.95f, 0.6f, 0.2f, 1.0f));
+    out.hatShop = ZoneObject<HatShop>(world, "HatShop", t, Vec3(8.0f, 0.0f, -12.5f), 2.0f, 2.0f,
+                                      Vec4(0.85f, 0.35f, 0.75f, 1.0f));
+
+    GameObject* walk = Marker(world, "MovingWalk", t, Vec3(0.0f, 0.0f, kWalkwayZ));
+    walk->tag = "MovingWalk";
+    for (int i = 0; i < Define::MovingMaxLevel; ++i) {
+        const float z0 = MovingWalk::kSegmentLength * static_cast<float>(i);
+        const std::string name = "Segment" + std::to_string(i);
+        GameObject* seg =
+            Part(world, name.c_str(), &walk->transform(), Vec3(0.0f, 0.0f, kWalkwayZ + z0),
+                 SceneryMeshes::Box(
+                     Vec3(-MovingWalk::kWidth * 0.5f, 0.0f, 0.0f),
+                     Vec3(MovingWalk::kWidth * 0.5f, 0.06f, MovingWalk::kSegmentLength), true),
+                 out.movingWalkMat);
+        seg->SetActive(false);
+    }
+    auto* box = walk->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vec3(MovingWalk::kWidth, MovingWalk::kHeight, 0.0f);
+    box->SetEnabled(false);
+    walk->AddComponent<MovingWalk>();
+    out.movingWalk = walk;
+}
+
+}  // namespace
+
+Objects Build(engine::World& world, Transform* parent) {
+    engine::World::BuildScope scope(world);
+    Objects out;
+    out.convMat = Flat("conveyor", Vec4(0.35f, 0.35f, 0.4f, 1.0f));
+    out.magmaMat = Flat("magma", Vec4(1.0f, 0.4f, 0.1f, 1.0f));
+    out.magmaMat->unlit = true;
+    out.movingWalkMat = Flat("moving walk", Vec4(0.3f, 0.85f, 0.95f, 1.0f));
+
+    GameObject* bg = world.CreateGameObject("BackGround", parent);
+    out.background = bg;
+    Transform* t = &bg->transform();
+    Decorations(world, t, out);
+    BaseArea(world, t, out);
+
+    auto mat1 = Flat("floor side", Vec4(0.55f, 0.4f, 0.28f, 1.0f));
+    auto mat1_1 = Flat("floor edge", Vec4(0.45f, 0.32f, 0.22f, 1.0f));
+    auto mat2 = Flat("floor top", Vec4(0.85f, 0.72f, 0.5f, 1.0f));
+    auto endMat = Flat("end floor", Vec4(0.85f, 0.72f, 0.5f, 1.0f));
+
+    GameObject* floor =
+        Part(world, "MainFloor", t, Vec3(0.0f, 0.0f, 8.0f), SceneryMeshes::FloorMesh(), mat2);
+    floor->transform().SetLocalScale(Vec3(16.0f, 2.0f, 16.0f));
+    floor->AddComponent<NavSource>();
+    Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.01f, 0.5f)), mat1);
+    Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
+
+    GameObject* endBridge =
+        Part(world, "EndBridge", t, Vec3(0.0f, 0.0f, 32.0f),
+             SceneryMeshes::BridgeMesh(kBridgeWidth, kBridgeNear, kBridgeFar, 0.05f),
+             Flat("bridge", Vec4(0.62f, 0.42f, 0.26f, 1.0f)));
+    endBridge->AddComponent<NavSource>();
+
+    GameObject* moveBridge =
+        Part(world, "MoveBridge", t, Vec3(0.0f),
+             SceneryMeshes::BridgeMesh(kBridgeWidth, kMoveBridgeMinZ, kBaseMinZ + 0.5f, 0.05f),
+             Flat("walk bridge", Vec4(0.62f, 0.42f, 0.26f, 1.0f)));
+    moveBridge->SetActive(false);
+
+    GameObject* endFloor = Part(world, "EndFloor", t, Vec3(0.0f),
+                                SceneryMeshes::Box(Vec3(-kEndFloorHalfX, -1.0f, kEndFloorMinZ),
+                                                   Vec3(kEndFloorHalfX, 0.0f, kEndFloorMaxZ), true),
+                                endMat);
+    endFloor->AddComponent<NavSource>();
+
+    const float waterX = 120.0f, waterZ = 160.0f;
+    Part(world, "Water1", t, Vec3(0.0f, -0.6f, 10.0f), SceneryMeshes::WaterMesh(waterX, waterZ),
+         Flat("water deep", Vec4(0.15f, 0.45f, 0.85f, 1.0f)));
+    Part(world, "Water2", t, Vec3(0.0f, -0.5f, 10.0f), SceneryMeshes::WaterMesh(waterX, waterZ),
+         Flat("water top", Vec4(0.4f, 0.75f, 1.0f, 0.45f), true));
+
+    out.managerSet = Part(world, "ManagerSet", t, Vec3(10.25f, 0.0f, -5.25f),
+                          SceneryMeshes::ZonePadMesh(3.5f, 2.5f),
+                          Flat("manager set", Vec4(0.95f, 0.85f, 0.3f, 1.0f)));
+    out.managerSet->SetActive(false);
+    out.revenueZone = Part(world, "RevenueZone", t, Vec3(6.0f, 0.0f, -5.5f),
+                           SceneryMeshes::ZonePadMesh(2.0f, 2.0f),
+                           Flat("revenue zone", Vec4(0.95f, 0.75f, 0.2f, 1.0f)));
+    out.revenueZone->SetActive(false);
+
+    auto* manager = bg->AddComponent<BackGroundManager>();
+    manager->_managerSet = out.managerSet;
+    manager->_revenueZone = out.revenueZone;
+    manager->_endFloorMat = endMat;
+    manager->_mainFloorMat1 = mat1;
+    manager->_mainFloorMat1_1 = mat1_1;
+    manager->_mainFloorMat2 = mat2;
+    return out;
+}
+
+}  // namespace Scenery
