@@ -10,12 +10,9 @@ void MoneyTextManager::Awake() {
     instance = this;
     for (int i = 0; i < kTextCount; ++i) {
         engine::World::BuildScope scope(world());
-        engine::GameObject* go = world().Instantiate(MoneyTextPrefab);
+        engine::GameObject* go = world().Instantiate(MoneyTextPrefab, engine::Vec3(0.0f),
+                                                     MoneyTextRotation, &transform());
         if (!go) return;
-        const engine::Quat rotation = go->transform().rotation();
-        go->transform().SetParent(&transform(), false);
-        go->transform().SetPosition(engine::Vec3(0.0f));
-        go->transform().SetRotation(rotation);
         auto* label = go->GetComponent<engine::Text>();
         if (!label) {
             engine::Log::Error("MoneyTextManager: template \"" + MoneyTextPrefab +

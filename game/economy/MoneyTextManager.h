@@ -24,7 +24,9 @@ public:
 
     static inline MoneyTextManager* instance = nullptr;
 
-    std::string MoneyTextPrefab = "MoneyText";  // registered template holding a Text
+    std::string MoneyTextPrefab = "MoneyText";  // registered template, a Text at its root
+    // The labels' world rotation (facing the camera), the one the label template is made for.
+    engine::Quat MoneyTextRotation = engine::Identity();
     Hooks hooks;
 
     void Awake() override;
