@@ -1,0 +1,43 @@
+// A free item standing on a vein's top block. When the vein is mined out the item drops to
+// the ground and acts once (ActiveItem), then destroys itself: the two pickaxes fly into the
+// avatar and give it a 30-second effect, the TNT blows up the veins around it.
+//
+// The avatar is reached through the shared `hooks` (one table for every item); an empty
+// hook is skipped. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+enum class FreeItemType : std::int32_t { PowerPickaxe = 0, SpeedPickaxe = 1, TNT = 2 };
+
+class FreeItem : public engine::Component {
+public:
+    struct Hooks {
+        // The avatar's transform, which the pickaxes fly to.
+        std::function<engine::Transform*()> playerTransform;
+        // The controller's avatar starts the effect of a pickaxe that reached it.
+        std::function<void(FreeItemType)> onPickaxeEffect;
+    };
+    static inline Hooks hooks;
+
+    // Distance to the avatar at which a flying pickaxe counts as arrived.
+    static constexpr float kArriveDistance = 0.1f;
+
+    FreeItemType MyType() const { return _myType; }
+    void SetMyType(FreeItemType type) { _myType = type; }
+
+    // The item acts; nothing in the base.
+    virtual void ActiveItem() {}
+
+protected:
+    // Flies the item to the avatar at twice the ore piece speed; on arrival the pickaxe
+    // sound plays, the avatar gets the effect of MyType and the item is destroyed.
+    engine::Routine FlyToPlayer();
+
+private:
+    FreeItemType _myType = FreeItemType::PowerPickaxe;
+};

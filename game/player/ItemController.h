@@ -1,0 +1,78 @@
+// Owns every ore piece that is not in the bag: a pool of idle pieces (20 made at creation,
+// more made when the pool runs dry, none ever destroyed), the throw of a new piece out of a
+// destroyed block, the spin of loose pieces (3 degrees about y per frame), the flight of a
+// touched piece to the avatar and its hand-over to the bag, and the clean-up of the ground at
+// a stage clear. Its transform is the parent of every piece outside the bag.
+//
+// One per scene, published in `instance` from Awake to OnDestroy; its object stays active
+// (the spin and flight routines run on it). The avatar and the bag are reached through
+// `hooks`; an empty hook is skipped. Main thread only.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+
+class MinePiece;
+
+class ItemController : public engine::Component {
+public:
+    static constexpr int kPoolSize = 20;
+
+    struct Hooks {
+        // The avatar's transform, the target of flying pieces.
+        std::function<engine::Transform*()> playerTransform;
+        // The bag takes an arrived piece.
+        std::function<void(MinePiece*)> setMineInBag;
+    };
+
+    static inline ItemController* instance = nullptr;
+
+    std::string MinePiecePrefab = "MinePiece";  // registered template, inactive at its root
+    Hooks hooks;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Throws a new piece of `pieceLevel` from `pos` (the vein) to the ground just past
+    // `targetPos` (the attacker); it can be touched once it has landed, 0.8 s later.
+    void SpawnPiece(engine::Vec3 pos, engine::Vec3 targetPos, int pieceLevel, bool isDia = false);
+    // A loose piece touched by the avatar starts flying to it.
+    void TouchItem(MinePiece* piece);
+    // A flying piece has arrived: it leaves the lists and goes into the bag.
+    void GetItem(MinePiece* piece);
+    // A piece from the pool, or a new one when the pool is empty.
+    MinePiece* GetPiece();
+    // Back to the pool (queued once however often it is returned), switched off, untouchable.
+    void ReturnPiece(MinePiece* piece);
+    // Stage clear: every active piece under this transform goes back to the pool.
+    void ResetMinePiece();
+
+    engine::Transform* PlayerTransform() const {
+        return hooks.playerTransform ? hooks.playerTransform() : nullptr;
+    }
+
+    // For tests and the state dump.
+    const std::deque<MinePiece*>& pieceQueue() const { return _pieceQueue; }
+    const std::vector<MinePiece*>& moveList() const { return _moveList; }
+    const std::vector<MinePiece*>& rotList() const { return _rotList; }
+    bool isMoving() const { return _pieceMoveCo.IsRunning(); }
+    bool isSpinning() const { return _pieceRotCo.IsRunning(); }
+
+private:
+    MinePiece* CreatePiece();
+    engine::Routine PieceMoveRoutine();
+    engine::Routine PieceRotRoutine();
+
+    std::deque<MinePiece*> _pieceQueue;
+    std::vector<MinePiece*> _moveList;
+    std::vector<MinePiece*> _rotList;
+    engine::RoutineHandle _pieceMoveCo;
+    engine::RoutineHandle _pieceRotCo;
+    engine::Vec3 _rotValue{0.0f, 3.0f, 0.0f};
+};
