@@ -24,6 +24,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
@@ -119,6 +120,8 @@ protected:
         engine::Audio::SetSoundOff(true);
         engine::Random::InitState(11);
         RegisterTemplates();
+        // Not a first play unless a test says so: no tutorial.
+        engine::PlayerPrefs::SetInt("Guide", 1);
     }
     void TearDown() override {
         world_.reset();
@@ -153,6 +156,8 @@ protected:
             Wire();
         }
         world_->Step(kFrame);
+        startCalls = calls;
+        calls.clear();
     }
 
     void Wire() {
@@ -265,6 +270,7 @@ protected:
     engine::GameObject* sellZone = nullptr;
     engine::GameObject* upgradeZone = nullptr;
     std::vector<std::string> calls;
+    std::vector<std::string> startCalls;  // the calls of the first frame
     std::map<std::string, int> veinHp;
     std::map<std::string, int> levels;
     std::string diaPiece;

@@ -98,7 +98,7 @@ TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
 
     // The skate is switched on twice (the second time through the reward manager) while
     // standing: 3.6, not the skate's normal 3.9.
-    EXPECT_EQ(Count("setSkateOwned"), 1);
+    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned"}));
     EXPECT_TRUE(player->isSkate());
     EXPECT_TRUE(On(player->skate(0)) && On(player->skate(1)));
     EXPECT_FLOAT_EQ(player->speed(), 3.6f);
@@ -112,8 +112,9 @@ TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
 }
 
 TEST_F(AvatarTest, TheGuideArrowPointsAtTheEndingSetOnlyDuringTheFirstStep) {
-    Build();  // "Guide" reads 0: a first play
-    EXPECT_EQ(Count("showGuide1"), 1);
+    PlayerPrefs::SetInt("Guide", 0);  // a first play
+    Build();
+    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned", "showGuide1"}));
     ASSERT_NE(player->tutorialArrow(), nullptr);
     EXPECT_TRUE(On(player->tutorialArrow()));
 
@@ -130,7 +131,7 @@ TEST_F(AvatarTest, TheGuideArrowPointsAtTheEndingSetOnlyDuringTheFirstStep) {
 
     PlayerPrefs::SetInt("Guide", 1);
     Build();
-    EXPECT_EQ(Count("showGuide1"), 0);
+    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned"}));
     EXPECT_EQ(player->tutorialArrow(), nullptr);
 }
 
