@@ -63,6 +63,7 @@ public:
     int bagCount() const { return _bagCount; }
     engine::Vec3 dir() const { return _dir; }
     bool isSelling() const { return _sellingCo.IsRunning(); }
+    bool isMovingUp() const { return _isMovingUp; }
     // The stack, bottom first.
     std::vector<engine::GameObject*> mineStack() const;
     const std::array<engine::Vec3, kBagSlots>& bagPos() const { return _bagPos; }
