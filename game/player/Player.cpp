@@ -1,0 +1,422 @@
+#include "game/player/Player.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "game/economy/DataManager.h"
+#include "game/economy/Define.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ResourceManager.h"
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void Call(const std::function<void(bool)>& hook, bool value) {
+    if (hook) hook(value);
+}
+
+// The descendant reached by child indices, or null (with a log line) if the rig lacks it.
+engine::Transform* ChildAt(engine::Transform& root, std::initializer_list<int> path) {
+    engine::Transform* t = &root;
+    std::string where;
+    for (int index : path) {
+        where += (where.empty() ? "" : "/") + std::to_string(index);
+        t = t ? t->GetChild(index) : nullptr;
+    }
+    if (!t) engine::Log::Error("Player: the rig has no part at " + where);
+    return t;
+}
+
+engine::GameObject* ObjectAt(engine::Transform& root, std::initializer_list<int> path) {
+    engine::Transform* t = ChildAt(root, path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+bool HasTag(const engine::Collider& c, const char* tag) {
+    return c.gameObject().tag == tag;
+}
+
+}  // namespace
+
+engine::Transform* Player::TransformRef::get() const {
+    engine::GameObject* go = go_.get();
+    return go && !go->destroyed() ? &go->transform() : nullptr;
+}
+
+void Player::Awake() {
+    _myAgent = GetComponent<engine::NavMeshAgent>();
+    _myAnim = GetComponent<engine::Animator>();
+    FindRig();
+    if (_maxText) _maxTextRot = _maxText->rotation();
+    PlayerTransform = &transform();
+}
+
+void Player::FindRig() {
+    engine::Transform& root = transform();
+    _model = ObjectAt(root, {0});
+    BagTransform = ChildAt(root, {1, 2});
+    _myHand = ChildAt(root, {1, 2, 0, 0, 2, 0, 0, 0});
+    _maxText = ChildAt(root, {2});
+    _pickaxeAuraEffects[0] = ObjectAt(root, {3});
+    _pickaxeAuraEffects[1] = ObjectAt(root, {4});
+    _skates[0] = ObjectAt(root, {1, 0, 0, 0, 1});
+    _skates[1] = ObjectAt(root, {1, 1, 0, 0, 1});
+
+    const ResourceManager* res = ResourceManager::instance;
+    const int pickaxes =
+        res ? static_cast<int>(res->PickaxeActiveIcons.size()) : kDefaultCatalogSize;
+    const int hats = res ? static_cast<int>(res->HatActiveIcons.size()) : kDefaultCatalogSize;
+    _myPickaxes.assign(static_cast<std::size_t>(pickaxes), nullptr);
+    _myHats.assign(static_cast<std::size_t>(hats), nullptr);
+    if (_myHand) {
+        for (int i = 0; i < pickaxes; ++i) {
+            _myPickaxes[static_cast<std::size_t>(i)] = ObjectAt(*_myHand, {i});
+        }
+        _pickaxeTrail = ObjectAt(*_myHand, {6});
+        const int n = _myHand->childCount();
+        if (n >= 2) {
+            _pickaxeEffects[0] = ObjectAt(*_myHand, {n - 2});
+            _pickaxeEffects[1] = ObjectAt(*_myHand, {n - 1});
+        }
+    }
+    if (engine::Transform* holder = ChildAt(root, {1, 2, 0, 0, 1, 0, 0})) {
+        for (int i = 0; i < hats; ++i) {
+            _myHats[static_cast<std::size_t>(i)] = ObjectAt(*holder, {i});
+        }
+    }
+}
+
+void Player::OnDestroy() {
+    if (PlayerTransform == &transform()) {
+        PlayerTransform = nullptr;
+        BagTransform = nullptr;
+    }
+}
+
+void Player::Start() {
+    if (PlayerController::instance) PlayerController::instance->SetPlayer(this);
+
+    const DataManager* dm = DataManager::instance;
+    const int s = dm ? dm->StageNum() % 5 : 0;
+    _damage = 10 * s + 10;
+    _bagMaxCount = 3 * s + 9;
+    if (dm) {
+        for (int level = dm->StageLevelDatas.Stage_PowerLevel; level < dm->PlayerDatas.PowerSkill;
+             ++level) {
+            PowerUp();
+        }
+        for (int level = dm->StageLevelDatas.Stage_BagLevel; level < dm->PlayerDatas.BagSkill;
+             ++level) {
+            BagSizeUp();
+        }
+    }
+
+    const ResourceManager* res = ResourceManager::instance;
+    if (res) {
+        if (engine::GameObject* foot = MakeAtStart(res->FootEffectPrefab, nullptr)) {
+            foot->transform().SetPosition(engine::Vec3(0.0f));
+            _footEffectTr = TransformRef(foot);
+        }
+        _sellArrow = TransformRef(MakeAtStart(res->SellArrowPrefabs, &transform()));
+        _upgradeArrow = TransformRef(MakeAtStart(res->UpgradeArrowPrefabs, &transform()));
+    }
+
+    ChangeHat(dm ? dm->PlayerDatas.CurrentHat : 0);
+    ChangePickaxe(dm ? dm->PlayerDatas.CurrentPickaxe : 0);
+
+    SkateOn();
+    Call(hooks.setSkateOwned);
+
+    if (engine::PlayerPrefs::GetInt("Guide", 0) == 0) {
+        Call(hooks.showGuide1);
+        if (res) {
+            if (engine::GameObject* arrow = MakeAtStart(res->ArrowPrefabs, &transform())) {
+                _Arrow = TransformRef(arrow);
+                arrow->SetActive(true);
+                if (engine::Transform* target = EndingSet()) arrow->transform().LookAt(*target);
+                arrow->transform().SetLocalScale(engine::Vec3(1.0f));
+            }
+        }
+    }
+}
+
+engine::GameObject* Player::MakeAtStart(const std::string& prefab, engine::Transform* parent) {
+    if (prefab.empty()) return nullptr;
+    const engine::Vec3 at = parent ? transform().position() : engine::Vec3(0.0f);
+    return world().Instantiate(prefab, at, engine::Identity(), parent);
+}
+
+void Player::Update() {
+    engine::Transform* arrow = _Arrow.get();
+    if (!arrow) return;
+    if (GuideIndex() == 1) {
+        if (engine::Transform* target = EndingSet()) arrow->LookAt(*target);
+    } else {
+        arrow->gameObject().SetActive(false);
+    }
+}
+
+engine::Transform* Player::EndingSet() const {
+    if (hooks.endingSet) return hooks.endingSet();
+    engine::GameObject* go = world().Find("EndingSet");
+    return go ? &go->transform() : nullptr;
+}
+
+int Player::GuideIndex() const {
+    return hooks.guideIndex ? hooks.guideIndex() : 0;
+}
+
+void Player::SetActive(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void Player::PlayStepSound(bool skate, bool on) {
+    AudioManager* audio = AudioManager::instance;
+    if (!audio) return;
+    if (skate) {
+        on ? audio->PlaySkateStepSound() : audio->StopSkateStepSound();
+    } else {
+        on ? audio->PlayFootStepSound() : audio->StopFootStepSound();
+    }
+}
+
+// --- Moving and mining ---
+
+void Player::StartMove() {
+    if (_myAnim) _myAnim->speed = 1.0f;
+    _isMove = true;
+    _mineList.clear();
+    _isAttack = false;
+    if (_myAnim) _myAnim->Play(_isSkate ? "Skate" : "Walk");
+    PlayStepSound(_isSkate, true);
+    SetActive(_pickaxeTrail, false);
+}
+
+void Player::Move(engine::Vec3 dir) {
+    if (_myAgent) _myAgent->Move(dir * engine::Time::deltaTime * _speed);
+    engine::Transform& t = transform();
+    if (dir != engine::Vec3(0.0f)) t.LookAt(t.position() + dir);
+    if (engine::Transform* foot = _footEffectTr.get()) foot->SetPosition(t.position());
+    if (_isMax) {
+        LookAtZone(_sellArrow.get(), hooks.sellZone);
+        if (_maxText) _maxText->SetRotation(_maxTextRot);
+    }
+    if (_isUpgradeValid) LookAtZone(_upgradeArrow.get(), hooks.upgradeZone);
+}
+
+void Player::LookAtZone(engine::Transform* arrow, const std::function<engine::Transform*()>& zone) {
+    if (!arrow || !zone) return;
+    if (engine::Transform* target = zone()) arrow->LookAt(*target);
+}
+
+void Player::StopMove() {
+    if (_myAnim) _myAnim->speed = 1.0f;
+    _isMove = false;
+    PlayStepSound(_isSkate, false);
+
+    _mineList.clear();
+    for (engine::Collider* c : engine::Physics::OverlapSphere(transform().position(), _radius)) {
+        if (!HasTag(*c, "MineSet")) continue;
+        engine::GameObject* set = &c->gameObject();
+        if (std::find(_mineList.begin(), _mineList.end(), set) != _mineList.end()) continue;
+        _mineList.emplace_back(set);
+        _isAttack = true;
+    }
+
+    if (!_myAnim) return;
+    if (!_isAttack || _isMax) {
+        _myAnim->CrossFade("Idle", 0.1f);
+    } else {
+        if (_pickaxeEffects[1] && _pickaxeEffects[1]->activeSelf()) _myAnim->speed = 1.6f;
+        _myAnim->CrossFade("Attack", 0.1f);
+        SetActive(_pickaxeTrail, true);
+    }
+}
+
+int Player::SwingDamage() const {
+    const bool power = _pickaxeEffects[0] && _pickaxeEffects[0]->activeSelf();
+    return power ? _damage * 10 : _damage;
+}
+
+void Player::OnAnimationEvent(std::string_view name) {
+    if (name == "PopMines") PopMines();
+}
+
+void Player::PopMines() {
+    if (GameManager::instance && GameManager::instance->IsHaptic) Call(hooks.lightImpact);
+    if (AudioManager::instance) AudioManager::instance->PlayHitSound();
+
+    for (std::size_t i = 0; i < _mineList.size();) {
+        engine::GameObject* set = _mineList[i].get();
+        if (set && set->activeInHierarchy() && hooks.attackMine) {
+            hooks.attackMine(*set, SwingDamage(), transform().position(), false);
+        }
+        if (!set || !set->activeInHierarchy()) {
+            _mineList.erase(_mineList.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+
+    if (_mineList.empty()) {
+        _isAttack = false;
+        SetActive(_pickaxeTrail, false);
+        if (!_isMove && _myAgent && _myAgent->enabled() && _myAnim) {
+            _myAnim->CrossFade("Idle", 0.3f);
+        }
+    }
+}
+
+// --- The bag ---
+
+void Player::SellCount(int level) {
+    if (AudioManager::instance) AudioManager::instance->PlayGetMineSound();
+    _bagCount -= level + 1;
+    BagMaxCheck();
+}
+
+void Player::SetSpeedWalkOrBag() {
+    if (_isMax) {
+        _speed = _isSkate ? Define::SkateMaxSpeed : 4.0f;
+    } else {
+        _speed = _isSkate ? Define::SkateNormalSpeed : 3.0f;
+    }
+}
+
+void Player::MaxBag() {
+    if (_maxText) {
+        _maxText->SetRotation(_maxTextRot);
+        _maxText->SetLocalScale(engine::Vec3(0.0f));
+        engine::DoScale(*_maxText, 1.0f, 0.5f)->SetEase(engine::Ease::OutBack);
+        _maxText->gameObject().SetActive(true);
+    }
+    _isMax = true;
+    if (!_isOnMovingWalk) SetSpeedWalkOrBag();
+    if (engine::Transform* arrow = _sellArrow.get()) {
+        arrow->gameObject().SetActive(true);
+        LookAtZone(arrow, hooks.sellZone);
+        arrow->SetLocalScale(engine::Vec3(1.0f));
+        if (_arrowTw1) _arrowTw1->Kill();
+        _arrowTw1 = engine::DoScale(*arrow, 1.1f, 0.3f)
+                        ->SetEase(engine::Ease::OutSine)
+                        ->SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    if (!_isMove && _myAnim) _myAnim->CrossFade("Idle", 0.1f);
+    if (GuideIndex() == 1) Call(hooks.showGuide2);
+}
+
+void Player::BagMaxCheck() {
+    if (!_isMax) return;
+    _isMax = false;
+    SetSpeedWalkOrBag();
+    if (_maxText) _maxText->gameObject().SetActive(false);
+    if (engine::Transform* arrow = _sellArrow.get()) arrow->gameObject().SetActive(false);
+    if (_arrowTw1) {
+        _arrowTw1->Kill();
+        _arrowTw1.reset();
+    }
+}
+
+void Player::PowerUp() {
+    const DataManager* dm = DataManager::instance;
+    const int level = dm ? dm->PlayerDatas.PowerSkill : 0;
+    _damage += level < 6 ? 10 : 20;
+}
+
+void Player::BagSizeUp() {
+    const DataManager* dm = DataManager::instance;
+    if (dm && dm->StageLevelDatas.Stage_BagLevel < 0) {
+        _bagMaxCount += 3;
+    } else {
+        _bagMaxCount += 3 * std::min(_bagMaxCount / 3, 5) - 6;
+    }
+    BagMaxCheck();
+}
+
+void Player::OnInfBagSize() {
+    BagMaxCheck();
+    _isInfBagSize = true;
+}
+
+void Player::OffInfBagSize() {
+    _isInfBagSize = false;
+    if (_bagCount >= _bagMaxCount) MaxBag();
+}
+
+// --- Trigger contacts ---
+
+void Player::EnterOre(engine::GameObject& piece) {
+    if (_bagCount < _bagMaxCount || _isInfBagSize) {
+        if (_isMove && AudioManager::instance) AudioManager::instance->PlayGetMineSound();
+        const int level = hooks.pieceLevel ? hooks.pieceLevel(piece) : 0;
+        if (hooks.touchItem) hooks.touchItem(piece);
+        _bagCount += level + 1;
+        if (_bagCount >= _bagMaxCount && !_isInfBagSize) MaxBag();
+    } else if (!_isMax) {
+        MaxBag();
+    }
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& go = other.gameObject();
+    if (HasTag(other, "MinePiece")) {
+        EnterOre(go);
+    } else if (HasTag(other, "Money")) {
+        if (AudioManager::instance) AudioManager::instance->PlayGetMoneySound();
+        if (hooks.getMoney) hooks.getMoney(go);
+    } else if (HasTag(other, "SellZone")) {
+        if (PlayerController::instance) PlayerController::instance->StartSelling();
+        const int step = GuideIndex();
+        if (step == 1 || step == 2) Call(hooks.showGuide3);
+    } else if (HasTag(other, "UpgradeZone")) {
+        Call(hooks.showUpgradeSet);
+        if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(true);
+    } else if (HasTag(other, "MovingWalk")) {
+        _speed = _isSkate ? Define::SkateMovingWalkSpeed : 6.0f;
+        _isOnMovingWalk = true;
+    } else if (HasTag(other, "RewardObject")) {
+        if (hooks.touchRVObject) hooks.touchRVObject(go);
+    } else if (HasTag(other, "PickaxeShop")) {
+        Call(hooks.showPickaxeShopPopup, false);
+    } else if (HasTag(other, "HatShop")) {
+        Call(hooks.showHatShopPopup, false);
+    }
+}
+
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (HasTag(other, "MineSet")) {
+        auto it = std::find(_mineList.begin(), _mineList.end(), &other.gameObject());
+        if (it != _mineList.end()) _mineList.erase(it);
+        if (_mineList.empty()) _isAttack = false;
+    } else if (HasTag(other, "SellZone")) {
+        if (PlayerController::instance) PlayerController::instance->StopSelling();
+    } else if (HasTag(other, "UpgradeZone")) {
+        Call(hooks.closeUpgradeSet);
+        if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(false);
+    } else if (HasTag(other, "MovingWalk")) {
+        SetSpeedWalkOrBag();
+        _isOnMovingWalk = false;
+    } else if (HasTag(other, "RewardObject")) {
+        Call(hooks.closeRVPopup, false);
+    } else if (HasTag(other, "PickaxeShop")) {
+        Call(hooks.closePickaxeShopPopup, false);
+    } else if (HasTag(other, "HatShop")) {
+        Call(hooks.closeHatShopPopup, false);
+    }
+}

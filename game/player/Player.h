@@ -1,0 +1,203 @@
+// The miner avatar: walks on the navigation mesh as the controller steers it, turns at once
+// toward the way it goes, swings its pickaxe at every ore vein within reach while it stands
+// still, keeps the bag load (in slot units: a piece of level L takes L + 1) and capacity,
+// shows the full-bag label and the arrow to the sell zone, and reacts to everything its
+// trigger volume touches.
+//
+// Rig, resolved once in Awake (children by index from the avatar): 0 the model (with an
+// Outline: slot 1 the hat, slot 3 the pickaxe), 1 the rig root, 2 the full-bag label, 3 and 4
+// the power and speed auras. Under the rig root: 2 the bag attach point, 2/0/0/2/0/0/0 the
+// hand (pickaxes 0..n−1, the swing trail at 6, the power and speed effects last), 2/0/0/1/0/0
+// the hat holder, 0/0/0/1 and 1/0/0/1 the two skates. A missing part is logged and left out.
+//
+// Other objects are known by their tag: "MineSet", "MinePiece", "Money", "SellZone",
+// "UpgradeZone", "MovingWalk", "RewardObject", "PickaxeShop", "HatShop". The parts of the
+// game behind them are reached through `hooks`; an empty hook is skipped.
+//
+// Needs a NavMeshAgent and an Animator (states "Idle", "Walk", "Skate", "Attack"; the attack
+// clip's "PopMines" event swings) on the same object. One per scene. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
+#include "game/player/FreeItemType.h"
+
+namespace engine {
+class Animator;
+class NavMeshAgent;
+}  // namespace engine
+
+class Player : public engine::Component {
+public:
+    struct Hooks {
+        // Ore veins ("MineSet") and pieces ("MinePiece").
+        std::function<void(engine::GameObject& mineSet, int damage, engine::Vec3 attackerPos,
+                           bool isAI)>
+            attackMine;
+        std::function<int(engine::GameObject& piece)> pieceLevel;  // 0..5; unhooked: 0
+        std::function<void(engine::GameObject& piece)> touchItem;  // the piece flies to the bag
+        std::function<void(engine::GameObject& money)> getMoney;
+        std::function<void(engine::GameObject& reward)> touchRVObject;
+        // The reward manager makes the skate permanent.
+        std::function<void()> setSkateOwned;
+        // Where the arrows point; null or unhooked: the arrow keeps its rotation.
+        std::function<engine::Transform*()> sellZone;
+        std::function<engine::Transform*()> upgradeZone;
+        // The stage's "EndingSet"; unhooked: the first active object of that name.
+        std::function<engine::Transform*()> endingSet;
+        // Tutorial steps and the HUD.
+        std::function<int()> guideIndex;  // unhooked: 0
+        std::function<void()> showGuide1, showGuide2, showGuide3, showGuide5;
+        std::function<void()> showUpgradeSet, closeUpgradeSet;
+        std::function<void(bool)> closeRVPopup;
+        std::function<void(bool)> showPickaxeShopPopup, closePickaxeShopPopup;
+        std::function<void(bool)> showHatShopPopup, closeHatShopPopup;
+        // One light-impact haptic pulse.
+        std::function<void()> lightImpact;
+    };
+
+    // Catalog sizes used when no ResourceManager tells them.
+    static constexpr int kDefaultCatalogSize = 6;
+    static constexpr float kPickaxeEffectSeconds = 30.0f;
+
+    static inline engine::Transform* PlayerTransform = nullptr;
+    static inline engine::Transform* BagTransform = nullptr;
+
+    Hooks hooks;
+
+    bool IsOnMovingWalk() const { return _isOnMovingWalk; }
+    bool IsMove() const { return _isMove; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnAnimationEvent(std::string_view name) override;
+
+    void StartMove();
+    // `dir`: unit vector in the ground plane, or zero.
+    void Move(engine::Vec3 dir);
+    void StopMove();
+    void PopMines();
+    // A piece of `level` left the bag.
+    void SellCount(int level);
+    void BagMaxCheck();
+    void MaxBag();
+    void PowerUp();
+    void BagSizeUp();
+    void ShowUpgradeArrow();
+    void CloseUpgradeArrow();
+    void ResetPlayerData();
+    void StartClearMove();
+    void EndClearMove();
+    void OnPickaxeSizeUP();
+    void OffPickaxeSizeUP();
+    void OnInfBagSize();
+    void OffInfBagSize();
+    void ChangeHat(int index);
+    void ChangePickaxe(int index);
+    void FootEffectReset();
+    void SkateOn();
+    void SkateOff();
+    void OnPickaxeEffect(FreeItemType type);
+    void OffPickaxeEffect(FreeItemType type);
+
+    // Damage of one swing now: `_damage`, ten times that under the power effect.
+    int SwingDamage() const;
+
+    // State, for the other parts of the game and for tests.
+    float speed() const { return _speed; }
+    float radius() const { return _radius; }
+    int damage() const { return _damage; }
+    int bagCount() const { return _bagCount; }
+    int bagMaxCount() const { return _bagMaxCount; }
+    bool isAttack() const { return _isAttack; }
+    bool isMax() const { return _isMax; }
+    bool isUpgradeValid() const { return _isUpgradeValid; }
+    bool isInfBagSize() const { return _isInfBagSize; }
+    bool isSkate() const { return _isSkate; }
+    int currentPickaxeIndex() const { return _currentPickaxeIndex; }
+    int currentHatIndex() const { return _currentHatIndex; }
+    const std::vector<engine::Ref<engine::GameObject>>& mineList() const { return _mineList; }
+    engine::Transform* hand() const { return _myHand; }
+    engine::Transform* maxText() const { return _maxText; }
+    engine::Transform* footEffect() const { return _footEffectTr.get(); }
+    engine::Transform* sellArrow() const { return _sellArrow.get(); }
+    engine::Transform* upgradeArrow() const { return _upgradeArrow.get(); }
+    engine::Transform* tutorialArrow() const { return _Arrow.get(); }
+    engine::GameObject* pickaxeTrail() const { return _pickaxeTrail; }
+    engine::GameObject* pickaxeEffect(int i) const;
+    engine::GameObject* pickaxeAuraEffect(int i) const;
+    engine::GameObject* skate(int i) const;
+    engine::GameObject* pickaxeModel(int i) const;
+    engine::GameObject* hatModel(int i) const;
+
+private:
+    // A weak transform: the transform of an object made at start, which the scene may destroy.
+    class TransformRef {
+    public:
+        TransformRef() = default;
+        explicit TransformRef(engine::GameObject* go) : go_(go) {}
+        engine::Transform* get() const;
+        engine::Transform* operator->() const { return get(); }
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        engine::Ref<engine::GameObject> go_;
+    };
+
+    void FindRig();
+    engine::GameObject* MakeAtStart(const std::string& prefab, engine::Transform* parent);
+    void EnterOre(engine::GameObject& piece);
+    void SetSpeedWalkOrBag();  // 3.9/3 or, bag full, 5.2/4: the shared rows of the table
+    void LookAtZone(engine::Transform* arrow, const std::function<engine::Transform*()>& zone);
+    engine::Transform* EndingSet() const;
+    int GuideIndex() const;
+    void PlayStepSound(bool skate, bool on);
+    static void SetActive(engine::GameObject* go, bool on);
+    engine::Routine PickaxeEffectTimer(FreeItemType type);
+
+    engine::NavMeshAgent* _myAgent = nullptr;
+    engine::Animator* _myAnim = nullptr;
+    bool _isAttack = false;
+    bool _isMax = false;
+    bool _isUpgradeValid = false;
+    bool _isInfBagSize = false;
+    bool _isSkate = false;
+    float _speed = 3.0f;
+    float _radius = 0.8f;
+    int _damage = 10;
+    int _bagCount = 0;
+    int _bagMaxCount = 9;
+    int _currentPickaxeIndex = 0;
+    int _currentHatIndex = 0;
+    bool _isOnMovingWalk = false;
+    bool _isMove = false;
+    std::vector<engine::Ref<engine::GameObject>> _mineList;
+    std::vector<engine::GameObject*> _myPickaxes;
+    std::vector<engine::GameObject*> _myHats;
+    engine::GameObject* _pickaxeEffects[2] = {nullptr, nullptr};
+    engine::GameObject* _pickaxeAuraEffects[2] = {nullptr, nullptr};
+    engine::GameObject* _pickaxeTrail = nullptr;
+    engine::Transform* _myHand = nullptr;
+    engine::Transform* _maxText = nullptr;
+    engine::Quat _maxTextRot = engine::Identity();
+    TransformRef _footEffectTr;
+    TransformRef _sellArrow;
+    TransformRef _upgradeArrow;
+    TransformRef _Arrow;
+    engine::TweenPtr _arrowTw1;
+    engine::TweenPtr _arrowTw2;
+    engine::GameObject* _skates[2] = {nullptr, nullptr};
+    engine::GameObject* _model = nullptr;
+};

@@ -1,0 +1,79 @@
+// The stage-clear walk: the avatar rides over the walk bridge into the next stage while that
+// stage is spawned, then the ending gem flies to its display and, once its sequence ends,
+// control returns to the player.
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+constexpr float kLegSeconds = 0.2f;
+constexpr float kBridgeStep = 5.5f;
+constexpr float kEntryZ = -35.0f;
+constexpr float kEntrySeconds = 1.56f;
+
+}  // namespace
+
+void PlayerController::PlayerClearMove() {
+    Player* player = _player.get();
+    if (!player) return;
+    player->StartClearMove();
+    engine::Transform& t = player->transform();
+    const float z = hooks.getClearMoveTargetPosZ ? hooks.getClearMoveTargetPosZ() : 0.0f;
+    const engine::Vec3 target(0.0f, t.position().y, z);
+    engine::Ref<PlayerController> self(this);
+    engine::DoMove(t, target, kLegSeconds)->OnComplete([self, target] {
+        if (self) self->ClearWalkLeg2(target);
+    });
+    ResetAIDamage();
+}
+
+void PlayerController::ClearWalkLeg2(engine::Vec3 target) {
+    Player* player = _player.get();
+    if (!player) return;
+    target.z += kBridgeStep;
+    engine::Ref<PlayerController> self(this);
+    engine::DoMove(player->transform(), target, kLegSeconds)
+        ->SetEase(engine::Ease::Linear)
+        ->OnComplete([self, target] {
+            if (self) self->ClearWalkLeg3(target);
+        });
+}
+
+void PlayerController::ClearWalkLeg3(engine::Vec3 target) {
+    Player* player = _player.get();
+    if (!player) return;
+    target.z = kEntryZ;
+    player->transform().SetPosition(target);
+    target.z = 0.0f;
+    Call(hooks.unlinkEndBridge);
+    Call(hooks.spawnStage);
+    Call(hooks.boneReset);
+    engine::Ref<PlayerController> self(this);
+    engine::DoMove(player->transform(), target, kEntrySeconds)
+        ->SetEase(engine::Ease::Linear)
+        ->OnComplete([self] {
+            if (self) self->ClearWalkEnd();
+        });
+}
+
+void PlayerController::ClearWalkEnd() {
+    if (Player* player = _player.get()) player->EndClearMove();
+    Call(hooks.moveBridgeOff);
+    Call(hooks.gemMove);
+}
+
+void PlayerController::EndClearAction() {
+    if (hooks.onOffTouchSafe) hooks.onOffTouchSafe(false);
+    Player* player = _player.get();
+    if (GameManager::instance)
+        GameManager::instance->OnMainCam(player ? &player->transform() : nullptr);
+    if (player) player->FootEffectReset();
+    IsTouchStop = false;
+}
