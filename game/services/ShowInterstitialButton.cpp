@@ -1,5 +1,6 @@
 #include "game/services/ShowInterstitialButton.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "game/services/AD.h"
