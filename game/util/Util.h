@@ -1,14 +1,19 @@
 // Shared waits for the routines of every component: one wait object per exact number of
 // seconds, created on first use and kept for the whole run, handed to as many routines at
-// once as ask for it.
+// once as ask for it; and the binding of canvas widgets to lists by object name.
 //
 //   co_await Util::WaitGet(0.05f);
+//   Util::BindUI<engine::Image>(canvas, ImagesNames, _images);
 #pragma once
 
 #include <cmath>
 #include <map>
+#include <span>
+#include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/UIBinding.h"
 
 class Util {
 public:
@@ -29,4 +34,15 @@ public:
     static const engine::WaitForSeconds& WaitGet(float waitSec);
     // The shared real-time wait of `waitSec` seconds.
     static const engine::WaitForSecondsRealtime& RealWaitGet(float waitSec);
+
+    // Appends to `list` (of T* or Ref<T>) the widgets of type T on `go` and its descendants,
+    // inactive ones included, whose object name equals a member name of the enumeration
+    // `type` (its names in declaration order): member by member, so when every member names
+    // exactly one widget, a widget's index is its member's position, and a member that names
+    // nothing moves every later widget down by one.
+    template <class T, class List>
+    static void BindUI(const engine::GameObject& go, std::span<const std::string_view> type,
+                       List& list) {
+        engine::BindByNames<T>(go, type, list);
+    }
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "game/util/Util.h"
 
 using namespace engine;
@@ -55,3 +59,20 @@ TEST(UtilTest, OneSharedWaitServesManyRoutinesEachOnItsOwnClock) {
 }
 
 }  // namespace
+
+TEST(UtilBindUI, BindsMemberByMemberAndAMissingNameShiftsTheLaterOnes) {
+    engine::World world;
+    engine::GameObject* root = world.CreateGameObject("Canvas");
+    for (const char* name : {"B", "A", "C"}) {
+        engine::GameObject* go = world.CreateGameObject(name, &root->transform());
+        go->AddComponent<engine::Image>();
+        go->SetActive(std::string(name) != "C");  // inactive widgets bind too
+    }
+    world.CreateGameObject("D", &root->transform());  // no image: not bound
+    constexpr std::array<std::string_view, 4> names = {"A", "Missing", "C", "D"};
+    std::vector<engine::Image*> list;
+    Util::BindUI<engine::Image>(*root, names, list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->gameObject().name, "A");
+    EXPECT_EQ(list[1]->gameObject().name, "C");
+}
