@@ -11,8 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
-
-enum class FreeItemType : std::int32_t { PowerPickaxe = 0, SpeedPickaxe = 1, TNT = 2 };
+#include "game/player/FreeItemType.h"
 
 class FreeItem : public engine::Component {
 public:
