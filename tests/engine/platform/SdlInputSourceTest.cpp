@@ -8,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DemoCanvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/GlFixture.h"
 
 using namespace engine;
@@ -214,4 +217,19 @@ TEST_F(SdlInputSourceTest, MovesThatFollowEachOtherAreMergedWhileNobodyPolls) {
     world->Step(Time::kFixedStep);
     ExpectAt(input().pointerPosition(), Vec2(5.5f, 480.0f - 100.5f));
     EXPECT_EQ(source->pendingCount(), 0u);
+}
+
+TEST_F(SdlInputSourceTest, AClickInTheWindowTapsTheButtonUnderIt) {
+    DemoCanvas ui = DemoCanvas::Build(*world);
+    int taps = 0;
+    ui.button->onClick.AddListener([&] { ++taps; });
+    const std::array<Vec3, 4> corners = ui.button->GetComponent<RectTransform>()->GetWorldCorners();
+    const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    const int x = static_cast<int>(centre.x), y = Screen::height - static_cast<int>(centre.y);
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, x, y)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, x, y)});
+    EXPECT_EQ(taps, 1);
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, x, y)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, x, 10)});
+    EXPECT_EQ(taps, 1) << "released away from the button";
 }
