@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +26,7 @@
 #include "game/player/MinePiece.h"
 #include "game/player/MineSet.h"
 #include "game/scene/OreTemplates.h"
+#include "support/NavFixtures.h"
 
 namespace {
 
@@ -103,6 +106,32 @@ TEST(StageTemplates, EveryTemplateHasItsLayoutsVeinsEndingVeinAndBones) {
         }
     }
     engine::Log::SetStderr(true);
+}
+
+TEST(StageTemplates, AStandingVeinBlocksTheMinersAndAMinedOneLetsThemThrough) {
+    engine::World world;
+    ASSERT_TRUE(world.Get<engine::NavMesh>().Build(
+        {{testsupport::FloorQuad(-5, -5, 5, 5), engine::Mat4(1.0f), 0}},
+        engine::Bounds{engine::Vec3(0), engine::Vec3(20, 10, 20)}));
+    StageLayout layout;
+    layout.veins.push_back({engine::Vec3(0.0f, 0.0f, 2.0f), 0, false, ""});
+    layout.ending.position = engine::Vec3(4.0f, 0.0f, 4.0f);
+    engine::GameObject* root = nullptr;
+    {
+        engine::World::BuildScope scope(world);
+        root = StageTemplates::BuildStage(world, layout, "Stage");
+    }
+    auto* agent = world.CreateGameObject("Miner")->AddComponent<engine::NavMeshAgent>();
+    agent->Warp(engine::Vec3(0.0f, 0.0f, -1.0f));
+    for (int i = 0; i < 40; ++i)
+        agent->Move(engine::Vec3(0.0f, 0.0f, 0.1f));
+    EXPECT_LT(agent->transform().position().z, 2.0f - kVeinFootprint * 0.5f);
+    EXPECT_TRUE(agent->blocked());
+
+    root->transform().GetChild(0)->gameObject().SetActive(false);
+    for (int i = 0; i < 40; ++i)
+        agent->Move(engine::Vec3(0.0f, 0.0f, 0.1f));
+    EXPECT_GT(agent->transform().position().z, 2.5f);
 }
 
 TEST(StageTemplates, TheOreAndMoneyPoolsFillFromTheirTemplates) {
