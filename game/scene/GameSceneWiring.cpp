@@ -137,6 +137,12 @@ void WirePlayer(Player& player) {
     h.upgradeZone = []() -> Transform* {
         return UpgradeZone::instance ? &UpgradeZone::instance->transform() : nullptr;
     };
+    // The active ending vein of the stage copy, which the tutorial arrow points at.
+    engine::World* world = &player.world();
+    h.endingSet = [world]() -> Transform* {
+        GameObject* set = world->Find("EndingSet");
+        return set && set->activeInHierarchy() ? &set->transform() : nullptr;
+    };
     h.guideIndex = [] { return UI() ? UI()->guideIndex : 0; };
     h.showGuide1 = On(&UIManager::showGuide1);
     h.showGuide2 = On(&UIManager::showGuide2);
