@@ -13,13 +13,9 @@
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlInputSource.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/DemoCanvas.h"
-#include "game/presentation/AudioManager.h"
-#include "game/scene/SoundRig.h"
+#include "game/scene/GameScene.h"
 
 namespace {
 
@@ -32,11 +28,7 @@ int Run(const engine::AppOptions& options, engine::Platform* platform) {
         world.Get<engine::InputService>().SetSource(
             std::make_shared<engine::SdlInputSource>(*platform));
     }
-    engine::DemoScene::Build(world);
-    SoundRig::Build(world);  // its music starts with the first frame
-    engine::DemoCanvas::Build(world).button->onClick.AddListener([] {
-        if (AudioManager::instance) AudioManager::instance->PlayUpgradeSound();
-    });
+    GameScene::Build(world);
 
     engine::App app(world, platform);
     bool shot = false;
