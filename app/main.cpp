@@ -2,6 +2,7 @@
 // and runs the frame loop until the window closes or the asked frames are done. Windowed
 // runs read the window's input and play sound; headless runs are silent.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/DemoCanvas.h"
 #include "game/presentation/AudioManager.h"
 #include "game/scene/SoundRig.h"
+#include "sdk/LocalSdk.h"
 
 namespace {
 
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
     engine::Audio::SetSoundOff(options.headless);
     engine::PlayerPrefs::Open(options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory()
                                                       : options.saveDir);
+
+    // Windowed runs show test ads a player answers; headless ones answer at once.
+    Nuvo::LocalSdk::Options sdk;
+    sdk.openPages = !options.headless;
+    sdk.showAds = !options.headless;
+    Nuvo::Sdk::Set(std::make_unique<Nuvo::LocalSdk>(std::move(sdk)));
 
     engine::Platform platform;
     if (!options.headless && !platform.Open()) {
