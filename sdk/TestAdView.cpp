@@ -26,7 +26,7 @@ namespace {
 const Vec4 kBackdrop{0.05f, 0.06f, 0.09f, 0.97f};
 const Vec4 kScreenArea{0.15f, 0.19f, 0.29f, 1.0f};
 const Vec4 kFrameColor{1.0f, 0.62f, 0.1f, 1.0f};
-const Vec4 kInnerColor{0.12f, 0.12f, 0.16f, 0.88f};
+const Vec4 kInnerColor{0.13f, 0.13f, 0.17f, 1.0f};
 const Vec4 kCloseColor{1.0f, 1.0f, 1.0f, 0.22f};
 const Vec4 kWhite{1.0f};
 const Vec4 kGrey{0.72f, 0.74f, 0.8f, 1.0f};
@@ -162,12 +162,14 @@ void TestAdView::Layout(int width, int height) {
         const float border = std::max(2.0f, std::round(4.0f * u));
         Place(inner_, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(-2.0f * border));
         const float pad = 8.0f * u;
-        const int font = int(std::clamp(std::min(size.x, size.y) * 0.22f, 10.0f, 36.0f * u));
+        const int font =
+            int(std::clamp(std::min(size.x, size.y) * 0.22f, 10.0f, std::max(10.0f, 36.0f * u)));
         label_->fontSize = font;
+        // The label keeps clear of the close button.
+        const float side = close_ ? 96.0f * u : 0.0f;
         Place(label_, Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.0f, 1.0f), Vec2(pad, -pad),
-              Vec2(-2.0f * pad, float(font) * 1.4f));
+              Vec2(-2.0f * pad - side, float(font) * 1.4f));
         if (close_) {
-            const float side = 96.0f * u;
             Place(close_, topRight, topRight, topRight, Vec2(-border), Vec2(side));
             closeText_->fontSize = int(64.0f * u);
         }
