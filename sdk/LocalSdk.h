@@ -1,10 +1,10 @@
 // The SDK of desktop and headless runs. Ads are ready and succeed unless the local
-// configuration makes a placement not ready or failing; windowed runs draw them as test
-// ads a player sees and answers (TestAds), headless runs answer at once. The network is up, the
-// channel and the remote switches come from a local JSON file (with defaults when it is missing),
-// publisher files are read from the assets folder, toasts and vibration are logged, pages open in
-// the desktop's browser, and each analytics event is appended as one JSON line to a file in the
-// save directory.
+// configuration makes a placement not ready or failing; windowed runs draw them as test ads
+// a player sees and answers (TestAds), headless runs answer at once. The network is up, the
+// channel and the remote switches come from a local JSON file (with defaults when it is
+// missing), publisher files are read from the assets folder, toasts and vibration are
+// logged, pages open in the desktop's browser, and each analytics event is appended as one
+// JSON line to a file in the save directory.
 #pragma once
 
 #include <functional>
