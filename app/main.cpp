@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
+#include "sdk/LocalSdk.h"
 
 namespace {
 
@@ -68,8 +69,17 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     engine::Audio::SetSoundOff(options.headless);
-    engine::PlayerPrefs::Open(options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory()
-                                                      : options.saveDir);
+    const std::string saveDir =
+        options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory() : options.saveDir;
+    engine::PlayerPrefs::Open(saveDir);
+
+    // Windowed runs show test ads a player answers; headless ones answer at once. Analytics
+    // go to the save directory.
+    Nuvo::LocalSdk::Options sdk;
+    sdk.saveDir = saveDir;
+    sdk.openPages = !options.headless;
+    sdk.showAds = !options.headless;
+    Nuvo::Sdk::Set(std::make_unique<Nuvo::LocalSdk>(std::move(sdk)));
 
     engine::Platform platform;
     if (!options.headless && !platform.Open()) {
