@@ -106,7 +106,7 @@ GameObject* ZoneLabel(engine::World& world, GameObject* zone, const char* name, 
     go->transform().SetLocalPosition(Vec3(0.0f, 2.3f, 0.0f));
     auto* label = go->AddComponent<engine::WorldLabel>();
     label->text = text;
-    label->fontSize = 0.8f;
+    label->fontSize = 0.6f;
     label->color = art::palette::White;
     return go;
 }
