@@ -16,6 +16,7 @@
 #include "game/collectibles/EndingGem.h"
 #include "game/collectibles/GemManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Extensions.h"
 #include "game/economy/Money.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/MoneyTextManager.h"
@@ -252,12 +253,14 @@ TEST_F(GameSceneTest, APlayerMinesSellsAndCollectsTheMoneyByDraggingAlone) {
     }
     ASSERT_EQ(near.size(), 2u);
 
+    std::vector<MineSet*> minedOrder;
     for (MineSet* vein : near) {
         if (player->isMax()) break;
         const engine::Vec3 at = vein->transform().position();
         ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, 0.55f)));
         EXPECT_TRUE(StepUntil([&] { return player->isMax() || !vein->gameObject().activeSelf(); },
                               60 * 30));
+        if (!vein->gameObject().activeSelf()) minedOrder.push_back(vein);
         Seconds(1.0f);  // the last pieces land
         // Then over the pieces that fell out of reach.
         for (int guard = 0; guard < 20 && !player->isMax() && !LoosePieces().empty(); ++guard)
@@ -274,6 +277,11 @@ TEST_F(GameSceneTest, APlayerMinesSellsAndCollectsTheMoneyByDraggingAlone) {
                 ->MinePrices[static_cast<std::size_t>(piece->GetComponent<MinePiece>()->Level())];
     ASSERT_GT(expected, 0.0);
     const std::string mined = engine::PlayerPrefs::GetString("MineActive", "");
+    std::string minedInOrder;  // the child indices of the veins mined out, in mining order
+    for (MineSet* vein : minedOrder)
+        minedInOrder +=
+            (minedInOrder.empty() ? "" : ",") + std::to_string(vein->transform().GetSiblingIndex());
+    EXPECT_EQ(mined, minedInOrder);
 
     // Into the sell zone: one piece leaves the bag every 0.05 s, the last collected first.
     std::vector<long long> soldAt;
@@ -312,8 +320,25 @@ TEST_F(GameSceneTest, APlayerMinesSellsAndCollectsTheMoneyByDraggingAlone) {
     EXPECT_DOUBLE_EQ(DataManager::instance->Gold, expected);
     Seconds(1.2f);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Gold", ""), PrefText::FromDouble(expected));
-    EXPECT_NE(UIManager::instance->text(Texts::MoneyText)->text, "0");
+    EXPECT_EQ(UIManager::instance->text(Texts::MoneyText)->text,
+              Extensions::ToCurrencyString(expected));
     EXPECT_FALSE(mined.empty());
+
+    // A restart from the same save directory brings back the gold and the mined veins.
+    std::vector<int> minedIndices;
+    for (MineSet* vein : minedOrder)
+        minedIndices.push_back(vein->transform().GetSiblingIndex());
+    world.reset();
+    store.Reopen();
+    Build();
+    Step(3);
+    EXPECT_DOUBLE_EQ(DataManager::instance->Gold, expected);
+    EXPECT_EQ(UIManager::instance->text(Texts::MoneyText)->text,
+              Extensions::ToCurrencyString(expected));
+    const std::vector<MineSet*> again = StageVeins(*world);
+    for (int i : minedIndices)
+        EXPECT_FALSE(again[static_cast<std::size_t>(i)]->gameObject().activeSelf()) << i;
+    EXPECT_EQ(engine::PlayerPrefs::GetString("MineActive", ""), mined);
 }
 
 TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) {
@@ -322,6 +347,11 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     const std::vector<MineSet*> veins = StageVeins(*world);
     ASSERT_EQ(veins.size(), 44u);
     engine::GameObject* firstStage = &veins.front()->transform().parent()->gameObject();
+    // Two Power levels bought by video: the clear rebases them into the next stage's price.
+    GameManager::instance->UpgradeSkill(0, true);
+    GameManager::instance->UpgradeSkill(0, true);
+    ASSERT_EQ(DataManager::instance->PlayerDatas.PowerSkill, 2);
+    const double rootCost = DataManager::instance->GetSkillCost(0);
 
     // The tedious part by hand: every regular vein takes one crushing blow, as a TNT blast
     // would deal it; the bones under the cover veins fly into their case one by one.
@@ -342,6 +372,10 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     ASSERT_TRUE(
         StepUntil([] { return engine::PlayerPrefs::GetInt("StageNumber", 0) == 1; }, 60 * 10));
     EXPECT_EQ(engine::PlayerPrefs::GetString("MineActive", "x"), "");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PowerSkill", 99), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("BagSkill", 99), -2);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("RootUpgradeCost", ""),
+              PrefText::FromDouble(rootCost));
 
     // The clear walk brings the miner into stage 1 and the gem lands in place 0.
     EXPECT_TRUE(StepUntil([] { return !PlayerController::instance->IsTouchStop; }, 60 * 20));
