@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -53,8 +54,7 @@ using engine::Vec3;
 
 // The gem display and the bone cases stand on the base area, clear of the zones, the shops
 // and the walkway: the display in the gem side's back corner, the cases on the sell side's.
-const Vec3 kGemDisplayAt{10.0f, 0.0f, -15.3f};
-constexpr float kGemDisplayScale = 0.85f;
+constexpr float kGemPlaceScale = 0.85f;
 const Vec3 kBoneCasesAt{-15.0f, 0.0f, -15.4f};
 constexpr int kBoneCaseColumns = 4;
 constexpr float kBoneCaseStepX = 2.2f, kBoneCaseStepZ = 1.4f;
@@ -130,6 +130,31 @@ GameObject* BuildAvatar(engine::World& world) {
     return miner;
 }
 
+// The twenty display places line the outside of the customers' walk (Define::CustomerMovePos),
+// 1.2 units from it, so that a customer can stop at any of them: nine beside the leg along
+// z = −8, five beside the leg along x = 12.5 and six beside the leg along z = −2.5. The leg
+// along x = 8 is left free for the revenue zone.
+std::vector<Vec3> GemPlacePositions() {
+    std::vector<Vec3> out;
+    for (int i = 0; i < 9; ++i)
+        out.emplace_back(8.0f + 6.5f * float(i) / 8.0f, 0.0f, -9.2f);
+    for (int i = 0; i < 5; ++i)
+        out.emplace_back(13.7f, 0.0f, -6.5f + float(i));
+    for (int i = 0; i < 6; ++i)
+        out.emplace_back(12.5f - 0.9f * float(i), 0.0f, -1.3f);
+    return out;
+}
+
+void PlaceGemDisplay(GameObject& set) {
+    const std::vector<Vec3> at = GemPlacePositions();
+    std::size_t k = 0;
+    for (Transform* place : set.transform().children()) {
+        if (k == at.size()) break;
+        place->SetPosition(at[k++]);
+        place->SetLocalScale(Vec3(kGemPlaceScale));
+    }
+}
+
 void PlaceBoneCases(GameObject& set) {
     set.transform().SetPosition(kBoneCasesAt);
     int k = 0;
@@ -191,8 +216,7 @@ GameObject* Build(engine::World& world) {
         CollectiblesArt::BuildEndingGem(world, gemObject->transform(), art::CollectedGemMaterial())
             ->GetComponent<EndingGem>();
     GameObject* gemSet = CollectiblesArt::BuildGemDisplay(world, nullptr, art::EmptyGemMaterial());
-    gemSet->transform().SetPosition(kGemDisplayAt);
-    gemSet->transform().SetLocalScale(Vec3(kGemDisplayScale));
+    PlaceGemDisplay(*gemSet);
     p.gems = gemObject->AddComponent<GemManager>();
     p.gems->_gemSet = gemSet;
 

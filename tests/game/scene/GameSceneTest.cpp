@@ -16,6 +16,7 @@
 #include "game/collectibles/EndingGem.h"
 #include "game/collectibles/GemManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Define.h"
 #include "game/economy/Extensions.h"
 #include "game/economy/Money.h"
 #include "game/economy/MoneyController.h"
@@ -390,4 +391,34 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     EXPECT_EQ(lit->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial,
               ResourceManager::instance->GemMat);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.5f);
+}
+
+namespace {
+
+float DistanceToWalk(engine::Vec3 p) {
+    float best = 1e9f;
+    const auto& path = Define::CustomerMovePos;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const engine::Vec2 a(path[i].x, path[i].z), b(path[i + 1].x, path[i + 1].z), q(p.x, p.z);
+        const engine::Vec2 ab = b - a;
+        const float t = glm::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        best = std::min(best, glm::length(q - (a + t * ab)));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, EveryGemPlaceIsWhereACustomerWalkingByCanStop) {
+    Build();
+    Step(2);
+    const engine::Transform& set = GemManager::instance->_gemSet->transform();
+    ASSERT_EQ(set.childCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const engine::Vec3 p = set.GetChild(i)->position();
+        EXPECT_LE(DistanceToWalk(p), 1.6f) << "place " << i;
+        EXPECT_GT(p.x, 0.0f) << "place " << i;  // the gem side
+        for (int k = i + 1; k < 20; ++k)
+            EXPECT_GT(glm::length(p - set.GetChild(k)->position()), 0.8f) << i << " and " << k;
+    }
 }
