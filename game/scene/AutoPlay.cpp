@@ -292,7 +292,9 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
             Release(into);
             return;
         }
-        detourLeft_ = options_.detourFrames;
+        // Sideways, each time the other way and farther: the search finds the nearer end
+        // of what is in the way.
+        detourLeft_ = options_.detourFrames * detours_;
         detourSide_ = -detourSide_;
     }
     // A press the game did not take as a drag (it landed on a widget): lift and try again.
