@@ -1,17 +1,25 @@
 // The program: parses the options, opens the window (or runs headless), builds the scene
-// and runs the frame loop until the window closes or the asked frames are done.
+// and runs the frame loop until the window closes or the asked frames are done. Windowed
+// runs read the window's input and play sound; headless runs are silent.
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlInputSource.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DemoCanvas.h"
+#include "game/presentation/AudioManager.h"
+#include "game/scene/SoundRig.h"
 
 namespace {
 
@@ -21,8 +29,14 @@ int Run(const engine::AppOptions& options, engine::Platform* platform) {
     if (platform) {
         renderer = &world.Get<engine::Renderer>();
         if (!renderer->Init()) return 1;
+        world.Get<engine::InputService>().SetSource(
+            std::make_shared<engine::SdlInputSource>(*platform));
     }
     engine::DemoScene::Build(world);
+    SoundRig::Build(world);  // its music starts with the first frame
+    engine::DemoCanvas::Build(world).button->onClick.AddListener([] {
+        if (AudioManager::instance) AudioManager::instance->PlayUpgradeSound();
+    });
 
     engine::App app(world, platform);
     bool shot = false;
@@ -61,6 +75,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seed) engine::Random::InitState(*options.seed);
+    engine::Audio::SetSoundOff(options.headless);
     engine::PlayerPrefs::Open(options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory()
                                                       : options.saveDir);
 

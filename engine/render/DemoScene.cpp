@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/WorldLabel.h"
 
 namespace engine {
@@ -158,18 +156,6 @@ DemoScene DemoScene::Build(World& world) {
     motion->gem = gem;
     motion->sparkle = fx;
 
-    world.Get<RenderRegistry>().AddCanvasSource([](CanvasDrawList& canvas) {
-        const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-        const float bar = h * kBarHeight;
-        canvas.Add(CanvasQuad::Rect(Vec2(0.0f, h - bar), Vec2(w, h), kBarColor));
-        CanvasText title;
-        title.text = kTitle;
-        title.position = Vec2(w * 0.5f, h - bar * 0.5f);
-        title.pixelSize = bar * 0.5f;
-        title.color = Vec4(1.0f, 0.9f, 0.35f, 1.0f);
-        title.shadowColor = Vec4(0.0f, 0.0f, 0.0f, 0.5f);
-        canvas.Add(title);
-    });
     return d;
 }
 

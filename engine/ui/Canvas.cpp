@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,10 +22,12 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     world().Get<EventSystem>().Register(this);
+    world().Get<CanvasRenderer>().Register(this);
 }
 
 void Canvas::OnDisable() {
     if (auto* events = world().Find<EventSystem>()) events->Unregister(this);
+    if (auto* renderer = world().Find<CanvasRenderer>()) renderer->Unregister(this);
 }
 
 void Canvas::Refresh() {

@@ -5,7 +5,8 @@
 // Its object is expected at the root of the hierarchy (it writes its own local pose).
 //
 // Widgets are Components on objects under the canvas; later in the hierarchy is drawn on
-// top. A GraphicRaycaster on the same object lets its widgets catch taps.
+// top (CanvasRenderer draws it). A GraphicRaycaster on the same object lets its widgets
+// catch taps.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -63,6 +64,35 @@ TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
     EXPECT_EQ(img.error, "");
     EXPECT_EQ(img.width, 540);
     EXPECT_EQ(img.height, 960);
+    // The demo's button, drawn through the UI canvas, and its music playing on a device.
+    ASSERT_EQ(img.error, "");
+    const std::uint8_t* face = img.AtScreen(150, 145);
+    EXPECT_GT(face[0], 240);
+    EXPECT_NEAR(face[1], 148, 4);
+    EXPECT_LT(face[2], 60);
+    EXPECT_EQ(r.output.find("playing silently"), std::string::npos) << r.output;
+}
+
+TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
+    const auto dir = TempDir("mine-main-sound");
+    const std::string save = "--save-dir '" + dir.string() + "'";
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const Result headless =
+        RunMine("env -u DISPLAY ALSOFT_DRIVERS=null", save + " --headless --frames 5");
+    ASSERT_EQ(headless.code, 0) << headless.output;
+    EXPECT_EQ(count(headless.output, "Audio: sound is off; playing silently"), 1)
+        << headless.output;
+
+    const Result noDevice = RunMine(
+        "env -u DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0",
+        save + " --frames 5");
+    ASSERT_EQ(noDevice.code, 0) << noDevice.output;
+    EXPECT_EQ(count(noDevice.output, "playing silently"), 1) << noDevice.output;
 }
 
 TEST(Main, HeadlessRunsItsFramesWithoutAnyDisplayAndBadOptionsFail) {

@@ -5,6 +5,9 @@
 #include "engine/platform/App.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/WorldLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DemoCanvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/PngReader.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -32,8 +35,9 @@ int NearestBlockColour(Rgb c) {
 
 }  // namespace
 
-TEST_F(RenderTest, DemoSceneScreenshotShowsSkyBarBlocksFloorFigureAndLabel) {
+TEST_F(RenderTest, DemoSceneScreenshotShowsSkyBarBlocksFloorFigureLabelAndButton) {
     DemoScene demo = DemoScene::Build(*world);
+    DemoCanvas ui = DemoCanvas::Build(*world);
     App app(*world, platform);
     const std::string path =
         (std::filesystem::temp_directory_path() / "mine-demo-scene-test.png").string();
@@ -57,11 +61,23 @@ TEST_F(RenderTest, DemoSceneScreenshotShowsSkyBarBlocksFloorFigureAndLabel) {
     ASSERT_EQ(img.height, Screen::height);
 
     const float h = static_cast<float>(img.height);
-    const float barBottom = h * (1.0f - DemoScene::kBarHeight);
+    const float barBottom = h * (1.0f - DemoCanvas::kBarHeight);
     EXPECT_TRUE(Near(PixelOf(img, Vec3(4, barBottom - 6, 0)), ToRgb(DemoScene::kSkyColor)));
-    const Vec4 bar = DemoScene::kBarColor;
+    const Vec4 bar = DemoCanvas::kBarColor;
     const Vec4 overSky = bar * bar.a + DemoScene::kSkyColor * (1.0f - bar.a);
     EXPECT_TRUE(Near(PixelOf(img, Vec3(4, h - 3, 0)), ToRgb(overSky)));
+
+    // The title's glyphs in the bar, and the button's face beside its label.
+    int titlePixels = 0;
+    for (int y = static_cast<int>(barBottom); y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const Rgb c = PixelOf(img, Vec3(x, y, 0));
+            if (c.r > 200 && c.g > 180 && c.b < 150) ++titlePixels;
+        }
+    }
+    EXPECT_GT(titlePixels, 40);
+    const std::array<Vec3, 4> face = ui.button->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_TRUE(Near(PixelOf(img, face[1] + Vec3(3, -3, 0)), ToRgb(DemoCanvas::kButtonColor)));
 
     const Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
