@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/InputScript.h"
-#include "engine/ui/Image.h"
 #include "game/economy/DataManager.h"
 #include "game/player/MineSet.h"
 #include "game/player/Player.h"
@@ -59,21 +58,9 @@ struct Scan {
     }
 };
 
-bool Shown(Images member) {
-    const UIManager* ui = UIManager::instance;
-    const engine::Image* image = ui ? ui->image(member) : nullptr;
-    return image && image->gameObject().activeInHierarchy();
-}
-
-// Popups that stop the game's flow, with the button that closes each.
-struct PopupExit {
-    Images popup;
-    Buttons exit;
-};
-constexpr PopupExit kPopups[] = {
-    {Images::RVPopup, Buttons::ExitBtn},
-    {Images::SettingPopup, Buttons::SettingExitBtn},
-};
+// Buttons that close a popup standing in the way, by object name: the boost offer, the
+// settings and the speed-up offer. Each is tapped only while it is on screen.
+constexpr const char* kCloseButtons[] = {"ExitBtn", "SettingExitBtn", "CloseBtn"};
 
 }  // namespace
 
@@ -206,11 +193,14 @@ AutoPlay::Choice AutoPlay::Choose() {
 }
 
 bool AutoPlay::ClosePopup(engine::InputState& into) {
-    for (const PopupExit& p : kPopups) {
-        if (!Shown(p.popup)) continue;
-        const auto at = engine::FindWidgetOnScreen(world_, std::string(ButtonsNames[int(p.exit)]));
+    for (const char* name : kCloseButtons) {
+        // A close button that stays on screen after its tap is not tapped again at once, so
+        // one that closes nothing cannot keep the bot from playing.
+        auto& last = closeTapped_[name];
+        if (last > 0 && frame_ - last < kCloseRetryFrames) continue;
+        const auto at = engine::FindWidgetOnScreen(world_, name);
         if (!at) continue;
-        Tap(into, *at);
+        if (Tap(into, *at)) last = frame_;
         return true;
     }
     return false;

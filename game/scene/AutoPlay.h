@@ -47,6 +47,7 @@ public:
         int giveUpFrames = 1200;
     };
     static constexpr int kObjectSlack = 500;
+    static constexpr int kCloseRetryFrames = 120;
 
     enum class Goal { Wait, Mine, Sell, Collect, Upgrade, Ending };
 
@@ -107,4 +108,5 @@ private:
     int detours_ = 0;
     float detourSide_ = 1.0f;
     std::unordered_map<const engine::GameObject*, long long> givenUp_;  // until frame
+    std::unordered_map<std::string, long long> closeTapped_;            // frame of the last tap
 };

@@ -129,6 +129,21 @@ TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
     EXPECT_GE(dm->Gold, 0.0);
 }
 
+TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
+    Start();
+    GameCanvas::Build(*world_);
+    Frames(1);
+    Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
+    UIManager::instance->hooks.destroyRewardObject = [this] {
+        calls.push_back("destroyRewardObject");
+    };
+    UIManager::instance->ShowRVPopup(RVType::Sell);
+    engine::GameObject* popup = &UIManager::instance->image(Images::RVPopup)->gameObject();
+    ASSERT_TRUE(Until([&] { return !popup->activeInHierarchy(); }, 300));
+    EXPECT_EQ(Count("destroyRewardObject"), 1) << "closed with its exit button";
+    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 300));
+}
+
 TEST_F(AutoPlayTest, GoesRoundAWallAndGivesUpAVeinItCannotReach) {
     AutoPlay::Options options;
     options.giveUpFrames = 100000;
