@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/InputScript.h"
 #include "game/economy/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/player/MineSet.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
@@ -177,16 +178,19 @@ AutoPlay::Choice AutoPlay::Choose() {
         return best;
     };
 
-    // Selling goes on until the stack is empty, whatever else appears meanwhile.
+    // Selling goes on until the stack is empty, whatever else appears meanwhile. The ending
+    // vein empties the bag without pay, so the bag is sold before the way to it is taken.
+    const GameManager* gm = GameManager::instance;
+    const bool wayOpen = scan.ending && (!gm || gm->isClear());
     const bool selling = goal_ == Goal::Sell && stack > 0;
-    if (scan.sellZone && stack > 0 && (player->isMax() || selling))
+    if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
         return {Goal::Sell, scan.sellZone, 0.3f};
     if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
     if (scan.upgradeZone && dm && dm->UpgradeValidCheck() && dm->Gold > upgradeRefusedAt_ &&
         !GivenUp(scan.upgradeZone))
         return {Goal::Upgrade, scan.upgradeZone, 0.3f};
     const float reach = std::max(0.05f, player->radius() - 0.25f);
-    if (scan.ending && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
+    if (wayOpen && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
     if (GameObject* vein = nearest(scan.veins)) return {Goal::Mine, vein, reach};
     if (scan.sellZone && stack > 0) return {Goal::Sell, scan.sellZone, 0.3f};
     return {};

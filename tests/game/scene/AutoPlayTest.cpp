@@ -10,6 +10,7 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "game/economy/DataManager.h"
+#include "game/player/MineSet.h"
 #include "game/scene/AutoPlay.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/UIManager.h"
@@ -127,6 +128,20 @@ TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
     for (int type = 0; type < 3; ++type)
         EXPECT_FALSE(dm->IsEnoughGold(type)) << "it left with gold for upgrade " << type;
     EXPECT_GE(dm->Gold, 0.0);
+}
+
+TEST_F(AutoPlayTest, MinesTheEndingVeinOnlyOnceTheWayIsOpen) {
+    Start();
+    Vein("End", Vec3(0.0f, 0.0f, 5.0f), 100000)->AddComponent<MineSet>()->IsEndingSet = true;
+    Vein("Regular", Vec3(-3.0f, 0.0f, -3.0f), 100000)->AddComponent<MineSet>();
+    ASSERT_TRUE(Until([&] { return Count("attack Regular 10") > 0; }, 300));
+    Frames(120);
+    EXPECT_EQ(Count("attack End 10"), 0);
+    gm->TotalMineSetCount = 1;
+    gm->ClearMineSet();
+    ASSERT_TRUE(gm->isClear());
+    ASSERT_TRUE(Until([&] { return Count("attack End 10") > 0; }, 600));
+    EXPECT_EQ(bot->goal(), AutoPlay::Goal::Ending);
 }
 
 TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
