@@ -14,14 +14,10 @@
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlInputSource.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/DemoCanvas.h"
 #include "game/economy/DataManager.h"
-#include "game/presentation/AudioManager.h"
 #include "game/scene/AutoPlay.h"
-#include "game/scene/SoundRig.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/StateDump.h"
 #include "sdk/LocalSdk.h"
 
@@ -41,14 +37,6 @@ std::unique_ptr<engine::InputScript> LoadScript(const std::string& path, std::st
         return nullptr;
     }
     return engine::InputScript::Parse(text.str(), error);
-}
-
-void BuildScene(engine::World& world) {
-    engine::DemoScene::Build(world);
-    SoundRig::Build(world);  // its music starts with the first frame
-    engine::DemoCanvas::Build(world).button->onClick.AddListener([] {
-        if (AudioManager::instance) AudioManager::instance->PlayUpgradeSound();
-    });
 }
 
 int StageNum() {
@@ -98,7 +86,7 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
     } else if (platform) {
         input.SetSource(std::make_shared<engine::SdlInputSource>(*platform));
     }
-    BuildScene(world);
+    GameScene::Build(world);
 
     engine::App app(world, platform);
     bool shot = false;

@@ -143,15 +143,16 @@ Objects Build(engine::World& world, Transform* parent) {
 
     auto mat1 = Flat("floor side", Vec4(0.55f, 0.4f, 0.28f, 1.0f));
     auto mat1_1 = Flat("floor edge", Vec4(0.45f, 0.32f, 0.22f, 1.0f));
-    auto mat2 = Flat("floor top", Vec4(0.85f, 0.72f, 0.5f, 1.0f));
-    auto endMat = Flat("end floor", Vec4(0.85f, 0.72f, 0.5f, 1.0f));
+    // The floor textures carry the colour of the top surfaces.
+    auto mat2 = Flat("floor top", Vec4(1.0f));
+    auto endMat = Flat("end floor", Vec4(1.0f));
 
     GameObject* floor =
         Part(world, "MainFloor", t, Vec3(0.0f, 0.0f, 8.0f), SceneryMeshes::FloorMesh(), mat2);
     floor->transform().SetLocalScale(Vec3(16.0f, 2.0f, 16.0f));
     floor->AddComponent<NavSource>();
     Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
-         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.01f, 0.5f)), mat1);
+         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.05f, 0.5f)), mat1);
     Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
          SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
 

@@ -64,12 +64,13 @@ TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
     EXPECT_EQ(img.error, "");
     EXPECT_EQ(img.width, 540);
     EXPECT_EQ(img.height, 960);
-    // The demo's button, drawn through the UI canvas, and its music playing on a device.
+    // The game's HUD over the scene: the gold coin of the counter at the top left, and the
+    // music playing on a device.
     ASSERT_EQ(img.error, "");
-    const std::uint8_t* face = img.AtScreen(150, 145);
-    EXPECT_GT(face[0], 240);
-    EXPECT_NEAR(face[1], 148, 4);
-    EXPECT_LT(face[2], 60);
+    const std::uint8_t* coin = img.AtScreen(40, 916);
+    EXPECT_GT(coin[0], 200);
+    EXPECT_GT(coin[1], 100);
+    EXPECT_LT(coin[2], 110);
     EXPECT_EQ(r.output.find("playing silently"), std::string::npos) << r.output;
 }
 

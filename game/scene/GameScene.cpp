@@ -1,0 +1,231 @@
+#include "game/scene/GameScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/WorldLabel.h"
+#include "engine/ui/RectTransform.h"
+#include "game/art/ArtKit.h"
+#include "game/art/GemArt.h"
+#include "game/art/Icons.h"
+#include "game/art/MinerBuilder.h"
+#include "game/art/OreArt.h"
+#include "game/art/PropsArt.h"
+#include "game/art/RigClips.h"
+#include "game/art/SceneryArt.h"
+#include "game/collectibles/BoneManager.h"
+#include "game/collectibles/CollectiblesArt.h"
+#include "game/collectibles/DiaManager.h"
+#include "game/collectibles/EndingGem.h"
+#include "game/collectibles/GemManager.h"
+#include "game/economy/DataManager.h"
+#include "game/economy/MoneyController.h"
+#include "game/economy/MoneyTextManager.h"
+#include "game/flow/BackGroundManager.h"
+#include "game/flow/GameManager.h"
+#include "game/player/InputManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/presentation/ParticleManager.h"
+#include "game/presentation/ResourceManager.h"
+#include "game/scene/GameTemplates.h"
+#include "game/scene/Scenery.h"
+#include "game/scene/SoundRig.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/HudArt.h"
+#include "game/ui/UIManager.h"
+#include "game/util/CoroutinesMng.h"
+#include "game/util/LocalNavMeshBuilder.h"
+
+namespace GameScene {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec3;
+
+// The gem display and the bone cases stand on the base area, clear of the zones, the shops
+// and the walkway: the display in the gem side's back corner, the cases on the sell side's.
+const Vec3 kGemDisplayAt{10.0f, 0.0f, -15.3f};
+constexpr float kGemDisplayScale = 0.85f;
+const Vec3 kBoneCasesAt{-15.0f, 0.0f, -15.4f};
+constexpr int kBoneCaseColumns = 4;
+constexpr float kBoneCaseStepX = 2.2f, kBoneCaseStepZ = 1.4f;
+
+// The navigation box stays put: the clear walk rebuilds while the miner is far behind the
+// base area, at z = −35.
+const Vec3 kNavCentre{0.0f, 0.0f, 5.0f};
+const Vec3 kNavSize{60.0f, 10.0f, 90.0f};
+
+void FillResources(ResourceManager& res) {
+    const auto sets = art::OreMaterialSets();
+    std::vector<ResourceManager::MaterialPtr>* schemes[] = {
+        &res.MineMats1, &res.MineMats2, &res.MineMats3, &res.MineMats4, &res.MineMats5};
+    for (std::size_t i = 0; i < 5 && i < sets.size(); ++i)
+        *schemes[i] = sets[i];
+    res.FootEffectPrefab = GameTemplates::kFootEffect;
+    res.ArrowPrefabs = GameTemplates::kGuideArrow;
+    res.SellArrowPrefabs = GameTemplates::kSellArrow;
+    res.UpgradeArrowPrefabs = GameTemplates::kUpgradeArrow;
+    res.FloorTextures = art::FloorTextures();
+    res.DiaImage = CollectiblesArt::kDiaImageTemplate;
+    res.GemMat = art::CollectedGemMaterial();
+    res.GemMeshes = CollectiblesArt::MakeGemMeshes();
+    res.BoneMats = art::BoneMaterials();
+    res.RVIcons.clear();
+    for (RVType t : {RVType::Sell, RVType::PickaxeSize, RVType::BagSize}) {
+        HudArt::SpritePtr sprite = HudArt::BoostIcon(t);
+        res.RVIcons.push_back(sprite ? sprite->texture : nullptr);
+    }
+    res.PickaxeActiveIcons = art::PickaxeIcons(true);
+    res.PickaxeInactiveIcons = art::PickaxeIcons(false);
+    res.HatActiveIcons = art::HatIcons(true);
+    res.HatInactiveIcons = art::HatIcons(false);
+}
+
+void SetEffects(ParticleManager& fx) {
+    fx.MinePopEffectPrefab = GameTemplates::kMinePopEffect;
+    fx.MoneyEffectPrefab = GameTemplates::kMoneyEffect;
+    fx.UpgrageEffectPrefab = GameTemplates::kUpgradeEffect;
+    fx.GemGetEffectPrefab = GameTemplates::kGemGetEffect;
+    fx.TNTEffectPrefab = GameTemplates::kTNTEffect;
+    fx.BoneGetEffectPrefab = GameTemplates::kBoneGetEffect;
+    fx.BoneCollectEffectPrefab = GameTemplates::kBoneCollectEffect;
+}
+
+GameObject* ZoneLabel(engine::World& world, GameObject* zone, const char* name, const char* text) {
+    if (!zone) return nullptr;
+    GameObject* go = world.CreateGameObject(name, &zone->transform());
+    go->transform().SetLocalPosition(Vec3(0.0f, 2.3f, 0.0f));
+    auto* label = go->AddComponent<engine::WorldLabel>();
+    label->text = text;
+    label->fontSize = 0.8f;
+    label->color = art::palette::White;
+    return go;
+}
+
+// The miner: the rig, its agent on the navigation mesh, its animator with the rig's
+// clips, the trigger volume that touches pieces, money and zones, and the avatar.
+GameObject* BuildAvatar(engine::World& world) {
+    GameObject* miner = art::BuildMiner(world);
+    miner->transform().SetPosition(Vec3(kMinerStartX, 0.0f, kMinerStartZ));
+    auto* agent = miner->AddComponent<engine::NavMeshAgent>();
+    agent->radius = 0.3f;
+    auto* anim = miner->AddComponent<engine::Animator>();
+    art::AddRigStates(*anim, art::MinerClips());
+    auto* body = miner->AddComponent<engine::CapsuleCollider>();
+    body->radius = 0.45f;
+    body->height = 1.8f;
+    body->center = Vec3(0.0f, 0.9f, 0.0f);
+    body->isTrigger = true;
+    miner->AddComponent<Player>();
+    return miner;
+}
+
+void PlaceBoneCases(GameObject& set) {
+    set.transform().SetPosition(kBoneCasesAt);
+    int k = 0;
+    for (Transform* c : set.transform().children()) {
+        const float x = kBoneCaseStepX * static_cast<float>(k % kBoneCaseColumns);
+        const float z = kBoneCaseStepZ * static_cast<float>(k / kBoneCaseColumns);
+        c->SetLocalPosition(Vec3(x, 0.0f, z));
+        ++k;
+    }
+}
+
+}  // namespace
+
+GameObject* Build(engine::World& world) {
+    GameTemplates::Register();
+    CollectiblesArt::RegisterDiaImageTemplate();
+
+    engine::World::BuildScope scope(world);
+    Parts p;
+    world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
+    p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
+    FillResources(*world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>());
+    auto* effects = world.CreateGameObject("ParticleManager")->AddComponent<ParticleManager>();
+    SetEffects(*effects);
+    SoundRig::Build(world);
+
+    // Scenery first, so the cameras can aim at its places; the game manager still wakes
+    // before the scenery's manager.
+    GameObject* gameObject = world.CreateGameObject("GameManager");
+    p.game = gameObject->AddComponent<GameManager>();
+    GameObject* nav = world.CreateGameObject("NavMeshBuilder");
+    nav->transform().SetPosition(kNavCentre);
+    nav->AddComponent<LocalNavMeshBuilder>()->m_Size = kNavSize;
+    Scenery::Objects scenery = Scenery::Build(world);
+    p.background = scenery.background->GetComponent<BackGroundManager>();
+    p.game->_convMat = scenery.convMat;
+    p.game->_magmaMat = scenery.magmaMat;
+    p.game->_movingWalkMat = scenery.movingWalkMat;
+    p.game->_sellText = ZoneLabel(world, scenery.sellZone, "SellText", "出售");
+    p.game->_upgradeText = ZoneLabel(world, scenery.upgradeZone, "UpgradeText", "升级");
+
+    GameObject* miner = BuildAvatar(world);
+    p.player = miner->GetComponent<Player>();
+    effects->miner = miner;
+    p.controller = world.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+    world.CreateGameObject("InputManager")->AddComponent<InputManager>();
+
+    p.items = world.CreateGameObject("ItemController")->AddComponent<ItemController>();
+    p.items->MinePiecePrefab = GameTemplates::kMinePiece;
+    world.CreateGameObject("MoneyController")->AddComponent<MoneyController>()->MoneyPrefab =
+        GameTemplates::kMoney;
+    p.moneyTexts = world.CreateGameObject("MoneyTextManager")->AddComponent<MoneyTextManager>();
+    p.moneyTexts->MoneyTextPrefab = GameTemplates::kMoneyText;
+
+    GameObject* gemObject = world.CreateGameObject("GemManager");
+    p.endingGem =
+        CollectiblesArt::BuildEndingGem(world, gemObject->transform(), art::CollectedGemMaterial())
+            ->GetComponent<EndingGem>();
+    GameObject* gemSet = CollectiblesArt::BuildGemDisplay(world, nullptr, art::EmptyGemMaterial());
+    gemSet->transform().SetPosition(kGemDisplayAt);
+    gemSet->transform().SetLocalScale(Vec3(kGemDisplayScale));
+    p.gems = gemObject->AddComponent<GemManager>();
+    p.gems->_gemSet = gemSet;
+
+    GameObject* caseSet = CollectiblesArt::BuildBoneCaseSet(world, nullptr, art::BoneMaterials()[0],
+                                                            art::kBoneCaseCount);
+    PlaceBoneCases(*caseSet);
+    GameObject* collect = world.CreateGameObject("Collect");
+    p.bones =
+        world.CreateGameObject("BoneManager", &collect->transform())->AddComponent<BoneManager>();
+    p.bones->BoneCaseSet = caseSet;
+
+    CameraTargets targets;
+    targets.miner = &miner->transform();
+    targets.upgradeZone = scenery.upgradeZone ? &scenery.upgradeZone->transform() : nullptr;
+    targets.gemDisplay = &gemSet->transform();
+    Cameras cams = BuildCameras(world, targets);
+    p.game->_mainCam = cams.follow;
+    p.game->_boneCam = cams.bone;
+    p.game->_boneCaseCam = cams.boneCase;
+    p.game->_upgradeCam = cams.upgrade;
+    p.game->_bridgeCam = cams.bridge;
+    p.game->_endingCam = cams.ending;
+    p.game->_firstUpgradeCam = cams.firstUpgrade;
+    p.game->_gemCam = cams.gem;
+
+    // The canvas comes after the managers it drives; the flying diamonds cover it last.
+    GameObject* canvas = GameCanvas::Build(world);
+    p.ui = canvas->GetComponent<UIManager>();
+    GameObject* diaLayer = world.CreateGameObject("DiaManager", &canvas->transform());
+    auto* diaRect = diaLayer->AddComponent<engine::RectTransform>();
+    diaRect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    diaRect->SetSizeDelta(engine::Vec2(0.0f));
+    p.dia = diaLayer->AddComponent<DiaManager>();
+    for (engine::RectTransform* rt : canvas->GetComponentsInChildren<engine::RectTransform>(true)) {
+        if (rt->gameObject().name == "DiaPanelIcon") p.dia->_targetDiaRect = rt;
+    }
+
+    Wire(p);
+    return miner;
+}
+
+}  // namespace GameScene

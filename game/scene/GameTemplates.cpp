@@ -1,0 +1,140 @@
+#include "game/scene/GameTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/WorldLabel.h"
+#include "engine/ui/Text.h"
+#include "game/art/ArtKit.h"
+#include "game/art/MeshBuilder.h"
+#include "game/art/OreArt.h"
+#include "game/art/PropsArt.h"
+#include "game/economy/Money.h"
+#include "game/player/MinePiece.h"
+
+namespace GameTemplates {
+namespace {
+
+using engine::GameObject;
+using engine::ParticleKind;
+using engine::Vec4;
+
+// Shows the text and colour of the Text beside it in the world, the way the money texts'
+// manager animates them (a Text alone is drawn only on a canvas).
+class TextToLabel : public engine::Component {
+public:
+    void LateUpdate() override {
+        auto* text = GetComponent<engine::Text>();
+        auto* label = GetComponent<engine::WorldLabel>();
+        if (!text || !label) return;
+        label->text = text->text;
+        label->color = text->color;
+        label->shadowColor.a = 0.45f * text->color.a;
+    }
+};
+
+struct EffectLook {
+    ParticleKind kind;
+    Vec4 color;
+    Vec4 endColor;
+    int count;
+    float duration;
+    float size;
+    float speed;
+    float radius;
+};
+
+void RegisterEffect(const char* name, EffectLook look) {
+    engine::RegisterTemplate(name, [name, look](engine::World& w) {
+        GameObject* go = w.CreateGameObject(name);
+        go->SetActive(false);
+        auto* fx = go->AddComponent<engine::ParticleEffect>();
+        fx->kind = look.kind;
+        fx->color = look.color;
+        fx->endColor = look.endColor;
+        fx->count = look.count;
+        fx->duration = look.duration;
+        fx->size = look.size;
+        fx->speed = look.speed;
+        fx->radius = look.radius;
+        return go;
+    });
+}
+
+void RegisterArrow(const char* name, art::ArrowKind kind) {
+    engine::RegisterTemplate(name, [kind](engine::World& w) { return art::BuildArrow(w, kind); });
+}
+
+}  // namespace
+
+void Register() {
+    if (!engine::HasTemplate(kMinePiece)) {
+        engine::RegisterTemplate(kMinePiece, [](engine::World& w) {
+            GameObject* go = art::BuildOrePiece(w, nullptr, nullptr);
+            go->tag = MinePiece::kTag;
+            go->AddComponent<engine::SphereCollider>()->radius = 0.15f;
+            go->AddComponent<MinePiece>();
+            go->SetActive(false);
+            return go;
+        });
+    }
+    if (!engine::HasTemplate(kMoney)) {
+        engine::RegisterTemplate(kMoney, [](engine::World& w) {
+            GameObject* go = art::BuildMoneyBundle(w);
+            go->tag = Money::kTag;
+            auto* box = go->AddComponent<engine::BoxCollider>();
+            box->size = engine::Vec3(0.5f, 0.12f, 0.3f);
+            box->center = engine::Vec3(0.0f, 0.06f, 0.0f);
+            go->AddComponent<Money>();
+            return go;
+        });
+    }
+    engine::RegisterTemplate(kMoneyText, [](engine::World& w) {
+        GameObject* go = w.CreateGameObject(kMoneyText);
+        auto* text = go->AddComponent<engine::Text>();
+        text->color = art::palette::Yellow;
+        text->raycastTarget = false;
+        auto* label = go->AddComponent<engine::WorldLabel>();
+        label->fontSize = 0.55f;
+        label->color = text->color;
+        go->AddComponent<TextToLabel>();
+        return go;
+    });
+
+    engine::RegisterTemplate(kFootEffect, [](engine::World& w) {
+        GameObject* go = w.CreateGameObject(kFootEffect);
+        art::MeshBuilder ring;
+        ring.Cylinder(0.55f, 0.55f, 0.01f, 20);
+        GameObject* disc = art::Node(w, &go->transform(), "Glow", art::Vec3(0.0f, 0.02f, 0.0f));
+        art::Show(disc, ring.Build("foot glow"),
+                  art::GlowMaterial("foot glow", Vec4(1.0f, 1.0f, 1.0f, 0.25f)));
+        return go;
+    });
+
+    RegisterArrow(kSellArrow, art::ArrowKind::Sell);
+    RegisterArrow(kUpgradeArrow, art::ArrowKind::Upgrade);
+    RegisterArrow(kGuideArrow, art::ArrowKind::Guide);
+
+    const Vec4 clear(1.0f, 1.0f, 1.0f, 0.0f);
+    RegisterEffect(kMinePopEffect, {ParticleKind::Burst, art::palette::Stone,
+                                    Vec4(0.6f, 0.55f, 0.5f, 0.0f), 12, 0.7f, 0.16f, 3.5f, 0.6f});
+    RegisterEffect(kMoneyEffect, {ParticleKind::Sparkle, art::palette::Yellow, clear, 10, 0.6f,
+                                  0.22f, 1.5f, 0.6f});
+    RegisterEffect(kUpgradeEffect, {ParticleKind::Ring, art::palette::Sky,
+                                    Vec4(0.5f, 0.9f, 1.0f, 0.0f), 28, 0.9f, 0.28f, 3.0f, 2.0f});
+    RegisterEffect(kGemGetEffect, {ParticleKind::Sparkle, art::palette::Diamond, clear, 24, 1.2f,
+                                   0.35f, 2.0f, 1.2f});
+    RegisterEffect(kTNTEffect, {ParticleKind::Explosion, art::palette::Orange,
+                                Vec4(0.3f, 0.3f, 0.3f, 0.0f), 30, 1.0f, 0.6f, 5.0f, 2.5f});
+    RegisterEffect(kBoneGetEffect, {ParticleKind::Burst, art::palette::Bone,
+                                    Vec4(0.9f, 0.85f, 0.7f, 0.0f), 16, 0.8f, 0.2f, 3.0f, 0.8f});
+    RegisterEffect(kBoneCollectEffect,
+                   {ParticleKind::Sparkle, art::palette::Gold, clear, 30, 1.2f, 0.35f, 2.0f, 1.6f});
+}
+
+}  // namespace GameTemplates

@@ -1,0 +1,27 @@
+// The small templates of the game scene that are not part of a stage: the ore piece and the
+// money bundle (unless a template of that name exists already), the floating money amount,
+// the foot effect, the three pointing arrows and the particle effects. Registering again
+// replaces them with the same.
+#pragma once
+
+namespace GameTemplates {
+
+inline constexpr const char* kMinePiece = "MinePiece";
+inline constexpr const char* kMoney = "Money";
+inline constexpr const char* kMoneyText = "MoneyText";
+inline constexpr const char* kFootEffect = "FootEffect";
+inline constexpr const char* kSellArrow = "SellArrow";
+inline constexpr const char* kUpgradeArrow = "UpgradeArrow";
+inline constexpr const char* kGuideArrow = "GuideArrow";
+
+inline constexpr const char* kMinePopEffect = "MinePopEffect";
+inline constexpr const char* kMoneyEffect = "MoneyEffect";
+inline constexpr const char* kUpgradeEffect = "UpgradeEffect";
+inline constexpr const char* kGemGetEffect = "GemGetEffect";
+inline constexpr const char* kTNTEffect = "TNTEffect";
+inline constexpr const char* kBoneGetEffect = "BoneGetEffect";
+inline constexpr const char* kBoneCollectEffect = "BoneCollectEffect";
+
+void Register();
+
+}  // namespace GameTemplates

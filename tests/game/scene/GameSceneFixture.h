@@ -1,0 +1,101 @@
+// The whole game scene, headless: a temporary store, a recording SDK, seeded random, sound
+// off, a 1080×1920 screen and scripted input. Build() makes the scene from what the store
+// holds; the steering helpers drive the miner the way a player does, by dragging on the
+// screen or holding keys, one frame at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "game/player/Player.h"
+#include "game/scene/GameScene.h"
+#include "game/services/AD.h"
+#include "sdk/RecordingSdk.h"
+#include "support/TempStore.h"
+
+class GameSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::ClearLines();
+        engine::Log::SetStderr(false);
+        engine::Screen::width = 1080;
+        engine::Screen::height = 1920;
+        wasSoundOff_ = engine::Audio::soundOff();
+        engine::Audio::SetSoundOff(true);
+        engine::Random::InitState(5);
+        Nuvo::Sdk::Set(std::make_unique<Nuvo::RecordingSdk>());
+        AD::ResetState();
+    }
+    void TearDown() override {
+        world.reset();
+        Nuvo::Sdk::Set(nullptr);
+        AD::ResetState();
+        engine::Audio::SetSoundOff(wasSoundOff_);
+        engine::Log::SetStderr(true);
+    }
+
+    void Build() {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        script = std::make_shared<engine::ScriptedInputSource>();
+        world->Get<engine::InputService>().SetSource(script);
+        miner = GameScene::Build(*world);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            world->Step(engine::Time::kFixedStep);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    long long Frame() const { return engine::Time::frameCount; }
+    // Frames stepped until `done` holds, at most `limit`; false if it never does.
+    bool StepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    engine::Vec3 MinerPos() const { return Player::PlayerTransform->position(); }
+
+    // Drags from a free spot of the screen toward `target` (screen up = world +z), turning
+    // the drag each frame, until the miner is within `within` of it or `limit` frames pass;
+    // then lets go. True when it arrived.
+    bool DragTo(engine::Vec3 target, float within = 0.3f, int limit = 1200) {
+        const engine::Vec2 press(540.0f, 520.0f);
+        script->PointerDown(Frame() + 1, press);
+        Step();
+        bool arrived = false;
+        for (int i = 0; i < limit && !arrived; ++i) {
+            engine::Vec3 d = target - MinerPos();
+            d.y = 0.0f;
+            const float length = glm::length(d);
+            arrived = length <= within;
+            if (arrived) break;
+            script->PointerMove(Frame() + 1, press + engine::Vec2(d.x, d.z) / length * 120.0f);
+            Step();
+        }
+        script->PointerUp(Frame() + 1, press);
+        Step();
+        return arrived;
+    }
+
+    TempStore store;
+    std::unique_ptr<engine::World> world;
+    std::shared_ptr<engine::ScriptedInputSource> script;
+    engine::GameObject* miner = nullptr;
+
+private:
+    bool wasSoundOff_ = false;
+};
