@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/MineSet.h"
@@ -31,10 +34,17 @@ float Flat(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+bool InBag(const GameObject& go) {
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
+        if (t == Player::BagTransform) return true;
+    return false;
+}
+
 // What the bot looks for in the world, gathered in one walk over the active objects.
 struct Scan {
     std::vector<GameObject*> veins;
     std::vector<GameObject*> money;
+    std::vector<GameObject*> pieces;  // lying about, ready to be picked up
     GameObject* ending = nullptr;
     GameObject* sellZone = nullptr;
     GameObject* upgradeZone = nullptr;
@@ -49,6 +59,9 @@ struct Scan {
                 veins.push_back(&go);
         } else if (go.tag == "Money") {
             money.push_back(&go);
+        } else if (go.tag == "MinePiece") {
+            const engine::Collider* c = go.GetComponent<engine::Collider>();
+            if (c && c->enabled() && !InBag(go)) pieces.push_back(&go);
         } else if (go.tag == "SellZone" && !sellZone) {
             sellZone = &go;
         } else if (go.tag == "UpgradeZone" && !upgradeZone) {
@@ -77,6 +90,8 @@ const char* AutoPlay::GoalName(Goal goal) {
             return "sell";
         case Goal::Collect:
             return "collect";
+        case Goal::Pick:
+            return "pick";
         case Goal::Upgrade:
             return "upgrade";
         case Goal::Ending:
@@ -141,7 +156,7 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
     const Choice choice = Choose();
     if (choice.target != target_.get() || choice.goal != goal_) {
         bestDistance_ = std::numeric_limits<float>::max();
-        framesWithoutGain_ = detourLeft_ = detours_ = 0;
+        framesWithoutGain_ = detourLeft_ = detours_ = framesOnTarget_ = 0;
     }
     goal_ = choice.goal;
     target_ = choice.target;
@@ -186,10 +201,18 @@ AutoPlay::Choice AutoPlay::Choose() {
     if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
         return {Goal::Sell, scan.sellZone, 0.3f};
     if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
+    // A vein being mined is not left for anything below.
+    const GameObject* mining = target_.get();
+    const float reach = std::max(0.05f, player->radius() - 0.25f);
+    const bool keepMining = goal_ == Goal::Ending || (goal_ == Goal::Mine && !wayOpen);
+    if (keepMining && mining && mining->activeInHierarchy() && player->isAttack())
+        return {goal_, target_.get(), reach};
     if (scan.upgradeZone && dm && dm->UpgradeValidCheck() && dm->Gold > upgradeRefusedAt_ &&
         !GivenUp(scan.upgradeZone))
         return {Goal::Upgrade, scan.upgradeZone, 0.3f};
-    const float reach = std::max(0.05f, player->radius() - 0.25f);
+    if (!wayOpen && (!player->isMax() || player->isInfBagSize())) {
+        if (GameObject* piece = nearest(scan.pieces)) return {Goal::Pick, piece, 0.2f};
+    }
     if (wayOpen && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
     if (GameObject* vein = nearest(scan.veins)) return {Goal::Mine, vein, reach};
     if (scan.sellZone && stack > 0) return {Goal::Sell, scan.sellZone, 0.3f};
@@ -243,20 +266,39 @@ bool AutoPlay::Tap(engine::InputState& into, Vec2 at) {
     return true;
 }
 
+// The thumb goes down where no widget would take the press (an open panel covers part of
+// the screen): the anchor if it is free, else the first free place of a few others.
+Vec2 AutoPlay::FreeAnchor() const {
+    const UIManager* ui = UIManager::instance;
+    const engine::GraphicRaycaster* gr = ui ? ui->_gr.get() : nullptr;
+    if (!gr) return options_.anchor;
+    const Vec2 w(float(engine::Screen::width), float(engine::Screen::height));
+    const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
+                               w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
+    std::vector<engine::RaycastResult> hits;
+    for (const Vec2 at : candidates) {
+        hits.clear();
+        gr->Raycast(at, hits);
+        if (hits.empty()) return at;
+    }
+    return options_.anchor;
+}
+
 void AutoPlay::Steer(engine::InputState& into, Vec3 direction) {
     if (!held_) {
         // The drag begins where the thumb lands; the way is set from the next frame on.
-        into.PointerDown(0, options_.anchor);
+        pressAt_ = FreeAnchor();
+        into.PointerDown(0, pressAt_);
         held_ = true;
         return;
     }
     const Vec2 d = Vec2(direction.x, direction.z) * options_.dragLength;
-    into.PointerMove(0, options_.anchor + d);
+    into.PointerMove(0, pressAt_ + d);
 }
 
 void AutoPlay::Release(engine::InputState& into) {
     if (!held_) return;
-    into.PointerUp(0, options_.anchor);
+    into.PointerUp(0, pressAt_);
     held_ = false;
 }
 
@@ -273,6 +315,12 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
             ++framesWithoutGain_ > options_.stuckFrames) {
             givenUp_[&target] = frame_ + options_.giveUpFrames;
         }
+        return;
+    }
+    // However the detours go, a target still not reached after a long while is left alone.
+    if (++framesOnTarget_ > options_.targetFrames) {
+        givenUp_[&target] = frame_ + options_.giveUpFrames;
+        Release(into);
         return;
     }
     if (distance < bestDistance_ - 0.05f) {
@@ -319,15 +367,15 @@ bool AutoPlay::GivenUp(const GameObject* go) const {
     return it != givenUp_.end() && it->second > frame_;
 }
 
-// Horizontal distance from the avatar to the object's box collider (0 inside it), or to
-// its position when it has none.
+// Horizontal distance from the avatar to a vein's box collider (0 inside it), or to the
+// position of anything else: money and ore pieces are walked over, zones walked into.
 float AutoPlay::DistanceTo(const GameObject& go) const {
     const Player* player = FindPlayer();
     if (!player) return 0.0f;
     const Vec3 p = player->transform().position();
     const engine::Transform& t = go.transform();
     const engine::BoxCollider* box = go.GetComponent<engine::BoxCollider>();
-    if (!box || box->isTrigger) return Flat(t.position() - p);
+    if (!box || go.tag != "MineSet") return Flat(t.position() - p);
     const engine::ScaledShape shape = box->Scaled(t.lossyScale());
     const Vec3 c = t.TransformPoint(box->center);
     const float dx = std::max(0.0f, std::abs(p.x - c.x) - shape.halfExtents.x);

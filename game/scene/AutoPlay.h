@@ -1,12 +1,14 @@
 // A bot that plays the game through the input layer only, the way a person with one thumb
 // would: it reads what is on screen and in the world, and answers with pointer events.
 //
-// Each frame, in order of need: it closes a popup in its way; with the bag full it walks to
-// the sell zone and stands there until the stack is sold; it walks over the money lying
-// about; with gold for an upgrade it walks into the upgrade zone and taps the affordable
-// upgrade buttons by their widget names; once the way to the end is open it mines the ending
-// vein; otherwise it walks to the nearest active vein and stands next to it until it is
-// mined out. Steering is a held drag from a fixed anchor, like a thumb on the floating
+// Each frame, in order of need: it closes a popup in its way; with the bag full (or the way
+// to the end open) it walks to the sell zone and stands there until the stack is sold; it
+// walks over the money lying about; it stays by a vein it is mining until the vein is mined
+// out; with gold for an upgrade it walks into the upgrade zone and taps the affordable
+// upgrade buttons by their widget names; while the bag has room it picks up the ore pieces
+// on the ground; once the way to the end is open it mines the ending vein; otherwise it
+// walks to the nearest active vein and stands next to it. Steering is a held drag from a
+// fixed anchor, like a thumb on the floating
 // joystick; letting go stops the miner. A target it cannot get closer to is skirted, and
 // after a while given up for some seconds.
 //
@@ -43,13 +45,15 @@ public:
         int stuckFrames = 45;
         int detourFrames = 30;
         int detoursBeforeGivingUp = 6;
+        // Frames of walking toward one target before giving it up.
+        int targetFrames = 900;
         // Frames a given-up target is left alone.
         int giveUpFrames = 1200;
     };
     static constexpr int kObjectSlack = 500;
     static constexpr int kCloseRetryFrames = 120;
 
-    enum class Goal { Wait, Mine, Sell, Collect, Upgrade, Ending };
+    enum class Goal { Wait, Mine, Pick, Sell, Collect, Upgrade, Ending };
 
     explicit AutoPlay(engine::World& world) : AutoPlay(world, Options{}) {}
     AutoPlay(engine::World& world, Options options);
@@ -81,6 +85,7 @@ private:
     bool Tap(engine::InputState& into, engine::Vec2 at);
     void Steer(engine::InputState& into, engine::Vec3 direction);
     void Release(engine::InputState& into);
+    engine::Vec2 FreeAnchor() const;
     void Approach(engine::InputState& into, const Choice& choice);
     bool GivenUp(const engine::GameObject* go) const;
     float DistanceTo(const engine::GameObject& go) const;
@@ -94,6 +99,7 @@ private:
     Goal goal_ = Goal::Wait;
     engine::Ref<engine::GameObject> target_;
     bool held_ = false;
+    engine::Vec2 pressAt_{0.0f};
     int pressIgnored_ = 0;
     std::optional<engine::Vec2> tapUp_;  // a tap to release on the next frame
     int cooldown_ = 0;                   // frames to wait after a tap
@@ -104,6 +110,7 @@ private:
     // Getting closer to the target, or going round what is in the way.
     float bestDistance_ = 0.0f;
     int framesWithoutGain_ = 0;
+    int framesOnTarget_ = 0;
     int detourLeft_ = 0;
     int detours_ = 0;
     float detourSide_ = 1.0f;

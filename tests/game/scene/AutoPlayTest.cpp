@@ -9,6 +9,7 @@
 
 #include "engine/input/InputService.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
 #include "game/economy/DataManager.h"
 #include "game/player/MineSet.h"
 #include "game/scene/AutoPlay.h"
@@ -30,6 +31,8 @@ protected:
         // Pieces that are touched go into the bag; money walked over is taken.
         player->hooks.touchItem = [this](engine::GameObject& piece) {
             calls.push_back("touch " + piece.name);
+            // As the ore flow does: a piece on its way to the bag is no longer touchable.
+            if (auto* c = piece.GetComponent<engine::Collider>()) c->SetEnabled(false);
             pc->SetMineInBag(piece);
         };
         player->hooks.getMoney = [this](engine::GameObject& m) {
@@ -100,8 +103,13 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
     ASSERT_TRUE(Until([&] { return Count("money m" + std::to_string(pieces - 1)) > 0; }, 900));
     for (int i = 0; i < pieces; ++i)
         EXPECT_EQ(Count("money m" + std::to_string(i)), 1);
+    // The piece that did not fit is picked up once the bag has room again, then back to the
+    // vein.
     ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 600));
-    EXPECT_EQ(player->bagCount(), 0);
+    std::string stack;
+    for (engine::GameObject* piece : pc->mineStack())
+        stack += piece->name + " ";
+    EXPECT_EQ(stack, "p3 ");
 }
 
 TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
