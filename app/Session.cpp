@@ -64,6 +64,9 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
         Nuvo::LocalSdk::Options sdk;
         sdk.saveDir = options.saveDir;
         sdk.openPages = platform != nullptr;
+        // A player answers the test ads of a window; scripted and autoplayed runs, like
+        // headless ones, have every ad answer at once.
+        sdk.showAds = platform && !script && !options.autoplay;
         sdk.onExit = [&exitAsked] { exitAsked = true; };
         Nuvo::Sdk::Set(std::make_unique<Nuvo::LocalSdk>(std::move(sdk)));
     }

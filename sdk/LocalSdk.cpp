@@ -52,12 +52,23 @@ void ReadTexts(const nlohmann::json& j, const char* key, std::map<std::string, s
         into[k] = v.is_string() ? v.get<std::string>() : v.dump();
 }
 
+void ReadAds(const nlohmann::json& j, LocalSdk::AdSettings& into) {
+    auto it = j.find("ads");
+    if (it == j.end() || it->is_null()) return;
+    Read(*it, "notReady", into.notReady);
+    Read(*it, "failing", into.failing);
+    Read(*it, "interstitials", into.interstitials);
+    Read(*it, "videoSeconds", into.videoSeconds);
+    if (!(into.videoSeconds >= 0.0f)) into.videoSeconds = 0.0f;
+}
+
 }  // namespace
 
 LocalSdk::LocalSdk(Options options) : options_(std::move(options)) {
     options_.assetsDir = AssetsRoot(options_.assetsDir);
     LoadSettings(options_.configFile.empty() ? options_.assetsDir + "/sdk/local_sdk.json"
                                              : options_.configFile);
+    if (options_.showAds) testAds_ = std::make_unique<TestAds>(settings_.ads.videoSeconds);
 }
 
 void LocalSdk::LoadSettings(const std::string& path) {
@@ -78,6 +89,7 @@ void LocalSdk::LoadSettings(const std::string& path) {
         Read(j, "moreGameButton", settings_.moreGameButton);
         Read(j, "packageName", settings_.packageName);
         Read(j, "appName", settings_.appName);
+        ReadAds(j, settings_.ads);
     } catch (const nlohmann::json::exception& e) {
         settings_ = Settings{};
         Log::Error("LocalSdk: cannot read " + path + " (" + e.what() + "), using defaults");
@@ -118,26 +130,60 @@ void LocalSdk::Record(const std::string& line) {
     if (!out) Log::Error("LocalSdk: cannot append to " + path);
 }
 
+TestAdView::Kind LocalSdk::AdKindOf(const std::string& name) const {
+    if (name == kBanner) return TestAdView::Kind::Banner;
+    if (settings_.ads.interstitials.count(name)) return TestAdView::Kind::Interstitial;
+    return TestAdView::Kind::Video;
+}
+
 void LocalSdk::OpenAd(const std::string& name, AdCallback callback) {
+    if (name != kBanner && !IsAdReady(name)) {
+        Log::Info("LocalSdk: ad " + name + " not ready");
+        if (callback) callback(ADResult::NotReady, ADParam{name});
+        return;
+    }
+    if (settings_.ads.failing.count(name)) {
+        Log::Info("LocalSdk: ad " + name + " failed");
+        if (callback) callback(ADResult::Failed, ADParam{name});
+        return;
+    }
     Log::Info("LocalSdk: ad " + name + " shown");
+    // Without a world to draw in, a test ad answers as a headless run does.
+    if (testAds_ && testAds_->Open(name, AdKindOf(name), callback)) return;
     if (callback) callback(ADResult::Success, ADParam{name});
 }
 
-bool LocalSdk::IsAdReady(const std::string&) {
-    return true;
+bool LocalSdk::IsAdReady(const std::string& name) {
+    if (settings_.ads.notReady.count(name)) return false;
+    // A full-screen ad that is up cannot be shown again until it is closed.
+    const TestAdView* up = testAds_ ? testAds_->Find(name) : nullptr;
+    return !(up && up->fullScreen());
 }
+
 bool LocalSdk::IsAdBeOpenInLevel(const std::string&, int) {
     return true;
 }
+
 void LocalSdk::CloseAd(const std::string& name) {
     Log::Info("LocalSdk: ad " + name + " closed");
+    if (testAds_) testAds_->Close(name);
 }
 
-void LocalSdk::OpenYsAd(const std::string& name, int width, int height, int x, int y, int, int) {
+void LocalSdk::OpenYsAd(const std::string& name, int width, int height, int x, int y,
+                        int referenceWidth, int referenceHeight) {
+    if (settings_.ads.notReady.count(name) || settings_.ads.failing.count(name)) {
+        Log::Info("LocalSdk: native ad " + name + " not shown");
+        return;
+    }
     std::ostringstream s;
     s << "LocalSdk: native ad " << name << " at " << x << "," << y << " size " << width << "x"
-      << height;
+      << height << " of " << referenceWidth << "x" << referenceHeight;
     Log::Info(s.str());
+    if (!TestAds::NativeRect(width, height, x, y, referenceWidth, referenceHeight, 1, 1)) {
+        Log::Error("LocalSdk: native ad " + name + " has no place on the screen");
+        return;
+    }
+    if (testAds_) testAds_->OpenNative(name, width, height, x, y, referenceWidth, referenceHeight);
 }
 
 void LocalSdk::TJCustomEvent(const std::string& id) {

@@ -1,17 +1,22 @@
-// The SDK of desktop and headless runs. Every ad is ready and succeeds at once, the
-// network is up, the channel and the remote switches come from a local JSON file (with
-// defaults when it is missing), publisher files are read from the assets folder, toasts
-// and vibration are logged, pages open in the desktop's browser, and each analytics
-// event is appended as one JSON line to a file in the save directory.
+// The SDK of desktop and headless runs. Ads are ready and succeed unless the local
+// configuration makes a placement not ready or failing; windowed runs draw them as test ads
+// a player sees and answers (TestAds), headless runs answer at once. The network is up, the
+// channel and the remote switches come from a local JSON file (with defaults when it is
+// missing), publisher files are read from the assets folder, toasts and vibration are
+// logged, pages open in the desktop's browser, and each analytics event is appended as one
+// JSON line to a file in the save directory.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "sdk/Sdk.h"
+#include "sdk/TestAds.h"
 
 namespace Nuvo {
 
@@ -28,6 +33,24 @@ public:
         bool openPages = false;
         // Called by ApplicationExit(); the app ends its frame loop there.
         std::function<void()> onExit;
+        // Draws ads as test ads over the game in the current world (windowed runs); off,
+        // every ad answers at once and nothing is drawn.
+        bool showAds = false;
+    };
+
+    // The "ads" object of the configuration, for play-testing.
+    struct AdSettings {
+        // Placements whose IsAdReady is false; OpenAd answers NotReady at once (the banner
+        // still opens).
+        std::set<std::string> notReady;
+        // Placements that answer Failed at once and show nothing.
+        std::set<std::string> failing;
+        // Placements shown as interstitials; "banner" is the banner, native ads come through
+        // OpenYsAd, and every other placement is a rewarded video.
+        std::set<std::string> interstitials{"level_win", "level_fail", "exit_game", "game_win",
+                                            "active_plaqueA"};
+        // Real seconds a test video plays before it counts as watched.
+        float videoSeconds = 5.0f;
     };
 
     struct Settings {
@@ -41,9 +64,12 @@ public:
         bool moreGameButton = false;
         std::string packageName = "local.mine";
         std::string appName = "mine";
+        AdSettings ads;
     };
 
     explicit LocalSdk(Options options);
+
+    static constexpr const char* kBanner = "banner";
 
     // One analytics event as it was sent, with the world frame it was sent on.
     struct SentEvent {
@@ -55,6 +81,9 @@ public:
 
     const Settings& settings() const { return settings_; }
     const std::vector<SentEvent>& sentEvents() const { return sent_; }
+    // The test ads of a run with `showAds`, else null.
+    TestAds* testAds() const { return testAds_.get(); }
+    TestAdView::Kind AdKindOf(const std::string& name) const;
     // Every analytics line written in this run, oldest first.
     const std::vector<std::string>& eventLines() const { return eventLines_; }
     std::string analyticsPath() const;
@@ -112,6 +141,7 @@ private:
     std::vector<std::string> eventLines_;
     std::vector<SentEvent> sent_;
     std::function<void(bool)> configFetched_;
+    std::unique_ptr<TestAds> testAds_;
 };
 
 }  // namespace Nuvo

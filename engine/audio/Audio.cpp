@@ -33,6 +33,15 @@ void Audio::OnPhase(Phase phase) {
         s->Sync();
 }
 
+void Audio::Pause() {
+    if (pauses_++ == 0) backend_->SetPaused(true);
+}
+
+void Audio::Resume() {
+    if (pauses_ == 0) return;
+    if (--pauses_ == 0) backend_->SetPaused(false);
+}
+
 void Audio::Register(AudioSource* source) {
     sources_.push_back(source);
 }

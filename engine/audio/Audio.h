@@ -30,6 +30,12 @@ public:
     // True when nothing is heard (the silent backend is in use).
     bool silent() const { return silent_; }
 
+    // Holds all of the world's sound (an ad is playing over the game). Pauses nest: sound
+    // goes on once every Pause has had its Resume; a Resume without a Pause is ignored.
+    void Pause();
+    void Resume();
+    bool paused() const { return pauses_ > 0; }
+
     void OnPhase(Phase phase) override;
 
 private:
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     std::vector<AudioSource*> sources_;
+    int pauses_ = 0;
 };
 
 }  // namespace engine

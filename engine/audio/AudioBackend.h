@@ -44,6 +44,9 @@ public:
     virtual float PlaybackPosition(int voice) const = 0;
     // Real seconds have passed. Backends that play on their own clock ignore it.
     virtual void Advance(float /*realSeconds*/) {}
+    // Holds every voice where it is (nothing is heard, playing voices stay playing and
+    // keep their place) or lets them go on. Voices started while paused wait too.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 namespace engine {
 namespace {
@@ -145,6 +146,23 @@ float OpenALAudioBackend::PlaybackPosition(int voice) const {
     ALfloat seconds = 0.0f;
     alGetSourcef(source, AL_SEC_OFFSET, &seconds);
     return seconds;
+}
+
+void OpenALAudioBackend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    MakeCurrent();
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+        auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+            alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+        auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+            alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+        if (pause && resume) {
+            (paused ? pause : resume)(device_);
+            return;
+        }
+    }
+    alListenerf(AL_GAIN, paused ? 0.0f : 1.0f);
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     // From AL_SOURCE_STATE.
     bool IsPlaying(int voice) const override;
     float PlaybackPosition(int voice) const override;
+    // Pauses the whole device (ALC_SOFT_pause_device); without that extension the listener
+    // is muted instead, and voices play on unheard.
+    void SetPaused(bool paused) override;
 
 private:
     OpenALAudioBackend(ALCdevice* device, ALCcontext* context);
@@ -51,6 +54,7 @@ private:
     ALCcontext* context_;
     std::vector<unsigned> sources_;  // by voice id; 0 = free slot
     std::unordered_map<const AudioClip*, Buffer> buffers_;
+    bool paused_ = false;
 };
 
 }  // namespace engine

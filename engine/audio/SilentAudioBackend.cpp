@@ -54,7 +54,7 @@ float SilentAudioBackend::PlaybackPosition(int voice) const {
 }
 
 void SilentAudioBackend::Advance(float realSeconds) {
-    if (!(realSeconds > 0.0f)) return;
+    if (paused_ || !(realSeconds > 0.0f)) return;
     for (Voice& v : voices_) {
         if (!v.playing) continue;
         const double length = v.clip->length();

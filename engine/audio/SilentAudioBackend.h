@@ -22,7 +22,9 @@ public:
     void SetParams(int voice, const VoiceParams& params) override;
     bool IsPlaying(int voice) const override;
     float PlaybackPosition(int voice) const override;
+    // Paused, the clock of every voice stands still.
     void Advance(float realSeconds) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
 
 private:
     struct Voice {
@@ -36,6 +38,7 @@ private:
     const Voice* Find(int voice) const;
 
     std::vector<Voice> voices_;
+    bool paused_ = false;
 };
 
 }  // namespace engine

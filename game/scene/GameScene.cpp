@@ -26,6 +26,7 @@
 #include "game/economy/MoneyTextManager.h"
 #include "game/flow/BackGroundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/StageManager.h"
 #include "game/player/InputManager.h"
 #include "game/player/ItemController.h"
 #include "game/player/Player.h"
@@ -33,8 +34,10 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
 #include "game/scene/GameTemplates.h"
+#include "game/scene/OreTemplates.h"
 #include "game/scene/Scenery.h"
 #include "game/scene/SoundRig.h"
+#include "game/scene/StageTemplates.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HudArt.h"
 #include "game/ui/UIManager.h"
@@ -103,7 +106,7 @@ GameObject* ZoneLabel(engine::World& world, GameObject* zone, const char* name, 
     go->transform().SetLocalPosition(Vec3(0.0f, 2.3f, 0.0f));
     auto* label = go->AddComponent<engine::WorldLabel>();
     label->text = text;
-    label->fontSize = 0.8f;
+    label->fontSize = 0.6f;
     label->color = art::palette::White;
     return go;
 }
@@ -118,7 +121,8 @@ GameObject* BuildAvatar(engine::World& world) {
     auto* anim = miner->AddComponent<engine::Animator>();
     art::AddRigStates(*anim, art::MinerClips());
     auto* body = miner->AddComponent<engine::CapsuleCollider>();
-    body->radius = 0.45f;
+    // Wide enough to reach the pieces a swing throws around the miner.
+    body->radius = 0.95f;
     body->height = 1.8f;
     body->center = Vec3(0.0f, 0.9f, 0.0f);
     body->isTrigger = true;
@@ -140,6 +144,8 @@ void PlaceBoneCases(GameObject& set) {
 }  // namespace
 
 GameObject* Build(engine::World& world) {
+    OreTemplates::RegisterOreTemplates();
+    StageTemplates::RegisterStageTemplates();
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
 
@@ -174,11 +180,11 @@ GameObject* Build(engine::World& world) {
     world.CreateGameObject("InputManager")->AddComponent<InputManager>();
 
     p.items = world.CreateGameObject("ItemController")->AddComponent<ItemController>();
-    p.items->MinePiecePrefab = GameTemplates::kMinePiece;
+    p.items->MinePiecePrefab = OreTemplates::kMinePiece;
     world.CreateGameObject("MoneyController")->AddComponent<MoneyController>()->MoneyPrefab =
-        GameTemplates::kMoney;
+        OreTemplates::kMoney;
     p.moneyTexts = world.CreateGameObject("MoneyTextManager")->AddComponent<MoneyTextManager>();
-    p.moneyTexts->MoneyTextPrefab = GameTemplates::kMoneyText;
+    p.moneyTexts->MoneyTextPrefab = OreTemplates::kMoneyText;
 
     GameObject* gemObject = world.CreateGameObject("GemManager");
     p.endingGem =
@@ -197,6 +203,9 @@ GameObject* Build(engine::World& world) {
     p.bones =
         world.CreateGameObject("BoneManager", &collect->transform())->AddComponent<BoneManager>();
     p.bones->BoneCaseSet = caseSet;
+
+    world.CreateGameObject("StageManager")->AddComponent<StageManager>()->_stages =
+        StageTemplates::TemplateNames();
 
     CameraTargets targets;
     targets.miner = &miner->transform();

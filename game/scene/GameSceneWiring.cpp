@@ -19,6 +19,8 @@
 #include "game/economy/MoneyTextManager.h"
 #include "game/flow/BackGroundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MineActiveManager.h"
+#include "game/flow/StageManager.h"
 #include "game/player/FreeItem.h"
 #include "game/player/ItemController.h"
 #include "game/player/MinePiece.h"
@@ -69,6 +71,8 @@ int PieceLevel(GameObject& piece) {
 
 void WireGame(GameManager& game) {
     auto& h = game.hooks;
+    h.spawnStage = On(&StageManager::SpawnStage);
+    h.endingMineSetMove = On(&MineActiveManager::EndingMineSetMove);
     h.mineMatSetCount = [] {
         const ResourceManager* res = ResourceManager::instance;
         return res ? static_cast<int>(res->MineMatsList.size()) : 0;
@@ -183,6 +187,7 @@ void WireController(PlayerController& controller) {
                                            : 0.0f;
     };
     h.unlinkEndBridge = On(&BackGroundManager::UnlinkEndBridge);
+    h.spawnStage = On(&StageManager::SpawnStage);
     h.moveBridgeOff = On(&BackGroundManager::MoveBridgeOff);
     h.boneReset = On(&BoneManager::BoneReset);
     h.gemMove = On(&GemManager::GemMove);
@@ -191,6 +196,7 @@ void WireController(PlayerController& controller) {
 void WireShared() {
     MineSet::hooks = {};
     MineSet::hooks.playerTransform = PlayerTransform;
+    MineSet::hooks.saveMineData = On(&MineActiveManager::SaveMineData);
     MineSet::hooks.playerBagClear = On(&PlayerController::PlayerBagClear);
     MineSet::hooks.getBone = On(&BoneManager::GetBone);
     FreeItem::hooks = {};
@@ -220,6 +226,7 @@ void Wire(const Parts& p) {
         p.gems->hooks.firstManagerSetOpen = On(&BackGroundManager::FirstManagerSetOpen);
         p.gems->hooks.firstGemButtonOpen = On(&UIManager::FirstGemButtonOpen);
     }
+    if (p.endingGem) p.endingGem->hooks.setEndingGem = On(&MineActiveManager::SetEndingGem);
     if (p.dia) p.dia->hooks.refreshDiaText = On(&UIManager::RefreshDiaText);
     if (p.bones) {
         p.bones->hooks.setTouchStop = [](bool stop) {

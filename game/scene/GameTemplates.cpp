@@ -1,21 +1,11 @@
 #include "game/scene/GameTemplates.h"
 
-#include <memory>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/WorldLabel.h"
-#include "engine/ui/Text.h"
 #include "game/art/ArtKit.h"
 #include "game/art/MeshBuilder.h"
-#include "game/art/OreArt.h"
 #include "game/art/PropsArt.h"
-#include "game/economy/Money.h"
-#include "game/player/MinePiece.h"
 
 namespace GameTemplates {
 namespace {
@@ -23,20 +13,6 @@ namespace {
 using engine::GameObject;
 using engine::ParticleKind;
 using engine::Vec4;
-
-// Shows the text and colour of the Text beside it in the world, the way the money texts'
-// manager animates them (a Text alone is drawn only on a canvas).
-class TextToLabel : public engine::Component {
-public:
-    void LateUpdate() override {
-        auto* text = GetComponent<engine::Text>();
-        auto* label = GetComponent<engine::WorldLabel>();
-        if (!text || !label) return;
-        label->text = text->text;
-        label->color = text->color;
-        label->shadowColor.a = 0.45f * text->color.a;
-    }
-};
 
 struct EffectLook {
     ParticleKind kind;
@@ -73,39 +49,6 @@ void RegisterArrow(const char* name, art::ArrowKind kind) {
 }  // namespace
 
 void Register() {
-    if (!engine::HasTemplate(kMinePiece)) {
-        engine::RegisterTemplate(kMinePiece, [](engine::World& w) {
-            GameObject* go = art::BuildOrePiece(w, nullptr, nullptr);
-            go->tag = MinePiece::kTag;
-            go->AddComponent<engine::SphereCollider>()->radius = 0.15f;
-            go->AddComponent<MinePiece>();
-            go->SetActive(false);
-            return go;
-        });
-    }
-    if (!engine::HasTemplate(kMoney)) {
-        engine::RegisterTemplate(kMoney, [](engine::World& w) {
-            GameObject* go = art::BuildMoneyBundle(w);
-            go->tag = Money::kTag;
-            auto* box = go->AddComponent<engine::BoxCollider>();
-            box->size = engine::Vec3(0.5f, 0.12f, 0.3f);
-            box->center = engine::Vec3(0.0f, 0.06f, 0.0f);
-            go->AddComponent<Money>();
-            return go;
-        });
-    }
-    engine::RegisterTemplate(kMoneyText, [](engine::World& w) {
-        GameObject* go = w.CreateGameObject(kMoneyText);
-        auto* text = go->AddComponent<engine::Text>();
-        text->color = art::palette::Yellow;
-        text->raycastTarget = false;
-        auto* label = go->AddComponent<engine::WorldLabel>();
-        label->fontSize = 0.55f;
-        label->color = text->color;
-        go->AddComponent<TextToLabel>();
-        return go;
-    });
-
     engine::RegisterTemplate(kFootEffect, [](engine::World& w) {
         GameObject* go = w.CreateGameObject(kFootEffect);
         art::MeshBuilder ring;

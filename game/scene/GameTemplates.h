@@ -1,14 +1,10 @@
-// The small templates of the game scene that are not part of a stage: the ore piece and the
-// money bundle (unless a template of that name exists already), the floating money amount,
-// the foot effect, the three pointing arrows and the particle effects. Registering again
-// replaces them with the same.
+// The small templates of the game scene that belong to no stage and to neither the ore flow
+// nor the money: the foot effect, the three pointing arrows and the particle effects.
+// Registering again replaces them with the same.
 #pragma once
 
 namespace GameTemplates {
 
-inline constexpr const char* kMinePiece = "MinePiece";
-inline constexpr const char* kMoney = "Money";
-inline constexpr const char* kMoneyText = "MoneyText";
 inline constexpr const char* kFootEffect = "FootEffect";
 inline constexpr const char* kSellArrow = "SellArrow";
 inline constexpr const char* kUpgradeArrow = "UpgradeArrow";

@@ -124,6 +124,30 @@ TEST_F(SilentAudioSource, NoClipPlaysNothing) {
     EXPECT_FALSE(source_->isPlaying());
 }
 
+TEST_F(SilentAudioSource, PausedSoundHoldsItsPlaceUntilEveryPauseIsResumed) {
+    Audio& audio = world_->Get<Audio>();
+    source_->clip = ClipOf(1.0f);
+    source_->Play();
+    Run(0.25f);
+    audio.Pause();
+    audio.Pause();
+    Run(2.0f);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_NEAR(source_->time(), 0.25f, 0.01f);
+    audio.Resume();
+    EXPECT_TRUE(audio.paused());
+    Run(0.25f);
+    EXPECT_NEAR(source_->time(), 0.25f, 0.01f);
+    audio.Resume();
+    audio.Resume();  // one too many: ignored, the next Pause still holds
+    EXPECT_FALSE(audio.paused());
+    Run(0.25f);
+    EXPECT_NEAR(source_->time(), 0.5f, 0.01f);
+    audio.Pause();
+    Run(0.25f);
+    EXPECT_NEAR(source_->time(), 0.5f, 0.01f);
+}
+
 TEST(AudioService, SoundOffUsesTheSilentBackendWithOneInfoLine) {
     const bool wasOff = Audio::soundOff();
     Audio::SetSoundOff(true);

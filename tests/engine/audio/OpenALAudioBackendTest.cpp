@@ -65,6 +65,18 @@ TEST_F(OpenALBackend, LoopingVoiceOutlivesItsClipUntilLoopingIsSwitchedOff) {
     EXPECT_TRUE(Within(3.0, [&] { return !backend_->IsPlaying(voice_); }));
 }
 
+TEST_F(OpenALBackend, APausedVoiceStaysPlayingAndHoldsItsPlace) {
+    const auto clip = Beep(0.3f);
+    backend_->Play(voice_, clip, {});
+    backend_->SetPaused(true);
+    const float held = backend_->PlaybackPosition(voice_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(backend_->IsPlaying(voice_));
+    EXPECT_NEAR(backend_->PlaybackPosition(voice_), held, 0.05f);
+    backend_->SetPaused(false);
+    EXPECT_TRUE(Within(3.0, [&] { return !backend_->IsPlaying(voice_); }));
+}
+
 TEST(OpenALAudioService, SourcesPlayThroughTheDeviceWhenOneOpens) {
     const bool wasOff = Audio::soundOff();
     Audio::SetSoundOff(false);

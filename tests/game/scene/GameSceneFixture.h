@@ -53,8 +53,10 @@ protected:
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
             world->Step(engine::Time::kFixedStep);
+            if (watch) watch();
+        }
     }
     void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
     long long Frame() const { return engine::Time::frameCount; }
@@ -95,6 +97,8 @@ protected:
     std::unique_ptr<engine::World> world;
     std::shared_ptr<engine::ScriptedInputSource> script;
     engine::GameObject* miner = nullptr;
+    // Called after every frame stepped, while set.
+    std::function<void()> watch;
 
 private:
     bool wasSoundOff_ = false;

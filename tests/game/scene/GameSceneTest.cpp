@@ -1,10 +1,14 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/collectibles/BoneManager.h"
@@ -12,14 +16,22 @@
 #include "game/collectibles/EndingGem.h"
 #include "game/collectibles/GemManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Extensions.h"
+#include "game/economy/Money.h"
+#include "game/economy/MoneyController.h"
 #include "game/economy/MoneyTextManager.h"
+#include "game/economy/PrefText.h"
 #include "game/flow/BackGroundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/FreeItem.h"
 #include "game/player/ItemController.h"
+#include "game/player/Mine.h"
+#include "game/player/MinePiece.h"
 #include "game/player/MineSet.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SellZone.h"
 #include "game/presentation/ParticleManager.h"
+#include "game/presentation/ResourceManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
@@ -161,4 +173,221 @@ TEST_F(GameSceneTest, TheMainViewFollowsTheMinerAndTheOtherViewsTakeOver) {
     Step();
     EXPECT_EQ(&rig.liveCamera()->gameObject(), GameManager::instance->_mainCam.get());
     EXPECT_EQ(rig.liveCamera()->follow(), nullptr);
+}
+
+namespace {
+
+// The veins of the stage copy in child order, the ending vein last.
+std::vector<MineSet*> StageVeins(engine::World& world) {
+    std::vector<MineSet*> out;
+    engine::GameObject* ending = world.Find("EndingSet");
+    if (!ending || !ending->transform().parent()) return out;
+    for (engine::Transform* c : ending->transform().parent()->children()) {
+        if (auto* set = c->gameObject().GetComponent<MineSet>()) out.push_back(set);
+    }
+    return out;
+}
+
+bool Uses(const std::vector<ResourceManager::MaterialPtr>& scheme, const Mine& block) {
+    const auto* r = block.GetComponent<engine::MeshRenderer>();
+    return r && std::find(scheme.begin(), scheme.end(), r->sharedMaterial) != scheme.end();
+}
+
+// Ore pieces lying on the ground, ready to be picked up.
+std::vector<MinePiece*> LoosePieces() {
+    std::vector<MinePiece*> out;
+    for (engine::Transform* c : ItemController::instance->transform().children()) {
+        auto* piece = c->gameObject().GetComponent<MinePiece>();
+        auto* col = c->gameObject().GetComponent<engine::SphereCollider>();
+        if (piece && col && col->enabled() && c->gameObject().activeInHierarchy())
+            out.push_back(piece);
+    }
+    return out;
+}
+
+std::vector<Money*> LyingMoney() {
+    std::vector<Money*> out;
+    for (engine::Transform* c : MoneyController::instance->transform().children()) {
+        auto* m = c->gameObject().GetComponent<Money>();
+        if (m && c->gameObject().activeInHierarchy()) out.push_back(m);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, StageZeroSpawnsWithItsVeinsInTheFirstColourScheme) {
+    Build();
+    Step(3);
+    const std::vector<MineSet*> veins = StageVeins(*world);
+    ASSERT_EQ(veins.size(), 44u);
+    EXPECT_TRUE(veins.back()->IsEndingSet);
+    EXPECT_EQ(GameManager::instance->TotalMineSetCount, 43);
+    EXPECT_EQ(GameManager::instance->MineColorNum(), 0);
+    const auto& first = ResourceManager::instance->MineMatsList[0];
+    const auto& second = ResourceManager::instance->MineMatsList[1];
+    for (MineSet* set : veins) {
+        ASSERT_EQ(set->mines().size(), 6u);
+        for (Mine* block : set->mines()) {
+            EXPECT_TRUE(Uses(first, *block)) << set->gameObject().name;
+            EXPECT_FALSE(Uses(second, *block)) << set->gameObject().name;
+        }
+    }
+    // The prices are set for the stage and the way to the end is closed.
+    EXPECT_GT(DataManager::instance->MinePrices[0], 0.0);
+    EXPECT_FALSE(GameManager::instance->isClear());
+}
+
+TEST_F(GameSceneTest, APlayerMinesSellsAndCollectsTheMoneyByDraggingAlone) {
+    Build();
+    Step(3);
+    Player* player = miner->GetComponent<Player>();
+    PlayerController* pc = PlayerController::instance;
+    // The two veins either side of the path at the start line.
+    std::vector<MineSet*> veins = StageVeins(*world);
+    std::vector<MineSet*> near;
+    for (MineSet* v : veins) {
+        const engine::Vec3 p = v->transform().position();
+        if (std::abs(p.z - 1.5f) < 0.01f && std::abs(std::abs(p.x) - 1.25f) < 0.01f)
+            near.push_back(v);
+    }
+    ASSERT_EQ(near.size(), 2u);
+
+    std::vector<MineSet*> minedOrder;
+    for (MineSet* vein : near) {
+        if (player->isMax()) break;
+        const engine::Vec3 at = vein->transform().position();
+        ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, 0.55f)));
+        EXPECT_TRUE(StepUntil([&] { return player->isMax() || !vein->gameObject().activeSelf(); },
+                              60 * 30));
+        if (!vein->gameObject().activeSelf()) minedOrder.push_back(vein);
+        Seconds(1.0f);  // the last pieces land
+        // Then over the pieces that fell out of reach.
+        for (int guard = 0; guard < 20 && !player->isMax() && !LoosePieces().empty(); ++guard)
+            DragTo(LoosePieces().front()->transform().position(), 0.2f, 600);
+        Seconds(0.5f);
+    }
+    ASSERT_TRUE(player->isMax());
+    EXPECT_EQ(pc->bagCount(), player->bagCount());
+    double expected = 0.0;
+    const std::vector<engine::GameObject*> stack = pc->mineStack();
+    for (engine::GameObject* piece : stack)
+        expected +=
+            DataManager::instance
+                ->MinePrices[static_cast<std::size_t>(piece->GetComponent<MinePiece>()->Level())];
+    ASSERT_GT(expected, 0.0);
+    const std::string mined = engine::PlayerPrefs::GetString("MineActive", "");
+    std::string minedInOrder;  // the child indices of the veins mined out, in mining order
+    for (MineSet* vein : minedOrder)
+        minedInOrder +=
+            (minedInOrder.empty() ? "" : ",") + std::to_string(vein->transform().GetSiblingIndex());
+    EXPECT_EQ(mined, minedInOrder);
+
+    // Into the sell zone: one piece leaves the bag every 0.05 s, the last collected first.
+    std::vector<long long> soldAt;
+    std::vector<engine::GameObject*> soldOrder;
+    std::size_t left = stack.size();
+    watch = [&] {
+        const std::vector<engine::GameObject*> now = pc->mineStack();
+        if (now.size() >= left) return;
+        left = now.size();
+        for (engine::GameObject* piece : stack) {
+            const bool gone = std::find(now.begin(), now.end(), piece) == now.end();
+            const bool counted =
+                std::find(soldOrder.begin(), soldOrder.end(), piece) != soldOrder.end();
+            if (gone && !counted) {
+                soldAt.push_back(Frame());
+                soldOrder.push_back(piece);
+            }
+        }
+    };
+    ASSERT_TRUE(DragTo(SellZone::instance->transform().position(), 0.4f));
+    EXPECT_TRUE(StepUntil([&] { return left == 0; }, 600));
+    watch = nullptr;
+    ASSERT_EQ(soldAt.size(), stack.size());
+    for (std::size_t i = 1; i < soldAt.size(); ++i)
+        EXPECT_EQ(soldAt[i] - soldAt[i - 1], 3) << i;
+    EXPECT_EQ(soldOrder.front(), stack.back());
+    EXPECT_EQ(soldOrder.back(), stack.front());
+    Seconds(1.6f);  // the last piece lands and its bundle reaches the pile
+    ASSERT_EQ(LyingMoney().size(), stack.size());
+    EXPECT_EQ(DataManager::instance->Gold, 0.0);
+
+    // Walk over every bundle.
+    for (int guard = 0; guard < 100 && !LyingMoney().empty(); ++guard)
+        DragTo(LyingMoney().front()->transform().position(), 0.2f, 600);
+    EXPECT_TRUE(LyingMoney().empty());
+    EXPECT_DOUBLE_EQ(DataManager::instance->Gold, expected);
+    Seconds(1.2f);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Gold", ""), PrefText::FromDouble(expected));
+    EXPECT_EQ(UIManager::instance->text(Texts::MoneyText)->text,
+              Extensions::ToCurrencyString(expected));
+    EXPECT_FALSE(mined.empty());
+
+    // A restart from the same save directory brings back the gold and the mined veins.
+    std::vector<int> minedIndices;
+    for (MineSet* vein : minedOrder)
+        minedIndices.push_back(vein->transform().GetSiblingIndex());
+    world.reset();
+    store.Reopen();
+    Build();
+    Step(3);
+    EXPECT_DOUBLE_EQ(DataManager::instance->Gold, expected);
+    EXPECT_EQ(UIManager::instance->text(Texts::MoneyText)->text,
+              Extensions::ToCurrencyString(expected));
+    const std::vector<MineSet*> again = StageVeins(*world);
+    for (int i : minedIndices)
+        EXPECT_FALSE(again[static_cast<std::size_t>(i)]->gameObject().activeSelf()) << i;
+    EXPECT_EQ(engine::PlayerPrefs::GetString("MineActive", ""), mined);
+}
+
+TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) {
+    Build();
+    Step(3);
+    const std::vector<MineSet*> veins = StageVeins(*world);
+    ASSERT_EQ(veins.size(), 44u);
+    engine::GameObject* firstStage = &veins.front()->transform().parent()->gameObject();
+    // Two Power levels bought by video: the clear rebases them into the next stage's price.
+    GameManager::instance->UpgradeSkill(0, true);
+    GameManager::instance->UpgradeSkill(0, true);
+    ASSERT_EQ(DataManager::instance->PlayerDatas.PowerSkill, 2);
+    const double rootCost = DataManager::instance->GetSkillCost(0);
+
+    // The tedious part by hand: every regular vein takes one crushing blow, as a TNT blast
+    // would deal it; the bones under the cover veins fly into their case one by one.
+    for (std::size_t i = 0; i + 1 < veins.size(); ++i)
+        veins[i]->AttackMine(999999, MinerPos(), true);
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance->isClear(); }, 60 * 40));
+    EXPECT_TRUE(BoneManager::instance->IsAllCorrect());
+    Seconds(2.5f);  // the bridge slides in and the ending vein moves into place
+    const BackGroundManager* bg = BackGroundManager::instance;
+    EXPECT_FLOAT_EQ(bg->endBridge()->position().z, bg->mainFloor()->localScale().z + 14.0f);
+
+    // Walk to the ending vein over the bridge and mine it block by block.
+    MineSet* ending = veins.back();
+    ASSERT_TRUE(GemManager::instance->endingGem()->gameObject().activeInHierarchy());
+    const engine::Vec3 at = ending->transform().position();
+    ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, at.z - 0.9f), 0.3f, 60 * 30));
+    EXPECT_TRUE(StepUntil([&] { return !ending->gameObject().activeSelf(); }, 60 * 20));
+    ASSERT_TRUE(
+        StepUntil([] { return engine::PlayerPrefs::GetInt("StageNumber", 0) == 1; }, 60 * 10));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("MineActive", "x"), "");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PowerSkill", 99), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("BagSkill", 99), -2);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("RootUpgradeCost", ""),
+              PrefText::FromDouble(rootCost));
+
+    // The clear walk brings the miner into stage 1 and the gem lands in place 0.
+    EXPECT_TRUE(StepUntil([] { return !PlayerController::instance->IsTouchStop; }, 60 * 20));
+    Seconds(1.0f);
+    EXPECT_FALSE(PlayerController::instance->IsTouchStop);
+    const std::vector<MineSet*> next = StageVeins(*world);
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(&next.front()->transform().parent()->gameObject(), firstStage);
+    EXPECT_EQ(GameManager::instance->MineColorNum(), 1);
+    EXPECT_TRUE(Uses(ResourceManager::instance->MineMatsList[1], *next.front()->mines().front()));
+    auto* lit = GemManager::instance->_gemSet->transform().GetChild(0)->GetChild(0);
+    EXPECT_EQ(lit->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial,
+              ResourceManager::instance->GemMat);
+    EXPECT_NEAR(MinerPos().z, 0.0f, 0.5f);
 }
