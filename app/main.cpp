@@ -1,66 +1,23 @@
-// The program: parses the options, opens the window (or runs headless), builds the scene
-// and runs the frame loop until the window closes or the asked frames are done. Windowed
-// runs read the window's input and play sound; headless runs are silent.
+// The program: parses the options, opens the store and the window (or runs headless), runs
+// the session (see app/Session.h) and saves the store at the end, as a player's quit does.
+// Windowed runs play sound; headless runs are silent. A bad command line prints one line
+// and exits 2.
 #include <cstdio>
 #include <string>
 
+#include "app/Session.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
-#include "engine/input/InputService.h"
-#include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/SdlInputSource.h"
-#include "engine/render/Renderer.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/scene/GameScene.h"
-#include "sdk/LocalSdk.h"
-
-namespace {
-
-int Run(const engine::AppOptions& options, engine::Platform* platform) {
-    engine::World world;
-    engine::Renderer* renderer = nullptr;
-    if (platform) {
-        renderer = &world.Get<engine::Renderer>();
-        if (!renderer->Init()) return 1;
-        world.Get<engine::InputService>().SetSource(
-            std::make_shared<engine::SdlInputSource>(*platform));
-    }
-    GameScene::Build(world);
-
-    engine::App app(world, platform);
-    bool shot = false;
-    if (!options.screenshot.empty() && renderer) {
-        app.SetBeforePresent([&] {
-            if (app.framesStepped() == options.frames)
-                shot = renderer->WriteScreenshot(options.screenshot);
-        });
-    }
-    const int stepped = app.Run(options.frames);
-    if (!options.screenshot.empty()) {
-        if (!shot) {
-            std::fprintf(stderr, "mine: no screenshot written (%d of %d frames ran)\n", stepped,
-                         options.frames);
-            return 1;
-        }
-        engine::Log::Info("Screenshot " + options.screenshot + " after " + std::to_string(stepped) +
-                          " frames, " + std::to_string(renderer->drawCalls()) + " draw calls");
-    }
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "mine";
     engine::AppOptions options;
     std::string error;
     if (!engine::AppOptions::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "mine: %s\n%s", error.c_str(),
-                     engine::AppOptions::Usage(program).c_str());
+        std::fprintf(stderr, "mine: %s (usage: %s --help)\n", error.c_str(), program.c_str());
         return 2;
     }
     if (options.help) {
@@ -69,17 +26,8 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::InitState(*options.seed);
     engine::Audio::SetSoundOff(options.headless);
-    const std::string saveDir =
-        options.saveDir.empty() ? engine::PlayerPrefs::DefaultDirectory() : options.saveDir;
-    engine::PlayerPrefs::Open(saveDir);
-
-    // Windowed runs show test ads a player answers; headless ones answer at once. Analytics
-    // go to the save directory.
-    Nuvo::LocalSdk::Options sdk;
-    sdk.saveDir = saveDir;
-    sdk.openPages = !options.headless;
-    sdk.showAds = !options.headless;
-    Nuvo::Sdk::Set(std::make_unique<Nuvo::LocalSdk>(std::move(sdk)));
+    if (options.saveDir.empty()) options.saveDir = engine::PlayerPrefs::DefaultDirectory();
+    engine::PlayerPrefs::Open(options.saveDir);
 
     engine::Platform platform;
     if (!options.headless && !platform.Open()) {
@@ -92,7 +40,7 @@ int main(int argc, char** argv) {
         engine::PlayerPrefs::Close();
         return 1;
     }
-    const int rc = Run(options, options.headless ? nullptr : &platform);
+    const int rc = app::RunSession(options, options.headless ? nullptr : &platform);
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
     platform.Close();

@@ -1,6 +1,7 @@
 #include "engine/platform/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -14,11 +15,17 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool NeedsFile(const std::string& name, const std::string& value, std::string& error) {
+    if (!value.empty()) return true;
+    error = name + " needs a file name";
+    return false;
+}
+
 }  // namespace
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
     out = AppOptions{};
-    bool framesGiven = false;
+    bool framesGiven = false, secondsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -28,7 +35,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             inlineValue = true;
         }
         const bool takesValue = name == "--save-dir" || name == "--seed" || name == "--frames" ||
-                                name == "--screenshot";
+                                name == "--seconds" || name == "--screenshot" ||
+                                name == "--script" || name == "--dump" || name == "--until-stage";
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
@@ -65,18 +73,50 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             out.frames = frames;
             framesGiven = true;
-        } else if (name == "--screenshot") {
-            if (value.empty()) {
-                error = "--screenshot needs a file name";
+        } else if (name == "--seconds") {
+            double seconds = 0.0;
+            // Frames are whole: S is rounded to the nearest frame, which must exist.
+            if (!ParseNumber(value, seconds) || !std::isfinite(seconds) ||
+                seconds * 60.0 >= double(std::numeric_limits<int>::max()) ||
+                std::lround(seconds * 60.0) < 1) {
+                error = "--seconds wants a number of seconds of at least 1/60, not '" + value + "'";
                 return false;
             }
+            out.frames = static_cast<int>(std::lround(seconds * 60.0));
+            secondsGiven = true;
+        } else if (name == "--until-stage") {
+            int stage = 0;
+            if (!ParseNumber(value, stage) || stage <= 0) {
+                error = "--until-stage wants a whole number above 0, not '" + value + "'";
+                return false;
+            }
+            out.untilStage = stage;
+        } else if (name == "--autoplay") {
+            out.autoplay = true;
+        } else if (name == "--screenshot") {
+            if (!NeedsFile(name, value, error)) return false;
             out.screenshot = value;
+        } else if (name == "--script") {
+            if (!NeedsFile(name, value, error)) return false;
+            out.script = value;
+        } else if (name == "--dump") {
+            if (!NeedsFile(name, value, error)) return false;
+            out.dump = value;
         } else {
             error = "unknown option '" + args[i] + "'";
             return false;
         }
     }
     if (out.help) return true;
+    if (framesGiven && secondsGiven) {
+        error = "--frames and --seconds both say when to stop; give one of them";
+        return false;
+    }
+    if (out.autoplay && !out.script.empty()) {
+        error = "--autoplay and --script both drive the input; give one of them";
+        return false;
+    }
+    framesGiven = framesGiven || secondsGiven;
     if (out.headless && !out.screenshot.empty()) {
         error =
             "--screenshot needs a GPU; without a display run SDL_VIDEODRIVER=offscreen "
@@ -84,7 +124,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
     }
     if (out.headless && !framesGiven) {
-        error = "--headless needs --frames N (there is no window to close)";
+        error = "--headless needs --frames N or --seconds S (there is no window to close)";
         return false;
     }
     if (!out.screenshot.empty() && !framesGiven) out.frames = 1;
@@ -100,11 +140,18 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
 
 std::string AppOptions::Usage(const std::string& program) {
     return "usage: " + program +
-           " [--save-dir DIR] [--seed N] [--headless] [--frames N] [--screenshot FILE.png]\n"
+           " [--save-dir DIR] [--seed N] [--headless] [--frames N | --seconds S]\n"
+           "       [--script FILE | --autoplay] [--until-stage N] [--dump FILE]\n"
+           "       [--screenshot FILE.png]\n"
            "  --save-dir DIR     keep the saved progress in DIR\n"
            "  --seed N           seed the game's random numbers\n"
-           "  --headless         run without window, sound or GPU (with --frames N)\n"
+           "  --headless         run without window, sound or GPU (with --frames or --seconds)\n"
            "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of game time (60 frames a second)\n"
+           "  --script FILE      play the JSON input timeline in FILE\n"
+           "  --autoplay         let the bot play, checking the game's invariants every frame\n"
+           "  --until-stage N    quit once stage N has been reached\n"
+           "  --dump FILE        write the game's state as JSON at the end\n"
            "  --screenshot FILE  write the last frame as a PNG image\n"
            "Without a display, run headless, or render offscreen:\n"
            "  SDL_VIDEODRIVER=offscreen " +

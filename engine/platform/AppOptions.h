@@ -1,12 +1,20 @@
 // The program's command line:
 //   --save-dir DIR       where the saved progress lives (default: PlayerPrefs's own)
 //   --seed N             seed of the game's random numbers (unsigned 64-bit)
-//   --headless           no window, sound or GPU; fixed 1/60 s frames (needs --frames)
+//   --headless           no window, sound or GPU; a 1080×1920 screen; fixed 1/60 s frames
+//                        as fast as the machine allows (needs --frames or --seconds)
 //   --frames N           stop after N frames (N > 0)
+//   --seconds S          stop after S seconds of game time at the fixed step, that is
+//                        after round(S × 60) frames (S > 0; not with --frames)
+//   --script FILE        play the JSON input timeline in FILE (see InputScript)
+//   --autoplay           let the bot play (not with --script)
+//   --until-stage N      quit once the stage number has reached N (N > 0)
+//   --dump FILE          write the game's state as one JSON object at the end
 //   --screenshot FILE    write the last frame as PNG (with --frames N, after N frames;
 //                        alone, after the first); not with --headless
 //   --help               print the usage
-// Every option also takes the --name=value form.
+// Every option also takes the --name=value form. Stopping after the frames (or at the
+// stage) is a player's quit: the store is saved.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +28,16 @@ struct AppOptions {
     std::string saveDir;
     std::optional<std::uint64_t> seed;
     bool headless = false;
-    int frames = 0;  // 0: until quit
+    int frames = 0;  // 0: until quit; --seconds is turned into frames
     std::string screenshot;
+    std::string script;
+    std::string dump;
+    bool autoplay = false;
+    int untilStage = 0;  // 0: no stage goal
     bool help = false;
 
     // Fills `out` from the arguments after the program name. On a bad command line
-    // returns false with `error` saying what is wrong.
+    // returns false with `error` saying what is wrong, in one line.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
     static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);
     static std::string Usage(const std::string& program);

@@ -24,6 +24,29 @@ TEST(AppOptions, GoodCommandLinesGiveTheirSettings) {
     EXPECT_FALSE(o.seed.has_value());
     ASSERT_TRUE(AppOptions::Parse({}, o, error));
     EXPECT_EQ(o.frames, 0);
+    EXPECT_FALSE(o.autoplay);
+    EXPECT_EQ(o.untilStage, 0);
+}
+
+TEST(AppOptions, HeadlessDriverOptionsGiveTheirSettings) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse({"--headless", "--seconds", "2.5", "--script=in.json", "--dump",
+                                   "out.json", "--until-stage", "2"},
+                                  o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 150) << "seconds of game time at 60 frames a second";
+    EXPECT_EQ(o.script, "in.json");
+    EXPECT_EQ(o.dump, "out.json");
+    EXPECT_EQ(o.untilStage, 2);
+    EXPECT_FALSE(o.autoplay);
+
+    ASSERT_TRUE(AppOptions::Parse({"--headless", "--autoplay", "--seconds=2400"}, o, error));
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.frames, 144000);
+    ASSERT_TRUE(AppOptions::Parse({"--seconds", "0.02"}, o, error));
+    EXPECT_EQ(o.frames, 1) << "rounded to the nearest frame";
 }
 
 TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -41,11 +64,28 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--headless", "--frames", "3", "--screenshot", "x.png"},
         {"--headless=yes", "--frames", "3"},
         {"--fullscreen"},
+        {"--seconds", "0"},
+        {"--seconds", "0.001"},
+        {"--seconds", "-1"},
+        {"--seconds", "nan"},
+        {"--seconds", "inf"},
+        {"--seconds", "1e12"},
+        {"--seconds", "3s"},
+        {"--frames", "10", "--seconds", "1"},
+        {"--headless", "--autoplay"},
+        {"--autoplay", "--script", "a.json"},
+        {"--autoplay=1"},
+        {"--script"},
+        {"--script="},
+        {"--dump", ""},
+        {"--until-stage", "0"},
+        {"--until-stage", "x"},
     };
     for (const auto& args : cases) {
         AppOptions o;
         std::string error;
         EXPECT_FALSE(AppOptions::Parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
 }

@@ -1,0 +1,384 @@
+#include "game/scene/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/InputScript.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "game/economy/DataManager.h"
+#include "game/flow/GameManager.h"
+#include "game/player/MineSet.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+Player* FindPlayer() {
+    return Player::PlayerTransform ? Player::PlayerTransform->gameObject().GetComponent<Player>()
+                                   : nullptr;
+}
+
+float Flat(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+bool InBag(const GameObject& go) {
+    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
+        if (t == Player::BagTransform) return true;
+    return false;
+}
+
+// What the bot looks for in the world, gathered in one walk over the active objects.
+struct Scan {
+    std::vector<GameObject*> veins;
+    std::vector<GameObject*> money;
+    std::vector<GameObject*> pieces;  // lying about, ready to be picked up
+    GameObject* ending = nullptr;
+    GameObject* sellZone = nullptr;
+    GameObject* upgradeZone = nullptr;
+
+    void Walk(GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        if (go.tag == "MineSet") {
+            const MineSet* set = go.GetComponent<MineSet>();
+            if (set && set->IsEndingSet)
+                ending = &go;
+            else
+                veins.push_back(&go);
+        } else if (go.tag == "Money") {
+            money.push_back(&go);
+        } else if (go.tag == "MinePiece") {
+            const engine::Collider* c = go.GetComponent<engine::Collider>();
+            if (c && c->enabled() && !InBag(go)) pieces.push_back(&go);
+        } else if (go.tag == "SellZone" && !sellZone) {
+            sellZone = &go;
+        } else if (go.tag == "UpgradeZone" && !upgradeZone) {
+            upgradeZone = &go;
+        }
+        for (engine::Transform* child : go.transform().children())
+            Walk(child->gameObject());
+    }
+};
+
+// Buttons that close a popup standing in the way, by object name: the boost offer, the
+// settings and the speed-up offer. Each is tapped only while it is on screen.
+constexpr const char* kCloseButtons[] = {"ExitBtn", "SettingExitBtn", "CloseBtn"};
+
+}  // namespace
+
+AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), options_(options) {}
+
+const char* AutoPlay::GoalName(Goal goal) {
+    switch (goal) {
+        case Goal::Wait:
+            return "wait";
+        case Goal::Mine:
+            return "mine";
+        case Goal::Sell:
+            return "sell";
+        case Goal::Collect:
+            return "collect";
+        case Goal::Pick:
+            return "pick";
+        case Goal::Upgrade:
+            return "upgrade";
+        case Goal::Ending:
+            return "ending";
+    }
+    return "?";
+}
+
+std::string AutoPlay::CheckInvariants() {
+    auto number = [](double v) { return std::to_string(v); };
+    if (const DataManager* dm = DataManager::instance) {
+        if (std::isnan(dm->Gold)) return "gold is NaN";
+        if (dm->Gold < 0.0) return "gold is negative (" + number(dm->Gold) + ")";
+        if (dm->Dia < 0) return "diamonds are negative (" + std::to_string(dm->Dia) + ")";
+    }
+    if (const Player* player = FindPlayer()) {
+        const Vec3 p = player->transform().position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return "the avatar's position is not finite";
+        if (player->bagCount() < 0)
+            return "the avatar's bag load is negative (" + std::to_string(player->bagCount()) + ")";
+    }
+    if (const PlayerController* pc = PlayerController::instance) {
+        if (pc->bagCount() < 0)
+            return "the controller's bag load is negative (" + std::to_string(pc->bagCount()) + ")";
+    }
+    const int objects = world_.objectCount();
+    if (objectLimit_ < 0)
+        objectLimit_ = static_cast<int>(float(objects) * options_.objectGrowth) + kObjectSlack;
+    if (objects > objectLimit_)
+        return "the world holds " + std::to_string(objects) + " objects, above the bound of " +
+               std::to_string(objectLimit_);
+    return "";
+}
+
+void AutoPlay::Poll(long long frame, engine::InputState& into) {
+    frame_ = frame;
+    if (!failure_.empty()) return;
+    if (std::string broken = CheckInvariants(); !broken.empty()) {
+        failure_ = "autoplay: frame " + std::to_string(frame) + ": " + broken;
+        Release(into);
+        return;
+    }
+    if (tapUp_) {
+        into.PointerUp(0, *tapUp_);
+        tapUp_.reset();
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    const Player* player = FindPlayer();
+    const PlayerController* pc = PlayerController::instance;
+    if (!player || (pc && pc->IsTouchStop)) {
+        goal_ = Goal::Wait;
+        Release(into);
+        return;
+    }
+    if (ClosePopup(into)) return;
+
+    const Choice choice = Choose();
+    if (choice.target != target_.get() || choice.goal != goal_) {
+        bestDistance_ = std::numeric_limits<float>::max();
+        framesWithoutGain_ = detourLeft_ = detours_ = framesOnTarget_ = 0;
+    }
+    goal_ = choice.goal;
+    target_ = choice.target;
+    if (!choice.target) {
+        Release(into);
+        return;
+    }
+    if (goal_ == Goal::Upgrade && DistanceTo(*choice.target) <= choice.reach && !held_ &&
+        TapUpgrade(into))
+        return;
+    Approach(into, choice);
+}
+
+AutoPlay::Choice AutoPlay::Choose() {
+    Scan scan;
+    for (GameObject* root : world_.Roots())
+        scan.Walk(*root);
+    const Player* player = FindPlayer();
+    const PlayerController* pc = PlayerController::instance;
+    const DataManager* dm = DataManager::instance;
+    const int stack = pc ? static_cast<int>(pc->mineStack().size()) : player->bagCount();
+
+    auto nearest = [&](const std::vector<GameObject*>& list) -> GameObject* {
+        GameObject* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (GameObject* go : list) {
+            if (GivenUp(go)) continue;
+            const float d = DistanceTo(*go);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = go;
+            }
+        }
+        return best;
+    };
+
+    // Selling goes on until the stack is empty, whatever else appears meanwhile. The ending
+    // vein empties the bag without pay, so the bag is sold before the way to it is taken.
+    const GameManager* gm = GameManager::instance;
+    const bool wayOpen = scan.ending && (!gm || gm->isClear());
+    const bool selling = goal_ == Goal::Sell && stack > 0;
+    if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
+        return {Goal::Sell, scan.sellZone, 0.3f};
+    if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
+    // A vein being mined is not left for anything below.
+    const GameObject* mining = target_.get();
+    const float reach = std::max(0.05f, player->radius() - 0.25f);
+    const bool keepMining = goal_ == Goal::Ending || (goal_ == Goal::Mine && !wayOpen);
+    if (keepMining && mining && mining->activeInHierarchy() && player->isAttack())
+        return {goal_, target_.get(), reach};
+    if (scan.upgradeZone && dm && dm->UpgradeValidCheck() && dm->Gold > upgradeRefusedAt_ &&
+        !GivenUp(scan.upgradeZone))
+        return {Goal::Upgrade, scan.upgradeZone, 0.3f};
+    if (!wayOpen && (!player->isMax() || player->isInfBagSize())) {
+        if (GameObject* piece = nearest(scan.pieces)) return {Goal::Pick, piece, 0.2f};
+    }
+    if (wayOpen && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
+    if (GameObject* vein = nearest(scan.veins)) return {Goal::Mine, vein, reach};
+    if (scan.sellZone && stack > 0) return {Goal::Sell, scan.sellZone, 0.3f};
+    return {};
+}
+
+bool AutoPlay::ClosePopup(engine::InputState& into) {
+    for (const char* name : kCloseButtons) {
+        // A close button that stays on screen after its tap is not tapped again at once, so
+        // one that closes nothing cannot keep the bot from playing.
+        auto& last = closeTapped_[name];
+        if (last > 0 && frame_ - last < kCloseRetryFrames) continue;
+        const auto at = engine::FindWidgetOnScreen(world_, name);
+        if (!at) continue;
+        if (Tap(into, *at)) last = frame_;
+        return true;
+    }
+    return false;
+}
+
+// In the zone: tap the first upgrade the panel offers and the gold pays for.
+bool AutoPlay::TapUpgrade(engine::InputState& into) {
+    const DataManager* dm = DataManager::instance;
+    const UIManager* ui = UIManager::instance;
+    if (!dm || !ui) return false;
+    for (int type = 0; type < 3; ++type) {
+        const Buttons member = static_cast<Buttons>(type);
+        const engine::Button* button = ui->button(member);
+        if (!dm->IsEnoughGold(type) || !button || !button->interactable()) continue;
+        const auto at = engine::FindWidgetOnScreen(world_, std::string(ButtonsNames[type]));
+        if (!at) continue;
+        if (Tap(into, *at)) ++upgradesTapped_;
+        return true;
+    }
+    // Standing in the zone with nothing to buy (the panel is not up yet, or the levels are
+    // at their caps): wait a moment for the panel, then leave the upgrades for more gold.
+    if (++framesWithoutGain_ > options_.stuckFrames) upgradeRefusedAt_ = dm->Gold;
+    return false;
+}
+
+// A running drag is let go first, on a frame of its own: a press that lands on a widget is
+// not a drag, so the controller would not see the drag end in the same frame.
+bool AutoPlay::Tap(engine::InputState& into, Vec2 at) {
+    if (held_) {
+        Release(into);
+        return false;
+    }
+    into.PointerDown(0, at);
+    tapUp_ = at;
+    cooldown_ = 3;
+    return true;
+}
+
+// The thumb goes down where no widget would take the press (an open panel covers part of
+// the screen): the anchor if it is free, else the first free place of a few others.
+Vec2 AutoPlay::FreeAnchor() const {
+    const UIManager* ui = UIManager::instance;
+    const engine::GraphicRaycaster* gr = ui ? ui->_gr.get() : nullptr;
+    if (!gr) return options_.anchor;
+    const Vec2 w(float(engine::Screen::width), float(engine::Screen::height));
+    const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
+                               w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
+    std::vector<engine::RaycastResult> hits;
+    for (const Vec2 at : candidates) {
+        hits.clear();
+        gr->Raycast(at, hits);
+        if (hits.empty()) return at;
+    }
+    return options_.anchor;
+}
+
+void AutoPlay::Steer(engine::InputState& into, Vec3 direction) {
+    if (!held_) {
+        // The drag begins where the thumb lands; the way is set from the next frame on.
+        pressAt_ = FreeAnchor();
+        into.PointerDown(0, pressAt_);
+        held_ = true;
+        return;
+    }
+    const Vec2 d = Vec2(direction.x, direction.z) * options_.dragLength;
+    into.PointerMove(0, pressAt_ + d);
+}
+
+void AutoPlay::Release(engine::InputState& into) {
+    if (!held_) return;
+    into.PointerUp(0, pressAt_);
+    held_ = false;
+}
+
+void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
+    const Player* player = FindPlayer();
+    GameObject& target = *choice.target;
+    const float distance = DistanceTo(target);
+    const bool isVein = choice.goal == Goal::Mine || choice.goal == Goal::Ending;
+    if (distance <= choice.reach) {
+        Release(into);
+        // Standing by a vein that the miner does not swing at: step closer, and give it up
+        // when even that does not help.
+        if (isVein && !player->isAttack() && !player->isMax() &&
+            ++framesWithoutGain_ > options_.stuckFrames) {
+            givenUp_[&target] = frame_ + options_.giveUpFrames;
+        }
+        return;
+    }
+    // However the detours go, a target still not reached after a long while is left alone.
+    if (++framesOnTarget_ > options_.targetFrames) {
+        givenUp_[&target] = frame_ + options_.giveUpFrames;
+        Release(into);
+        return;
+    }
+    if (distance < bestDistance_ - 0.05f) {
+        bestDistance_ = distance;
+        framesWithoutGain_ = 0;
+    } else if (detourLeft_ == 0 && ++framesWithoutGain_ > options_.stuckFrames) {
+        framesWithoutGain_ = 0;
+        bestDistance_ = distance;
+        if (++detours_ > options_.detoursBeforeGivingUp) {
+            givenUp_[&target] = frame_ + options_.giveUpFrames;
+            Release(into);
+            return;
+        }
+        // Sideways, each time the other way and farther: the search finds the nearer end
+        // of what is in the way.
+        detourLeft_ = options_.detourFrames * detours_;
+        detourSide_ = -detourSide_;
+    }
+    // A press the game did not take as a drag (it landed on a widget): lift and try again.
+    if (held_ && !player->IsMove()) {
+        if (++pressIgnored_ > 10) {
+            pressIgnored_ = 0;
+            Release(into);
+            return;
+        }
+    } else {
+        pressIgnored_ = 0;
+    }
+    Vec3 to = target.transform().position() - player->transform().position();
+    to.y = 0.0f;
+    const float length = Flat(to);
+    Vec3 direction = length > 1e-5f ? to / length : Vec3(0.0f, 0.0f, 1.0f);
+    if (detourLeft_ > 0) {
+        --detourLeft_;
+        // Sideways and a little back: round the corner of what blocks the way.
+        direction = Vec3(-direction.z, 0.0f, direction.x) * detourSide_ - direction * 0.3f;
+        direction /= Flat(direction);
+    }
+    Steer(into, direction);
+}
+
+bool AutoPlay::GivenUp(const GameObject* go) const {
+    const auto it = givenUp_.find(go);
+    return it != givenUp_.end() && it->second > frame_;
+}
+
+// Horizontal distance from the avatar to a vein's box collider (0 inside it), or to the
+// position of anything else: money and ore pieces are walked over, zones walked into.
+float AutoPlay::DistanceTo(const GameObject& go) const {
+    const Player* player = FindPlayer();
+    if (!player) return 0.0f;
+    const Vec3 p = player->transform().position();
+    const engine::Transform& t = go.transform();
+    const engine::BoxCollider* box = go.GetComponent<engine::BoxCollider>();
+    if (!box || go.tag != "MineSet") return Flat(t.position() - p);
+    const engine::ScaledShape shape = box->Scaled(t.lossyScale());
+    const Vec3 c = t.TransformPoint(box->center);
+    const float dx = std::max(0.0f, std::abs(p.x - c.x) - shape.halfExtents.x);
+    const float dz = std::max(0.0f, std::abs(p.z - c.z) - shape.halfExtents.z);
+    return std::sqrt(dx * dx + dz * dz);
+}
