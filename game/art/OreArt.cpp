@@ -17,16 +17,15 @@ constexpr Vec4 kSchemes[kOreSchemeCount][kOreLevelCount] = {
      Rgb(205, 150, 242), Rgb(250, 115, 100), Rgb(90, 242, 230)},
     {Rgb(200, 230, 242), Rgb(140, 205, 230), Rgb(100, 165, 242), Rgb(140, 128, 242),
      Rgb(235, 250, 255), Rgb(50, 230, 205), Rgb(255, 255, 140)},
-    {Rgb(115, 80, 76), Rgb(190, 76, 50), Rgb(242, 115, 25), Rgb(255, 165, 50), Rgb(255, 230, 90),
+    {Rgb(176, 170, 196), Rgb(190, 76, 50), Rgb(242, 115, 25), Rgb(255, 165, 50), Rgb(255, 230, 90),
      Rgb(215, 25, 40), Rgb(150, 40, 180)},
-    {Rgb(140, 115, 76), Rgb(115, 178, 64), Rgb(190, 230, 76), Rgb(50, 140, 90), Rgb(242, 150, 190),
+    {Rgb(232, 192, 92), Rgb(115, 178, 64), Rgb(190, 230, 76), Rgb(50, 140, 90), Rgb(242, 150, 190),
      Rgb(140, 76, 205), Rgb(250, 90, 200)},
 };
 
 // The rock each scheme's crystals grow in: grey, rosy, icy, volcanic and mossy.
 constexpr Vec4 kStones[kOreSchemeCount] = {Rgb(120, 116, 114), Rgb(176, 152, 156),
-                                           Rgb(150, 168, 186), Rgb(92, 78, 80),
-                                           Rgb(132, 122, 96)};
+                                           Rgb(150, 168, 186), Rgb(92, 78, 80), Rgb(132, 122, 96)};
 
 // Cells of the ore atlas, 4 × 2 cells of 2 × 2 texels, read with nearest filtering so a
 // face takes one flat colour: the rock's top, sides and bevels on the lower row, the
@@ -135,8 +134,10 @@ std::shared_ptr<engine::Mesh> OreBlockMesh() {
         float y;
         float tilt;  // degrees away from straight out
         float size;
-    } crystals[] = {{-0.22f, 0.2f, 10.0f, 0.13f}, {0.2f, 0.14f, -15.0f, 0.1f},
-                    {0.05f, 0.24f, 20.0f, 0.12f}, {-0.3f, 0.16f, -10.0f, 0.09f}};
+    } crystals[] = {{-0.22f, 0.2f, 10.0f, 0.13f},
+                    {0.2f, 0.14f, -15.0f, 0.1f},
+                    {0.05f, 0.24f, 20.0f, 0.12f},
+                    {-0.3f, 0.16f, -10.0f, 0.09f}};
     for (int side = 0; side < 4; ++side) {
         const float turn = 90.0f * static_cast<float>(side);
         for (int k = 0; k < 2; ++k) {
