@@ -99,7 +99,7 @@ std::vector<std::vector<std::shared_ptr<engine::Material>>> OreMaterialSets() {
             const std::string name = "MineMat" + std::to_string(s + 1) + "_" + std::to_string(l);
             const Vec4 ore = OreColor(s, l);
             // The rock takes a hint of its ore, so a vein's levels read apart from afar.
-            const Vec4 rock = Mix(OreStoneColor(s), ore, 0.22f);
+            const Vec4 rock = Mix(OreStoneColor(s), ore, 0.38f);
             const Vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
             const Vec4 look[2 * kCellsX] = {Mix(rock, Vec4(1.0f), 0.12f),
                                             rock,
