@@ -176,6 +176,26 @@ TEST_F(GameSceneTest, TheMainViewFollowsTheMinerAndTheOtherViewsTakeOver) {
     EXPECT_EQ(rig.liveCamera()->follow(), nullptr);
 }
 
+TEST_F(GameSceneTest, TheFootGlowWaitsUnderTheMinerUntilItsFirstStep) {
+    Build();
+    Step(3);
+    engine::GameObject* foot = world->Find("FootEffect");
+    ASSERT_NE(foot, nullptr);
+    ASSERT_EQ(foot->transform().childCount(), 1);
+    const engine::GameObject& glow = foot->transform().GetChild(0)->gameObject();
+    // Made at the world's centre, away from the miner: nothing shows there.
+    EXPECT_EQ(foot->transform().position(), engine::Vec3(0.0f));
+    EXPECT_FALSE(glow.activeInHierarchy());
+    const engine::Vec3 from = MinerPos();
+    const bool arrived = DragTo(from + engine::Vec3(0.5f, 0.0f, 1.5f), 0.3f, 300);
+    ASSERT_TRUE(arrived) << from.x << " " << from.z << " -> " << MinerPos().x << " "
+                         << MinerPos().z;
+    EXPECT_TRUE(glow.activeInHierarchy());
+    const engine::Vec3 at = foot->transform().position();
+    EXPECT_NEAR(at.x, MinerPos().x, 0.05f);
+    EXPECT_NEAR(at.z, MinerPos().z, 0.05f);
+}
+
 namespace {
 
 // The veins of the stage copy in child order, the ending vein last.
