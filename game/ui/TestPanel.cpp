@@ -18,6 +18,8 @@ void TestPanel::Start() {
         });
     }
     if (skipVideo) {
+        // A build that starts with videos skipped shows the switch on.
+        skipVideo->SetIsOnWithoutNotify(AD::isSkipVideo);
         skipVideo->onValueChanged.AddListener([](bool) {
             AD::SetSkipVideo();
             engine::Log::Info(std::string("AD.isSkipVideo:") +
