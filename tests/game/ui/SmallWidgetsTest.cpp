@@ -252,3 +252,15 @@ TEST_F(SmallWidgetsTest, TheTestPanelGrantsGoldAndDiamondsAndSwitchesVideoSkippi
     Tap(*Widget<engine::Button>("TestCloseBtn"));
     EXPECT_FALSE(panel->activeSelf());
 }
+
+TEST_F(SmallWidgetsTest, TheSkipSwitchOfTheTestPanelStartsAsVideosAreSkippedAlready) {
+    AD::isSkipVideo = true;  // a build flavour that skips videos from the start
+    Start();
+    Find("TestPanel")->SetActive(true);
+    Step();
+    auto* skip = Widget<engine::Toggle>("SkipVideo");
+    EXPECT_TRUE(skip->isOn());
+    Tap(*skip);
+    EXPECT_FALSE(skip->isOn());
+    EXPECT_FALSE(AD::isSkipVideo);
+}
