@@ -93,6 +93,7 @@ void BuildSettingPopup(GameObject& root) {
     LinkButton(*popup, "YHXYBtn", "用户协议", 170.0f);
     // The contact line; its text comes from the channel configuration.
     Label(*popup, "LXFS", {Vec2(0.5f, 0.0f), Vec2(0.0f, 60.0f), Vec2(740.0f, 60.0f)}, "", 32, kInk);
+    BuildTapSeriesButton(*popup);  // under the close button
     AddButton(*popup, "SettingExitBtn", {Vec2(1.0f), Vec2(-10.0f, -10.0f), Vec2(110.0f)},
               HudArt::CloseIcon());
     popup->SetActive(false);

@@ -33,6 +33,8 @@
 #include "game/player/SellZone.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/ui/NewExitPanel.h"
+#include "game/ui/TestPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
@@ -40,14 +42,18 @@ namespace {
 
 using Wired = std::vector<std::pair<std::string, bool>>;
 
-// Every hook the scene must fill, by owner and name. The reward manager, customers, AI
-// miners, shop popups and the store review have no part in this scene and are not listed.
+// Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
+// The reward manager, customers, AI miners, shop popups and the store review have no part in
+// this scene and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
     const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
     const auto& c = PlayerController::instance->hooks;
     const auto& m = MineSet::hooks;
+    const auto* canvas = &UIManager::instance->gameObject();
+    const auto* exit = canvas->GetComponentInChildren<New::ExitPanel>(true);
+    const auto* test = canvas->GetComponentInChildren<TestPanel>(true);
     return {
         {"GameManager.spawnStage", bool(g.spawnStage)},
         {"GameManager.mineMatSetCount", bool(g.mineMatSetCount)},
@@ -135,6 +141,11 @@ Wired SceneHooks() {
         {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
         {"PlayerController.gemMove", bool(c.gemMove)},
         {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
+        {"ExitPanel.Panel", exit && exit->Panel},
+        {"ExitPanel.BtnExit", exit && exit->BtnExit},
+        {"ExitPanel.BtnNo", exit && exit->BtnNo},
+        {"TestPanel.CloseBtn", test && test->CloseBtn},
+        {"TestPanel.skipVideo", test && test->skipVideo},
     };
 }
 
