@@ -41,7 +41,7 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, by owner and name. The reward manager, customers, AI
-// miners, shop popups and the store review have no part in this scene and are not listed.
+// miners and the store review have no part in this scene and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
@@ -135,6 +135,8 @@ Wired SceneHooks() {
         {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
         {"PlayerController.gemMove", bool(c.gemMove)},
         {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
+        {"UIManager.showHatShop", bool(UIManager::instance->hooks.showHatShop)},
+        {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
     };
 }
 
