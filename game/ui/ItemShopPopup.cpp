@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/player/Player.h"
 #include "game/presentation/AudioManager.h"
@@ -238,5 +239,6 @@ void ItemShopPopup::Purchase(int index, bool isRV) {
     }
     _showIndex = index;
     MoveContent(index);
+    PlayerPrefs::Save();  // the new item is worn after the purchase was saved
     MD::AddMd("self_store", std::string(catalog_.analyticsKey), std::to_string(index));
 }
