@@ -83,6 +83,9 @@ void ItemShopPopup::BindLayout() {
 
     if (const DataManager* dm = DataManager::instance)
         _currnetIndex = dm->PlayerDatas.*catalog_.current;
+    // A worn index outside the catalog comes only from a damaged store; the miner then keeps
+    // its first item, and so does the shop.
+    if (_currnetIndex < 0 || _currnetIndex >= ItemCount()) _currnetIndex = 0;
 
     if (_rightBtn) _rightBtn->onClick.AddListener([this] { Step(1); });
     if (_leftBtn) _leftBtn->onClick.AddListener([this] { Step(-1); });

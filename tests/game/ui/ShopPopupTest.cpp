@@ -154,6 +154,13 @@ TEST_P(ShopPopupTest, AFreshSaveOwnsAndWearsItemZeroAtTheStripsStart) {
     EXPECT_EQ(Worn(), 0);
     ExpectAt(Strip(), 0.0f);
     EXPECT_EQ(popup()._infoText->text, Caption(0));
+
+    // A worn index the catalog does not have (a damaged store) opens on the first item.
+    Play(0, "1,0,0,0,0,0", 9);
+    Open();
+    ExpectAt(Strip(), 0.0f);
+    EXPECT_EQ(popup()._infoText->text, Caption(0));
+    EXPECT_FLOAT_EQ(icons()[0]->transform().localScale().x, 1.5f);
 }
 
 TEST_P(ShopPopupTest, EveryItemNotOwnedIsOfferedAtItsPriceOrForAVideo) {
