@@ -37,6 +37,7 @@
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
 #include "game/scene/Scenery.h"
+#include "game/scene/ShopTemplates.h"
 #include "game/scene/SoundRig.h"
 #include "game/scene/StageTemplates.h"
 #include "game/ui/GameCanvas.h"
@@ -88,6 +89,8 @@ void FillResources(ResourceManager& res) {
     res.PickaxeInactiveIcons = art::PickaxeIcons(false);
     res.HatActiveIcons = art::HatIcons(true);
     res.HatInactiveIcons = art::HatIcons(false);
+    res.PickaxeIcon = ShopTemplates::kPickaxeIcon;
+    res.HatIcon = ShopTemplates::kHatIcon;
 }
 
 void SetEffects(ParticleManager& fx) {
@@ -173,6 +176,7 @@ GameObject* Build(engine::World& world) {
     StageTemplates::RegisterStageTemplates();
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
+    ShopTemplates::Register();
 
     engine::World::BuildScope scope(world);
     Parts p;

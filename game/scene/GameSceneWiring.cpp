@@ -4,7 +4,7 @@
 //
 // Left empty because the scene has no such part: the reward manager's hooks (reward
 // pick-ups, the reward clean-up at a stage clear, boost videos from the HUD), the customers,
-// the AI miners, the store review request and the two shops' own popups.
+// the AI miners and the store review request.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -36,6 +36,8 @@
 #include "game/scene/GameScene.h"
 #include "game/services/MD.h"
 #include "game/services/Platform.h"
+#include "game/ui/HatShopPopup.h"
+#include "game/ui/PickaxeShopPopup.h"
 #include "game/ui/UIManager.h"
 
 namespace GameScene {
@@ -67,6 +69,24 @@ void AddMd(const std::string& id, const std::string& key, const std::string& val
 int PieceLevel(GameObject& piece) {
     const MinePiece* p = piece.GetComponent<MinePiece>();
     return p ? p->Level() : 0;
+}
+
+// The shop component on a popup root of the canvas, when there is one.
+template <class Shop>
+Shop* ShopOn(Images popup) {
+    engine::Image* root = UI() ? UI()->image(popup) : nullptr;
+    return root ? root->GetComponent<Shop>() : nullptr;
+}
+
+void WireUI(UIManager& ui) {
+    auto& h = ui.hooks;
+    h.setScreenScaleValue = On(&DiaManager::SetScreenScaleValue);
+    h.showHatShop = [] {
+        if (auto* shop = ShopOn<HatShopPopup>(Images::HatShopPopup)) shop->ShowPopup();
+    };
+    h.showPickaxeShop = [] {
+        if (auto* shop = ShopOn<PickaxeShopPopup>(Images::PickaxeShopPopup)) shop->ShowPopup();
+    };
 }
 
 void WireGame(GameManager& game) {
@@ -233,7 +253,7 @@ void Wire(const Parts& p) {
             if (PlayerController::instance) PlayerController::instance->IsTouchStop = stop;
         };
     }
-    if (p.ui) p.ui->hooks.setScreenScaleValue = On(&DiaManager::SetScreenScaleValue);
+    if (p.ui) WireUI(*p.ui);
 }
 
 }  // namespace GameScene

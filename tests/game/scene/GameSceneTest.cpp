@@ -43,8 +43,8 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
-// The reward manager, customers, AI miners, shop popups and the store review have no part in
-// this scene and are not listed.
+// The reward manager, customers, AI miners and the store review have no part in this scene
+// and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
@@ -146,6 +146,8 @@ Wired SceneHooks() {
         {"ExitPanel.BtnNo", exit && exit->BtnNo},
         {"TestPanel.CloseBtn", test && test->CloseBtn},
         {"TestPanel.skipVideo", test && test->skipVideo},
+        {"UIManager.showHatShop", bool(UIManager::instance->hooks.showHatShop)},
+        {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
     };
 }
 
