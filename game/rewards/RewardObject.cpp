@@ -1,5 +1,6 @@
 #include "game/rewards/RewardObject.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/rewards/RewardManager.h"
 

@@ -196,11 +196,12 @@ TEST_F(RewardsTest, TheTouchedPickupGoesWithAGrantedBoostOrTheCloseButtonButNotB
 
     // The popup's close button removes it without a boost.
     pickup = spawn();
+    const RVType offered = pickup->_myType;
     avatar.hooks.touchRVObject(pickup->gameObject());
     UIManager::instance->CloseRVPopup(true);
     Step();
     EXPECT_TRUE(Pickups().empty());
-    EXPECT_FALSE(rm.IsRewardPlaying(pickup->_myType));
+    EXPECT_FALSE(rm.IsRewardPlaying(offered));
 }
 
 TEST_F(RewardsTest, TheSkateIsOwnedFromTheFirstFrameAndNoVideoStartsOrEndsIt) {
