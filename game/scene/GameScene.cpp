@@ -34,8 +34,10 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
+#include "game/scene/RewardScene.h"
 #include "game/scene/Scenery.h"
 #include "game/scene/ShopTemplates.h"
 #include "game/scene/SoundRig.h"
@@ -177,12 +179,15 @@ GameObject* Build(engine::World& world) {
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
     ShopTemplates::Register();
+    RewardScene::RegisterTemplates();
 
     engine::World::BuildScope scope(world);
     Parts p;
     world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
     p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
-    FillResources(*world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>());
+    auto* resources = world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
+    FillResources(*resources);
+    RewardScene::FillRewardObjects(*resources);
     auto* effects = world.CreateGameObject("ParticleManager")->AddComponent<ParticleManager>();
     SetEffects(*effects);
     SoundRig::Build(world);
@@ -260,6 +265,10 @@ GameObject* Build(engine::World& world) {
     for (engine::RectTransform* rt : canvas->GetComponentsInChildren<engine::RectTransform>(true)) {
         if (rt->gameObject().name == "DiaPanelIcon") p.dia->_targetDiaRect = rt;
     }
+
+    // The reward manager's object holds the pick-ups lying around.
+    world.CreateGameObject("RewardManager")->AddComponent<RewardManager>();
+    RewardScene::BuildAddSpeedPopup(*canvas);
 
     Wire(p);
     return miner;

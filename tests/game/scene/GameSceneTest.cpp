@@ -43,8 +43,8 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
-// The reward manager, customers, AI miners and the store review have no part in this scene
-// and are not listed.
+// The customers, AI miners, the store review and the remote interval have no part in this
+// scene and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
@@ -66,6 +66,7 @@ Wired SceneHooks() {
         {"GameManager.endingGemSetting", bool(g.endingGemSetting)},
         {"GameManager.linkEndBridge", bool(g.linkEndBridge)},
         {"GameManager.endingMineSetMove", bool(g.endingMineSetMove)},
+        {"GameManager.resetReward", bool(g.resetReward)},
         {"GameManager.resetMinePiece", bool(g.resetMinePiece)},
         {"GameManager.setProgress", bool(g.setProgress)},
         {"GameManager.resetUI", bool(g.resetUI)},
@@ -97,6 +98,7 @@ Wired SceneHooks() {
         {"MineSet.saveMineData", bool(m.saveMineData)},
         {"MineSet.playerBagClear", bool(m.playerBagClear)},
         {"MineSet.getBone", bool(m.getBone)},
+        {"MineSet.spawnRewardObject", bool(m.spawnRewardObject)},
         {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
         {"ItemController.setMineInBag", bool(ItemController::instance->hooks.setMineInBag)},
         {"FreeItem.playerTransform", bool(FreeItem::hooks.playerTransform)},
@@ -107,6 +109,7 @@ Wired SceneHooks() {
         {"Player.pieceLevel", bool(p.pieceLevel)},
         {"Player.touchItem", bool(p.touchItem)},
         {"Player.getMoney", bool(p.getMoney)},
+        {"Player.touchRVObject", bool(p.touchRVObject)},
         {"Player.setSkateOwned", bool(p.setSkateOwned)},
         {"Player.sellZone", bool(p.sellZone)},
         {"Player.upgradeZone", bool(p.upgradeZone)},
@@ -148,6 +151,8 @@ Wired SceneHooks() {
         {"TestPanel.skipVideo", test && test->skipVideo},
         {"UIManager.showHatShop", bool(UIManager::instance->hooks.showHatShop)},
         {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
+        {"UIManager.onReward", bool(UIManager::instance->hooks.onReward)},
+        {"UIManager.destroyRewardObject", bool(UIManager::instance->hooks.destroyRewardObject)},
     };
 }
 
