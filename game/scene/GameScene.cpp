@@ -37,8 +37,10 @@
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
 #include "game/scene/Scenery.h"
+#include "game/scene/ServiceWidgets.h"
 #include "game/scene/SoundRig.h"
 #include "game/scene/StageTemplates.h"
+#include "game/services/CustomReviewManager.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HudArt.h"
 #include "game/ui/UIManager.h"
@@ -177,6 +179,7 @@ GameObject* Build(engine::World& world) {
     engine::World::BuildScope scope(world);
     Parts p;
     world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
+    world.CreateGameObject("CustomReviewManager")->AddComponent<CustomReviewManager>();
     p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
     FillResources(*world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>());
     auto* effects = world.CreateGameObject("ParticleManager")->AddComponent<ParticleManager>();
@@ -248,6 +251,7 @@ GameObject* Build(engine::World& world) {
     // The canvas comes after the managers it drives; the flying diamonds cover it last.
     GameObject* canvas = GameCanvas::Build(world);
     p.ui = canvas->GetComponent<UIManager>();
+    ServiceWidgets::Build(*canvas);
     GameObject* diaLayer = world.CreateGameObject("DiaManager", &canvas->transform());
     auto* diaRect = diaLayer->AddComponent<engine::RectTransform>();
     diaRect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));

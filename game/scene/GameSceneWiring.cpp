@@ -4,7 +4,7 @@
 //
 // Left empty because the scene has no such part: the reward manager's hooks (reward
 // pick-ups, the reward clean-up at a stage clear, boost videos from the HUD), the customers,
-// the AI miners, the store review request and the two shops' own popups.
+// the AI miners and the two shops' own popups.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -34,8 +34,12 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
 #include "game/scene/GameScene.h"
+#include "game/services/ADUiShow.h"
+#include "game/services/CustomReviewManager.h"
 #include "game/services/MD.h"
+#include "game/services/NetServe.h"
 #include "game/services/Platform.h"
+#include "game/services/ShowInterstitialButton.h"
 #include "game/ui/UIManager.h"
 
 namespace GameScene {
@@ -202,6 +206,11 @@ void WireShared() {
     FreeItem::hooks = {};
     FreeItem::hooks.playerTransform = PlayerTransform;
     FreeItem::hooks.onPickaxeEffect = On(&PlayerController::OnPickaxeItemEffect);
+    ADUiShow::hooks = {};
+    ADUiShow::hooks.isHaveNet = [] { return NetServe::isHaveNet; };
+    ADUiShow::hooks.isVideoIconShow = [] { return NetServe::isVideoIconShow; };
+    ShowInterstitialButton::hooks = {};
+    ShowInterstitialButton::hooks.isOppoChanel = [] { return NetServe::isOppoChanel; };
 }
 
 }  // namespace
@@ -220,7 +229,10 @@ void Wire(const Parts& p) {
         };
     }
     if (p.moneyTexts) p.moneyTexts->hooks.playerTransform = PlayerTransform;
-    if (p.background) p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+    if (p.background) {
+        p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+        p.background->hooks.storeReview = On(&CustomReviewManager::StoreReview);
+    }
     if (p.gems) {
         p.gems->hooks.endClearAction = On(&PlayerController::EndClearAction);
         p.gems->hooks.firstManagerSetOpen = On(&BackGroundManager::FirstManagerSetOpen);
