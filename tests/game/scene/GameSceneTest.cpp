@@ -33,6 +33,8 @@
 #include "game/player/SellZone.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/services/ADUiShow.h"
+#include "game/services/ShowInterstitialButton.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
@@ -41,7 +43,7 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, by owner and name. The reward manager, customers, AI
-// miners, shop popups and the store review have no part in this scene and are not listed.
+// miners and shop popups have no part in this scene and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
@@ -135,6 +137,10 @@ Wired SceneHooks() {
         {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
         {"PlayerController.gemMove", bool(c.gemMove)},
         {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
+        {"BackGroundManager.storeReview", bool(BackGroundManager::instance->hooks.storeReview)},
+        {"ADUiShow.isHaveNet", bool(ADUiShow::hooks.isHaveNet)},
+        {"ADUiShow.isVideoIconShow", bool(ADUiShow::hooks.isVideoIconShow)},
+        {"ShowInterstitialButton.isOppoChanel", bool(ShowInterstitialButton::hooks.isOppoChanel)},
     };
 }
 
