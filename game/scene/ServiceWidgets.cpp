@@ -28,9 +28,9 @@ GameObject* FindUnder(GameObject& root, const std::string& name) {
 engine::Button* SmallLink(GameObject& popup, const char* name, const char* caption, float x) {
     using namespace GameCanvas::parts;
     const Vec2 size(300.0f, 56.0f);
-    engine::Button* b = canvas_kit::AddButton(
-        popup, name, {Vec2(0.5f), Vec2(x, -330.0f), size},
-        HudArt::Panel(size, 28.0f, kWhite, kCreamLow, 3.0f, kBlue));
+    engine::Button* b =
+        canvas_kit::AddButton(popup, name, {Vec2(0.5f), Vec2(x, -330.0f), size},
+                              HudArt::Panel(size, 28.0f, kWhite, kCreamLow, 3.0f, kBlue));
     canvas_kit::Label(b->gameObject(), std::string(name) + "Caption",
                       {Vec2(0.5f), Vec2(0.0f), size}, caption, 30, kBlueLow);
     return b;
@@ -45,7 +45,9 @@ void Build(GameObject& canvas) {
     SmallLink(*settings, "BtnChildrenUrl", "儿童隐私保护", -170.0f)
         ->gameObject()
         .AddComponent<BtnChildrenUrl>();
-    SmallLink(*settings, "BtnMoreGame", "更多游戏", 170.0f)->gameObject().AddComponent<BtnMoreGame>();
+    SmallLink(*settings, "BtnMoreGame", "更多游戏", 170.0f)
+        ->gameObject()
+        .AddComponent<BtnMoreGame>();
 }
 
 }  // namespace ServiceWidgets

@@ -22,8 +22,8 @@ namespace {
 constexpr float kDefaultInterval = 40.0f;
 constexpr float kMinInterval = 20.0f;
 constexpr float kRetrySeconds = 3.0f;
-constexpr int kVideoIconReadings = 5;   // failed readings after the first one
-constexpr int kIntervalAttempts = 6;    // the sixth run of the routine gives up
+constexpr int kVideoIconReadings = 5;  // failed readings after the first one
+constexpr int kIntervalAttempts = 6;   // the sixth run of the routine gives up
 
 const char* TrueFalse(bool b) {
     return b ? "True" : "False";
@@ -199,8 +199,8 @@ std::string NetServe::StreamingAssetUrl(const std::string& assetPath) {
     if (address.rfind('/', 0) != 0) url += '/';
     for (unsigned char c : address) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
         if (plain) {
             url += static_cast<char>(c);
         } else {

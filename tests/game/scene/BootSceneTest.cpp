@@ -170,7 +170,8 @@ TEST_F(BootSceneTest, TheContactLineShowsTheChannelsPackagedContactText) {
 
 TEST_F(BootSceneTest, WithoutNetworkTheContactLineIsEmptyAndTheChildrensPageButtonHidden) {
     sdk->netState = 0;
-    sdk->assets[NetServe::configPlumoFile] = "<ConfigPlumo><ChildrenUrl></ChildrenUrl></ConfigPlumo>";
+    sdk->assets[NetServe::configPlumoFile] =
+        "<ConfigPlumo><ChildrenUrl></ChildrenUrl></ConfigPlumo>";
     Boot();
     Seconds(1.0f);
     OpenSettings();

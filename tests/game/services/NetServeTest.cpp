@@ -69,9 +69,8 @@ TEST_F(NetServeTest, TheVideoIconSwitchTakesZeroAndOneAtTheFirstReading) {
 
 TEST_F(NetServeTest, OnlyTheFourOppoNamesMarkAnOppoChannel) {
     const std::pair<const char*, bool> cases[] = {
-        {"oppo", true},   {"oppo2", true},  {"oppoml", true}, {"oppomj", true},
-        {"OPPO", false},  {"Oppo2", false}, {"oppo3", false}, {" oppo", false},
-        {"local", false}, {"", false}};
+        {"oppo", true},   {"oppo2", true},  {"oppoml", true}, {"oppomj", true}, {"OPPO", false},
+        {"Oppo2", false}, {"oppo3", false}, {" oppo", false}, {"local", false}, {"", false}};
     for (const auto& [channel, oppo] : cases) {
         sdk->channel = channel;
         NetServe::ChanelSetting();
@@ -86,8 +85,8 @@ TEST_F(NetServeTest, TheRemoteIntervalIsKeptAtTwentyOrMoreAndABadValueChangesNot
         float interval;
         bool got;
     };
-    const Case cases[] = {{"12", 20.0f, true},   {"75", 75.0f, true},  {"30.5", 30.5f, true},
-                          {"abc", 40.0f, false}, {"", 40.0f, false},   {"12abc", 40.0f, false},
+    const Case cases[] = {{"12", 20.0f, true},   {"75", 75.0f, true}, {"30.5", 30.5f, true},
+                          {"abc", 40.0f, false}, {"", 40.0f, false},  {"12abc", 40.0f, false},
                           {"nan", 40.0f, false}, {"-5", 20.0f, true}};
     for (const Case& c : cases) {
         NetServe::ResetState();
@@ -156,8 +155,8 @@ TEST_F(NetServeTest, ConfigPlumoValuesByKey) {
         const char* value;
     };
     const Case cases[] = {
-        {"<ConfigPlumo><ChildrenUrl>https://a.example/k</ChildrenUrl></ConfigPlumo>",
-         "ChildrenUrl", "https://a.example/k"},
+        {"<ConfigPlumo><ChildrenUrl>https://a.example/k</ChildrenUrl></ConfigPlumo>", "ChildrenUrl",
+         "https://a.example/k"},
         {"<ConfigPlumo><Other>x</Other></ConfigPlumo>", "ChildrenUrl", ""},
         {"<Other><ChildrenUrl>x</ChildrenUrl></Other>", "ChildrenUrl", ""},
         {"", "ChildrenUrl", ""},
