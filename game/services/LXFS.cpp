@@ -1,5 +1,6 @@
 #include "game/services/LXFS.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/services/GameConfigs.h"
 #include "game/services/NetServe.h"
