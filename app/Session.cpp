@@ -17,7 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "game/economy/DataManager.h"
 #include "game/scene/AutoPlay.h"
-#include "game/scene/GameScene.h"
+#include "game/scene/BootScene.h"
 #include "game/scene/StateDump.h"
 #include "sdk/LocalSdk.h"
 
@@ -89,7 +89,11 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
     } else if (platform) {
         input.SetSource(std::make_shared<engine::SdlInputSource>(*platform));
     }
-    GameScene::Build(world);
+    // Headless runs step simulated time at full speed, against which a server's time says
+    // nothing: they keep the device clock.
+    BootScene::Options boot;
+    if (platform) boot.dateUrls = BootScene::PackagedDateUrls();
+    BootScene::Build(world, boot);
 
     engine::App app(world, platform);
     bool shot = false;

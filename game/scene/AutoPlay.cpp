@@ -119,6 +119,8 @@ std::string AutoPlay::CheckInvariants() {
             return "the controller's bag load is negative (" + std::to_string(pc->bagCount()) + ")";
     }
     const int objects = world_.objectCount();
+    // The bound is taken once the game scene is there (the first scene only loads it).
+    if (objectLimit_ < 0 && !GameManager::instance) return "";
     if (objectLimit_ < 0)
         objectLimit_ = static_cast<int>(float(objects) * options_.objectGrowth) + kObjectSlack;
     if (objects > objectLimit_)

@@ -1,5 +1,8 @@
 #include "game/scene/GameScene.h"
 
+#include "game/rewards/AddSpeed.h"
+#include "game/services/NetServe.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +42,11 @@
 #include "game/scene/OreTemplates.h"
 #include "game/scene/RewardScene.h"
 #include "game/scene/Scenery.h"
+#include "game/scene/ServiceWidgets.h"
 #include "game/scene/ShopTemplates.h"
 #include "game/scene/SoundRig.h"
 #include "game/scene/StageTemplates.h"
+#include "game/services/CustomReviewManager.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HudArt.h"
 #include "game/ui/UIManager.h"
@@ -184,6 +189,7 @@ GameObject* Build(engine::World& world) {
     engine::World::BuildScope scope(world);
     Parts p;
     world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
+    world.CreateGameObject("CustomReviewManager")->AddComponent<CustomReviewManager>();
     p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
     auto* resources = world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
     FillResources(*resources);
@@ -257,6 +263,7 @@ GameObject* Build(engine::World& world) {
     // The canvas comes after the managers it drives; the flying diamonds cover it last.
     GameObject* canvas = GameCanvas::Build(world);
     p.ui = canvas->GetComponent<UIManager>();
+    ServiceWidgets::Build(*canvas);
     GameObject* diaLayer = world.CreateGameObject("DiaManager", &canvas->transform());
     auto* diaRect = diaLayer->AddComponent<engine::RectTransform>();
     diaRect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
@@ -268,7 +275,9 @@ GameObject* Build(engine::World& world) {
 
     // The reward manager's object holds the pick-ups lying around.
     world.CreateGameObject("RewardManager")->AddComponent<RewardManager>();
-    RewardScene::BuildAddSpeedPopup(*canvas);
+    // The offer's pause is the interstitial interval the channel set-up learns remotely.
+    if (AddSpeed* offer = RewardScene::BuildAddSpeedPopup(*canvas))
+        offer->hooks.plaqueInterval = [] { return NetServe::showAdPlaqueInterval_Time; };
 
     Wire(p);
     return miner;

@@ -2,9 +2,7 @@
 // callee's `instance` at the time of the call, so a part that is gone (or not yet awake) is
 // skipped, as an unwired hook would be.
 //
-// Left empty because the scene has no such part: the customers, the AI miners, the store
-// review request and the remote interstitial interval that paces the speed-up offer (which
-// then waits its default pause).
+// Left empty because the scene has no such part: the customers and the AI miners.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -36,8 +34,12 @@
 #include "game/rewards/RewardManager.h"
 #include "game/rewards/RewardObject.h"
 #include "game/scene/GameScene.h"
+#include "game/services/ADUiShow.h"
+#include "game/services/CustomReviewManager.h"
 #include "game/services/MD.h"
+#include "game/services/NetServe.h"
 #include "game/services/Platform.h"
+#include "game/services/ShowInterstitialButton.h"
 #include "game/ui/HatShopPopup.h"
 #include "game/ui/PickaxeShopPopup.h"
 #include "game/ui/UIManager.h"
@@ -224,6 +226,11 @@ void WireShared() {
     FreeItem::hooks = {};
     FreeItem::hooks.playerTransform = PlayerTransform;
     FreeItem::hooks.onPickaxeEffect = On(&PlayerController::OnPickaxeItemEffect);
+    ADUiShow::hooks = {};
+    ADUiShow::hooks.isHaveNet = [] { return NetServe::isHaveNet; };
+    ADUiShow::hooks.isVideoIconShow = [] { return NetServe::isVideoIconShow; };
+    ShowInterstitialButton::hooks = {};
+    ShowInterstitialButton::hooks.isOppoChanel = [] { return NetServe::isOppoChanel; };
 }
 
 }  // namespace
@@ -242,7 +249,10 @@ void Wire(const Parts& p) {
         };
     }
     if (p.moneyTexts) p.moneyTexts->hooks.playerTransform = PlayerTransform;
-    if (p.background) p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+    if (p.background) {
+        p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+        p.background->hooks.storeReview = On(&CustomReviewManager::StoreReview);
+    }
     if (p.gems) {
         p.gems->hooks.endClearAction = On(&PlayerController::EndClearAction);
         p.gems->hooks.firstManagerSetOpen = On(&BackGroundManager::FirstManagerSetOpen);

@@ -112,7 +112,8 @@ TEST(Driver, AScriptedMiningLoopGivesTheSameDumpTwiceWithTheSameSeed) {
     EXPECT_EQ(d["stage"]["CurrentMineSetCount"], 1);
     EXPECT_EQ(d["stage"]["activeVeins"], d["stage"]["TotalMineSetCount"].get<int>() - 1);
     EXPECT_EQ(d["player"]["stack"], 0) << "everything carried was sold";
-    EXPECT_EQ(d["events"][0].dump(), R"({"frame":1,"name":"self_game","map":{"map_in":"0"}})");
+    EXPECT_EQ(d["events"][0].dump(), R"({"frame":1,"name":"app_loading_show"})");
+    EXPECT_EQ(d["events"][1].dump(), R"({"frame":1,"name":"self_game","map":{"map_in":"0"}})");
     // The tutorial has moved on to "keep mining": the first sale buys no upgrade.
     EXPECT_EQ(d["hud"]["GuideText"]["text"], "继续挖矿赚钱");
 }

@@ -33,6 +33,9 @@
 #include "game/player/SellZone.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/AddSpeed.h"
+#include "game/services/ADUiShow.h"
+#include "game/services/ShowInterstitialButton.h"
 #include "game/ui/NewExitPanel.h"
 #include "game/ui/TestPanel.h"
 #include "game/ui/UIManager.h"
@@ -43,9 +46,11 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
-// The customers, AI miners, the store review and the remote interval have no part in this
-// scene and are not listed.
+// The customers and AI miners have no part in this scene and are not listed.
 Wired SceneHooks() {
+    const AddSpeed* offer = nullptr;
+    if (engine::GameObject* go = engine::World::current()->Find("AddSpeed"))
+        offer = go->GetComponent<AddSpeed>();
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
     const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
@@ -153,6 +158,11 @@ Wired SceneHooks() {
         {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
         {"UIManager.onReward", bool(UIManager::instance->hooks.onReward)},
         {"UIManager.destroyRewardObject", bool(UIManager::instance->hooks.destroyRewardObject)},
+        {"BackGroundManager.storeReview", bool(BackGroundManager::instance->hooks.storeReview)},
+        {"ADUiShow.isHaveNet", bool(ADUiShow::hooks.isHaveNet)},
+        {"ADUiShow.isVideoIconShow", bool(ADUiShow::hooks.isVideoIconShow)},
+        {"ShowInterstitialButton.isOppoChanel", bool(ShowInterstitialButton::hooks.isOppoChanel)},
+        {"AddSpeed.plaqueInterval", offer && bool(offer->hooks.plaqueInterval)},
     };
 }
 

@@ -1,0 +1,111 @@
+// An HTTP server on 127.0.0.1 for tests: answers every request it gets, for as long as it
+// lives, with one fixed response, and counts the requests. ClosedPortUrl() gives an address
+// where nothing listens.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(std::string response) : response_(std::move(response)) {
+        listen_ = Bind(&port_);
+        if (listen_ < 0 || listen(listen_, 8) != 0 || pipe(wake_) != 0) return;
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LocalHttpServer() {
+        if (thread_.joinable()) {
+            (void)!write(wake_[1], "x", 1);
+            thread_.join();
+        }
+        if (listen_ >= 0) close(listen_);
+        if (wake_[0] >= 0) close(wake_[0]), close(wake_[1]);
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    bool ok() const { return thread_.joinable(); }
+    std::string url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int requests() const { return requests_.load(); }
+
+    // A 200 answer with the given "Date" header ("" for none) and a short body.
+    static std::string WithDate(const std::string& date) {
+        const std::string body = "ok";
+        std::string head = "HTTP/1.1 200 OK\r\n";
+        if (!date.empty()) head += "Date: " + date + "\r\n";
+        return head + "Content-Length: 2\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    // An address on 127.0.0.1 whose port was free a moment ago and is not listened on.
+    static std::string ClosedPortUrl() {
+        int port = 0;
+        const int fd = Bind(&port);
+        if (fd >= 0) close(fd);
+        return "http://127.0.0.1:" + std::to_string(port) + "/";
+    }
+
+private:
+    static int Bind(int* port) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            close(fd);
+            return -1;
+        }
+        *port = ntohs(addr.sin_port);
+        return fd;
+    }
+    bool Readable(int fd, int ms) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        return poll(fds, 2, ms) > 0 && (fds[0].revents & (POLLIN | POLLHUP)) && !fds[1].revents;
+    }
+    void Serve() {
+        for (;;) {
+            pollfd fds[2] = {{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) <= 0 || fds[1].revents) return;
+            const int conn = accept(listen_, nullptr, nullptr);
+            if (conn < 0) continue;
+            std::string request;
+            char buffer[2048];
+            while (request.find("\r\n\r\n") == std::string::npos && Readable(conn, 3000)) {
+                const ssize_t n = recv(conn, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<std::size_t>(n));
+            }
+            ++requests_;
+            std::size_t sent = 0;
+            while (sent < response_.size()) {
+                const ssize_t n =
+                    send(conn, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            close(conn);
+        }
+    }
+
+    std::string response_;
+    int listen_ = -1;
+    int port_ = 0;
+    int wake_[2] = {-1, -1};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
+
+}  // namespace testsupport
