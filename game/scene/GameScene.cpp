@@ -34,6 +34,7 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/scene/CharacterTemplates.h"
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
 #include "game/scene/Scenery.h"
@@ -70,6 +71,7 @@ void FillResources(ResourceManager& res) {
         &res.MineMats1, &res.MineMats2, &res.MineMats3, &res.MineMats4, &res.MineMats5};
     for (std::size_t i = 0; i < 5 && i < sets.size(); ++i)
         *schemes[i] = sets[i];
+    res.AIPlayerPrefab = CharacterTemplates::kAIPlayer;
     res.FootEffectPrefab = GameTemplates::kFootEffect;
     res.ArrowPrefabs = GameTemplates::kGuideArrow;
     res.SellArrowPrefabs = GameTemplates::kSellArrow;
@@ -173,6 +175,7 @@ GameObject* Build(engine::World& world) {
     StageTemplates::RegisterStageTemplates();
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
+    CharacterTemplates::Register();
 
     engine::World::BuildScope scope(world);
     Parts p;
@@ -227,6 +230,8 @@ GameObject* Build(engine::World& world) {
     p.bones =
         world.CreateGameObject("BoneManager", &collect->transform())->AddComponent<BoneManager>();
     p.bones->BoneCaseSet = caseSet;
+
+    CharacterTemplates::BuildCustomerManager(world);
 
     world.CreateGameObject("StageManager")->AddComponent<StageManager>()->_stages =
         StageTemplates::TemplateNames();

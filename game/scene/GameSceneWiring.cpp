@@ -3,12 +3,14 @@
 // skipped, as an unwired hook would be.
 //
 // Left empty because the scene has no such part: the reward manager's hooks (reward
-// pick-ups, the reward clean-up at a stage clear, boost videos from the HUD), the customers,
-// the AI miners, the store review request and the two shops' own popups.
+// pick-ups, the reward clean-up at a stage clear, boost videos from the HUD), the store
+// review request and the two shops' own popups.
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/characters/AIPlayer.h"
+#include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
 #include "game/collectibles/EndingGem.h"
@@ -199,6 +201,10 @@ void WireShared() {
     MineSet::hooks.saveMineData = On(&MineActiveManager::SaveMineData);
     MineSet::hooks.playerBagClear = On(&PlayerController::PlayerBagClear);
     MineSet::hooks.getBone = On(&BoneManager::GetBone);
+    MineSet::hooks.isAIPlayer = [](GameObject& go) { return go.GetComponent<AIPlayer>() != nullptr; };
+    MineSet::hooks.onActiveAI = [](GameObject& go) {
+        if (auto* ai = go.GetComponent<AIPlayer>()) ai->OnActiveAI();
+    };
     FreeItem::hooks = {};
     FreeItem::hooks.playerTransform = PlayerTransform;
     FreeItem::hooks.onPickaxeEffect = On(&PlayerController::OnPickaxeItemEffect);
@@ -220,10 +226,14 @@ void Wire(const Parts& p) {
         };
     }
     if (p.moneyTexts) p.moneyTexts->hooks.playerTransform = PlayerTransform;
-    if (p.background) p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+    if (p.background) {
+        p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
+        p.background->hooks.startCustomerCo = On(&CustomerManager::StartCustomerCo);
+    }
     if (p.gems) {
         p.gems->hooks.endClearAction = On(&PlayerController::EndClearAction);
         p.gems->hooks.firstManagerSetOpen = On(&BackGroundManager::FirstManagerSetOpen);
+        p.gems->hooks.startCustomerCo = On(&CustomerManager::StartCustomerCo);
         p.gems->hooks.firstGemButtonOpen = On(&UIManager::FirstGemButtonOpen);
     }
     if (p.endingGem) p.endingGem->hooks.setEndingGem = On(&MineActiveManager::SetEndingGem);

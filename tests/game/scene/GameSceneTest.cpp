@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
 #include "game/collectibles/EndingGem.h"
@@ -40,8 +41,8 @@ namespace {
 
 using Wired = std::vector<std::pair<std::string, bool>>;
 
-// Every hook the scene must fill, by owner and name. The reward manager, customers, AI
-// miners, shop popups and the store review have no part in this scene and are not listed.
+// Every hook the scene must fill, by owner and name. The reward manager, shop popups and the
+// store review have no part in this scene and are not listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
@@ -83,14 +84,19 @@ Wired SceneHooks() {
         {"GemManager.endClearAction", bool(GemManager::instance->hooks.endClearAction)},
         {"GemManager.firstManagerSetOpen", bool(GemManager::instance->hooks.firstManagerSetOpen)},
         {"GemManager.firstGemButtonOpen", bool(GemManager::instance->hooks.firstGemButtonOpen)},
+        {"GemManager.startCustomerCo", bool(GemManager::instance->hooks.startCustomerCo)},
         {"DiaManager.refreshDiaText", bool(DiaManager::instance->hooks.refreshDiaText)},
         {"BoneManager.setTouchStop", bool(BoneManager::instance->hooks.setTouchStop)},
         {"BackGroundManager.endClearAction",
          bool(BackGroundManager::instance->hooks.endClearAction)},
+        {"BackGroundManager.startCustomerCo",
+         bool(BackGroundManager::instance->hooks.startCustomerCo)},
         {"MineSet.playerTransform", bool(m.playerTransform)},
         {"MineSet.saveMineData", bool(m.saveMineData)},
         {"MineSet.playerBagClear", bool(m.playerBagClear)},
         {"MineSet.getBone", bool(m.getBone)},
+        {"MineSet.isAIPlayer", bool(m.isAIPlayer)},
+        {"MineSet.onActiveAI", bool(m.onActiveAI)},
         {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
         {"ItemController.setMineInBag", bool(ItemController::instance->hooks.setMineInBag)},
         {"FreeItem.playerTransform", bool(FreeItem::hooks.playerTransform)},
@@ -135,6 +141,9 @@ Wired SceneHooks() {
         {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
         {"PlayerController.gemMove", bool(c.gemMove)},
         {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
+        {"ResourceManager.AIPlayerPrefab",
+         engine::HasTemplate(ResourceManager::instance->AIPlayerPrefab)},
+        {"CustomerManager.instance", CustomerManager::instance != nullptr},
     };
 }
 
