@@ -74,11 +74,18 @@ void Customer::Stop() {
     // Each leg of the walk has the display on a known side.
     engine::Transform& t = transform();
     switch (_moveCount) {
-        case 1: FaceAlong(t, Vec3(1.0f, 0.0f, 0.0f)); break;
-        case 2: FaceAlong(t, Vec3(0.0f, 0.0f, 1.0f)); break;
+        case 1:
+            FaceAlong(t, Vec3(1.0f, 0.0f, 0.0f));
+            break;
+        case 2:
+            FaceAlong(t, Vec3(0.0f, 0.0f, 1.0f));
+            break;
         case 3:
-        case 4: FaceAlong(t, Vec3(0.0f, 0.0f, -1.0f)); break;
-        default: break;
+        case 4:
+            FaceAlong(t, Vec3(0.0f, 0.0f, -1.0f));
+            break;
+        default:
+            break;
     }
     PlayLookAnim();
     _isMove = false;

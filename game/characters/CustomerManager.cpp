@@ -14,7 +14,8 @@ void CustomerManager::Awake() {
     for (int i = 0; i < kCustomerCount; ++i) {
         engine::Transform* child = transform().GetChild(i);
         Customer* c = child ? child->gameObject().GetComponent<Customer>() : nullptr;
-        if (!c) engine::Log::Error("CustomerManager: child " + std::to_string(i) + " is no customer");
+        if (!c)
+            engine::Log::Error("CustomerManager: child " + std::to_string(i) + " is no customer");
         _customers[static_cast<std::size_t>(i)] = c;
     }
 }

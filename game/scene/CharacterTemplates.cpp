@@ -62,8 +62,8 @@ art::HumanoidLook CustomerLook(int i) {
 }
 
 GameObject* BuildCustomer(engine::World& w, int i) {
-    GameObject* go = art::BuildHumanoid(w, kCustomerNames[static_cast<std::size_t>(i)],
-                                        CustomerLook(i));
+    GameObject* go =
+        art::BuildHumanoid(w, kCustomerNames[static_cast<std::size_t>(i)], CustomerLook(i));
     go->SetActive(false);
     art::AddRigStates(*go->AddComponent<engine::Animator>(), art::CustomerClips(),
                       0.2f * static_cast<float>(i));

@@ -201,7 +201,9 @@ void WireShared() {
     MineSet::hooks.saveMineData = On(&MineActiveManager::SaveMineData);
     MineSet::hooks.playerBagClear = On(&PlayerController::PlayerBagClear);
     MineSet::hooks.getBone = On(&BoneManager::GetBone);
-    MineSet::hooks.isAIPlayer = [](GameObject& go) { return go.GetComponent<AIPlayer>() != nullptr; };
+    MineSet::hooks.isAIPlayer = [](GameObject& go) {
+        return go.GetComponent<AIPlayer>() != nullptr;
+    };
     MineSet::hooks.onActiveAI = [](GameObject& go) {
         if (auto* ai = go.GetComponent<AIPlayer>()) ai->OnActiveAI();
     };

@@ -37,7 +37,8 @@ protected:
         gemSet = CollectiblesArt::BuildGemDisplay(*world, nullptr, art::EmptyGemMaterial());
         gems = gemObject->AddComponent<GemManager>();
         gems->_gemSet = gemSet;
-        customers = CharacterTemplates::BuildCustomerManager(*world)->GetComponent<CustomerManager>();
+        customers =
+            CharacterTemplates::BuildCustomerManager(*world)->GetComponent<CustomerManager>();
 
         MineSet::hooks.isAIPlayer = [](engine::GameObject& go) {
             return go.GetComponent<AIPlayer>() != nullptr;
@@ -45,9 +46,7 @@ protected:
         MineSet::hooks.onActiveAI = [](engine::GameObject& go) {
             if (auto* ai = go.GetComponent<AIPlayer>()) ai->OnActiveAI();
         };
-        MineSet::hooks.spawnRewardObject = [this](engine::Vec3, engine::Vec3) {
-            rewards += 1;
-        };
+        MineSet::hooks.spawnRewardObject = [this](engine::Vec3, engine::Vec3) { rewards += 1; };
     }
 
     // Moves display place `i` (the gem customers look at while only stage 0 is cleared).
@@ -56,8 +55,8 @@ protected:
     // An AI miner buried on the top block of `set`, as the mine activation manager places it.
     AIPlayer* BuryAI(MineSet* set) {
         engine::Transform& top = Top(set);
-        engine::GameObject* go = world->Instantiate(
-            CharacterTemplates::kAIPlayer, top.position(), engine::Euler(0, 180, 0), &top);
+        engine::GameObject* go = world->Instantiate(CharacterTemplates::kAIPlayer, top.position(),
+                                                    engine::Euler(0, 180, 0), &top);
         go->transform().SetLocalPosition(engine::Vec3(0, 0.4f, 0));
         return go->GetComponent<AIPlayer>();
     }

@@ -60,9 +60,9 @@ TEST_F(CustomerTest, CustomersSpawnAtOnceThenEverySevenToNineSecondsCyclingTheFi
         spawnedAt.push_back(frame);
         if (spawnedAt.size() == 5) {
             // Slot 0 again: the figure starts a fresh visit at the spawn point.
-            reusedFresh = Slot(0)->gameObject().activeSelf() && Slot(0)->moveCount() == 0 &&
-                          glm::distance(Slot(0)->transform().position(), Vec3(14.5f, 0, -6.5f)) <
-                              0.1f;
+            reusedFresh =
+                Slot(0)->gameObject().activeSelf() && Slot(0)->moveCount() == 0 &&
+                glm::distance(Slot(0)->transform().position(), Vec3(14.5f, 0, -6.5f)) < 0.1f;
         }
     }
     ASSERT_EQ(spawnedAt.size(), 6u);
@@ -115,8 +115,8 @@ TEST_F(CustomerTest, ACustomerThatNeverStopsWalksThePathAndLeavesAfterAboutEleve
 struct LookCase {
     const char* name;
     Vec3 gem;
-    int leg;         // the waypoint being walked to when the customer stops
-    Vec3 facing;     // the way it turns to look; zero: it keeps facing waypoint 0
+    int leg;      // the waypoint being walked to when the customer stops
+    Vec3 facing;  // the way it turns to look; zero: it keeps facing waypoint 0
 };
 
 TEST_F(CustomerTest, ACustomerStopsOnceByItsGemFacesTheDisplayPaysAfterTheLookAndWalksOn) {
