@@ -26,7 +26,8 @@ namespace {
 const Vec4 kBackdrop{0.05f, 0.06f, 0.09f, 0.97f};
 const Vec4 kScreenArea{0.15f, 0.19f, 0.29f, 1.0f};
 const Vec4 kFrameColor{1.0f, 0.62f, 0.1f, 1.0f};
-const Vec4 kInnerColor{0.13f, 0.13f, 0.17f, 1.0f};
+const Vec4 kInnerColor{0.97f, 0.94f, 0.86f, 1.0f};  // a light card inside the frame
+const Vec4 kInk{0.36f, 0.3f, 0.26f, 1.0f};
 const Vec4 kCloseColor{1.0f, 1.0f, 1.0f, 0.22f};
 const Vec4 kWhite{1.0f};
 const Vec4 kGrey{0.72f, 0.74f, 0.8f, 1.0f};
@@ -108,7 +109,7 @@ void TestAdView::Build() {
         ShowCountdown();
     } else {
         label_ = Label("Label", inner_->gameObject(), LabelPrefix(kind_) + placement_,
-                       engine::TextAnchor::UpperLeft, kGrey);
+                       engine::TextAnchor::MiddleCenter, kInk);
     }
     if (fullScreen()) {
         auto* closeImage = Child<engine::Image>("Close", root);
@@ -165,10 +166,10 @@ void TestAdView::Layout(int width, int height) {
         const int font =
             int(std::clamp(std::min(size.x, size.y) * 0.22f, 10.0f, std::max(10.0f, 36.0f * u)));
         label_->fontSize = font;
-        // The label keeps clear of the close button.
+        // The label sits in the middle of the card, clear of the close button.
         const float side = close_ ? 96.0f * u : 0.0f;
-        Place(label_, Vec2(0.0f, 1.0f), Vec2(1.0f), Vec2(0.0f, 1.0f), Vec2(pad, -pad),
-              Vec2(-2.0f * pad - side, float(font) * 1.4f));
+        Place(label_, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f),
+              Vec2(-2.0f * pad - 2.0f * side, -2.0f * pad));
         if (close_) {
             Place(close_, topRight, topRight, topRight, Vec2(-border), Vec2(side));
             closeText_->fontSize = int(64.0f * u);

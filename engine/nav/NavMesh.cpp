@@ -53,7 +53,8 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
     Clear();
     settings_ = s;
 
-    // World-space triangles, wound for Recast.
+    // World-space triangles as every mesh winds them, cross(b − a, c − a) out of the
+    // surface: up for a floor, which is what Recast takes as walkable.
     std::vector<float> verts;
     std::vector<int> tris;
     Vec3 lo(1e30f), hi(-1e30f);
@@ -70,7 +71,7 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
             const int a = base + static_cast<int>(m.indices[i]);
             const int b = base + static_cast<int>(m.indices[i + 1]);
             const int c = base + static_cast<int>(m.indices[i + 2]);
-            tris.insert(tris.end(), {a, c, b});
+            tris.insert(tris.end(), {a, b, c});
             for (int v : {a, b, c}) {
                 const Vec3 w(verts[v * 3], verts[v * 3 + 1], verts[v * 3 + 2]);
                 lo = glm::min(lo, w);

@@ -2,9 +2,9 @@
 // inside a box, queried with Detour. One per world (World::Get<NavMesh>()); a rebuild
 // replaces the whole mesh.
 //
-// Source triangles follow the mesh convention (counter-clockwise seen from outside, as on
-// screen); they are handed to Recast with the opposite winding, which is its convention in
-// our left-handed coordinates.
+// Source triangles follow the mesh convention the renderer culls by: cross(b − a, c − a)
+// points out of the surface, up for a floor. Recast computes its walkable slope from the
+// same cross product, so they are handed over as they are.
 #pragma once
 
 #include <memory>

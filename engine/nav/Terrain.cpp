@@ -20,8 +20,8 @@ std::shared_ptr<Mesh> Terrain::BuildMesh() const {
         for (int x = 0; x + 1 < n; ++x) {
             const auto a = static_cast<std::uint32_t>(z * n + x);
             const auto b = a + 1, c = a + static_cast<std::uint32_t>(n), d = c + 1;
-            // Counter-clockwise seen from above (+x right, +z up the screen).
-            mesh->indices.insert(mesh->indices.end(), {a, b, d, a, d, c});
+            // Facing up: cross(b − a, c − a) points to +y, as for every mesh.
+            mesh->indices.insert(mesh->indices.end(), {a, d, b, a, c, d});
         }
     }
     return mesh;

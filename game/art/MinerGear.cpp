@@ -243,7 +243,7 @@ GameObject* BuildFullBagLabel(engine::World& w, engine::Transform& parent) {
     MeshBuilder b;
     // Upright, facing −z toward the camera, with a back face so it shows from behind too.
     b.At(Vec3(0), Euler(-90, 0, 0)).Plane(Vec2(0.9f, 0.45f));
-    b.At(Vec3(0), Euler(90, 180, 0)).Plane(Vec2(0.9f, 0.45f));
+    b.At(Vec3(0), Euler(-90, 180, 0)).Plane(Vec2(0.9f, 0.45f));
     Show(go, b.Build("MaxText"), GlowMaterial("full bag label", Vec4(1.0f), p.Build("MAX", false)));
     go->SetActive(false);
     return go;

@@ -168,7 +168,7 @@ engine::GameObject* BuildZone(engine::World& w, ZoneKind kind, engine::Transform
     engine::GameObject* sign = Node(w, &zone->transform(), "Label", Vec3(0, 2.4f, 0));
     MeshBuilder board;
     board.At(Vec3(0), engine::Euler(-90, 0, 0)).Plane(Vec2(1.2f));
-    board.At(Vec3(0), engine::Euler(90, 180, 0)).Plane(Vec2(1.2f));
+    board.At(Vec3(0), engine::Euler(-90, 180, 0)).Plane(Vec2(1.2f));
     TexturePainter pic(128, 128, Vec4(0));
     pic.Circle(Vec2(64), 62, palette::White).Circle(Vec2(64), 56, s.color);
     const auto icon = IconTexture(s.icon, 0, true);

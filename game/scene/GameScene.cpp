@@ -34,10 +34,16 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+<<<<<<< HEAD
 #include "game/scene/CharacterTemplates.h"
+=======
+#include "game/rewards/RewardManager.h"
+>>>>>>> main
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
+#include "game/scene/RewardScene.h"
 #include "game/scene/Scenery.h"
+#include "game/scene/ShopTemplates.h"
 #include "game/scene/SoundRig.h"
 #include "game/scene/StageTemplates.h"
 #include "game/ui/GameCanvas.h"
@@ -90,6 +96,8 @@ void FillResources(ResourceManager& res) {
     res.PickaxeInactiveIcons = art::PickaxeIcons(false);
     res.HatActiveIcons = art::HatIcons(true);
     res.HatInactiveIcons = art::HatIcons(false);
+    res.PickaxeIcon = ShopTemplates::kPickaxeIcon;
+    res.HatIcon = ShopTemplates::kHatIcon;
 }
 
 void SetEffects(ParticleManager& fx) {
@@ -175,13 +183,20 @@ GameObject* Build(engine::World& world) {
     StageTemplates::RegisterStageTemplates();
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
+<<<<<<< HEAD
     CharacterTemplates::Register();
+=======
+    ShopTemplates::Register();
+    RewardScene::RegisterTemplates();
+>>>>>>> main
 
     engine::World::BuildScope scope(world);
     Parts p;
     world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
     p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
-    FillResources(*world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>());
+    auto* resources = world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
+    FillResources(*resources);
+    RewardScene::FillRewardObjects(*resources);
     auto* effects = world.CreateGameObject("ParticleManager")->AddComponent<ParticleManager>();
     SetEffects(*effects);
     SoundRig::Build(world);
@@ -261,6 +276,10 @@ GameObject* Build(engine::World& world) {
     for (engine::RectTransform* rt : canvas->GetComponentsInChildren<engine::RectTransform>(true)) {
         if (rt->gameObject().name == "DiaPanelIcon") p.dia->_targetDiaRect = rt;
     }
+
+    // The reward manager's object holds the pick-ups lying around.
+    world.CreateGameObject("RewardManager")->AddComponent<RewardManager>();
+    RewardScene::BuildAddSpeedPopup(*canvas);
 
     Wire(p);
     return miner;

@@ -2,9 +2,9 @@
 // callee's `instance` at the time of the call, so a part that is gone (or not yet awake) is
 // skipped, as an unwired hook would be.
 //
-// Left empty because the scene has no such part: the reward manager's hooks (reward
-// pick-ups, the reward clean-up at a stage clear, boost videos from the HUD), the store
-// review request and the two shops' own popups.
+// Left empty because the scene has no such part: the store review request and the
+// remote interstitial interval that paces the speed-up offer (which then waits its
+// default pause).
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,9 +35,13 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
+#include "game/rewards/RewardObject.h"
 #include "game/scene/GameScene.h"
 #include "game/services/MD.h"
 #include "game/services/Platform.h"
+#include "game/ui/HatShopPopup.h"
+#include "game/ui/PickaxeShopPopup.h"
 #include "game/ui/UIManager.h"
 
 namespace GameScene {
@@ -71,6 +75,24 @@ int PieceLevel(GameObject& piece) {
     return p ? p->Level() : 0;
 }
 
+// The shop component on a popup root of the canvas, when there is one.
+template <class Shop>
+Shop* ShopOn(Images popup) {
+    engine::Image* root = UI() ? UI()->image(popup) : nullptr;
+    return root ? root->GetComponent<Shop>() : nullptr;
+}
+
+void WireUI(UIManager& ui) {
+    auto& h = ui.hooks;
+    h.setScreenScaleValue = On(&DiaManager::SetScreenScaleValue);
+    h.showHatShop = [] {
+        if (auto* shop = ShopOn<HatShopPopup>(Images::HatShopPopup)) shop->ShowPopup();
+    };
+    h.showPickaxeShop = [] {
+        if (auto* shop = ShopOn<PickaxeShopPopup>(Images::PickaxeShopPopup)) shop->ShowPopup();
+    };
+}
+
 void WireGame(GameManager& game) {
     auto& h = game.hooks;
     h.spawnStage = On(&StageManager::SpawnStage);
@@ -89,6 +111,7 @@ void WireGame(GameManager& game) {
     h.isAllCorrect = [] { return BoneManager::instance && BoneManager::instance->IsAllCorrect(); };
     h.endingGemSetting = On(&GemManager::EndingGemSetting);
     h.linkEndBridge = On(&BackGroundManager::LinkEndBridge);
+    h.resetReward = On(&RewardManager::ResetReward);
     h.resetMinePiece = On(&ItemController::ResetMinePiece);
     h.setProgress = On(&UIManager::SetProgress);
     h.resetUI = On(&UIManager::ResetUI);
@@ -131,12 +154,10 @@ void WirePlayer(Player& player) {
     h.getMoney = [](GameObject& money) {
         if (auto* m = money.GetComponent<Money>()) m->GetMoney();
     };
-    // The skate is the player's from the first start: on for good, its widgets in their
-    // owned state.
-    h.setSkateOwned = [] {
-        if (PlayerController::instance) PlayerController::instance->SkateOnOff(true);
-        if (UI()) UI()->ShowSkateOwnedUI();
+    h.touchRVObject = [](GameObject& go) {
+        if (auto* pickup = go.GetComponent<RewardObject>()) pickup->TouchRVObject();
     };
+    h.setSkateOwned = On(&RewardManager::SetSkateOwned);
     h.sellZone = []() -> Transform* {
         return SellZone::instance ? &SellZone::instance->transform() : nullptr;
     };
@@ -201,6 +222,7 @@ void WireShared() {
     MineSet::hooks.saveMineData = On(&MineActiveManager::SaveMineData);
     MineSet::hooks.playerBagClear = On(&PlayerController::PlayerBagClear);
     MineSet::hooks.getBone = On(&BoneManager::GetBone);
+    MineSet::hooks.spawnRewardObject = On(&RewardManager::SpawnRewardObject);
     MineSet::hooks.isAIPlayer = [](GameObject& go) {
         return go.GetComponent<AIPlayer>() != nullptr;
     };
@@ -245,7 +267,11 @@ void Wire(const Parts& p) {
             if (PlayerController::instance) PlayerController::instance->IsTouchStop = stop;
         };
     }
-    if (p.ui) p.ui->hooks.setScreenScaleValue = On(&DiaManager::SetScreenScaleValue);
+    if (p.ui) {
+        WireUI(*p.ui);
+        p.ui->hooks.onReward = On(&RewardManager::OnReward);
+        p.ui->hooks.destroyRewardObject = On(&RewardManager::DestroyRewardObject);
+    }
 }
 
 }  // namespace GameScene

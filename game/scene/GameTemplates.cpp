@@ -1,5 +1,6 @@
 #include "game/scene/GameTemplates.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEffect.h"
@@ -23,6 +24,27 @@ struct EffectLook {
     float size;
     float speed;
     float radius;
+};
+
+// Keeps the glow under the miner's feet hidden while the effect still lies where it was
+// made, so that no lone disc shows at the world's centre before the miner first steps.
+class GlowOnceMoved : public engine::Component {
+public:
+    void Awake() override {
+        _glow = transform().childCount() > 0 ? &transform().GetChild(0)->gameObject() : nullptr;
+        _madeAt = transform().position();
+        if (_glow) _glow->SetActive(false);
+    }
+    void LateUpdate() override {
+        if (_shown || !_glow || transform().position() == _madeAt) return;
+        _shown = true;
+        _glow->SetActive(true);
+    }
+
+private:
+    GameObject* _glow = nullptr;
+    engine::Vec3 _madeAt{0.0f};
+    bool _shown = false;
 };
 
 void RegisterEffect(const char* name, EffectLook look) {
@@ -56,6 +78,7 @@ void Register() {
         GameObject* disc = art::Node(w, &go->transform(), "Glow", art::Vec3(0.0f, 0.02f, 0.0f));
         art::Show(disc, ring.Build("foot glow"),
                   art::GlowMaterial("foot glow", Vec4(1.0f, 1.0f, 1.0f, 0.25f)));
+        go->AddComponent<GlowOnceMoved>();
         return go;
     });
 

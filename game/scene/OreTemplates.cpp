@@ -18,6 +18,8 @@ namespace OreTemplates {
 namespace {
 
 const engine::Vec4 kMoneyTextColor = art::Rgb(255, 222, 60);
+// A dark drop shadow keeps the gold amounts readable over sand and grass alike.
+const engine::Vec4 kMoneyTextShadow = art::Rgb(70, 40, 10, 220);
 
 // Shows the words and colour of the object's Text (which the money texts animate) in the
 // world, after the frame's fades have run.
@@ -32,7 +34,7 @@ public:
         if (!_text || !_label) return;
         _label->text = _text->text;
         _label->color = _text->color;
-        _label->shadowColor.a = 0.45f * _text->color.a;
+        _label->shadowColor.a = kMoneyTextShadow.a * _text->color.a;
     }
 
 private:
@@ -73,7 +75,8 @@ void RegisterOreTemplates() {
         text->color = kMoneyTextColor;
         text->alignment = engine::TextAnchor::MiddleCenter;
         auto* label = go->AddComponent<engine::WorldLabel>();
-        label->fontSize = 0.45f;
+        label->fontSize = 0.75f;
+        label->shadowColor = kMoneyTextShadow;
         go->AddComponent<WorldTextMirror>();
         return go;
     });

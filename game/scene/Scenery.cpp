@@ -83,7 +83,7 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
     GameObject* base = Part(
         world, "BaseArea", parent, Vec3(0.0f),
         SceneryMeshes::Box(Vec3(kBaseMinX, -1.0f, kBaseMinZ), Vec3(kBaseMaxX, 0.0f, 0.0f), true),
-        Flat("base", Vec4(0.93f, 0.84f, 0.62f, 1.0f)));
+        Flat("base", Vec4(0.84f, 0.7f, 0.5f, 1.0f)));
     base->AddComponent<NavSource>();
     out.baseArea = base;
     Transform* t = &base->transform();

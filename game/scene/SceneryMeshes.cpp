@@ -10,8 +10,9 @@ namespace SceneryMeshes {
 namespace {
 
 // Appends one face with outward normal `n`; `u` and `v` are half edges chosen so that
-// cross(u, v) = −n, which winds the face counter-clockwise seen from outside in our
-// left-handed coordinates (as the top face x then z).
+// cross(u, v) = −n (as the top face x then z). The corners are wound from −u−v through
+// u+v to u−v, so that cross(b − a, c − a) points out of the solid as every mesh expects;
+// wound the other way, a box shows its inner bottom face and a sheet of water is culled.
 void Face(engine::Mesh& m, Vec3 centre, Vec3 n, Vec3 u, Vec3 v, Vec2 uvSize) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     const std::array<Vec2, 4> corners = {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)};
@@ -20,7 +21,7 @@ void Face(engine::Mesh& m, Vec3 centre, Vec3 n, Vec3 u, Vec3 v, Vec2 uvSize) {
         m.normals.push_back(n);
         m.uvs.push_back((c * 0.5f + 0.5f) * uvSize);
     }
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
         m.indices.push_back(base + i);
 }
 

@@ -33,6 +33,8 @@ GameObject* Build(World& world) {
     parts::BuildSettingPopup(*root);
     parts::BuildShopRoots(*root);
     parts::BuildOverlays(*root);
+    parts::BuildExitPanel(*root);
+    parts::BuildTestPanel(*root);
 
     auto* ui = root->AddComponent<UIManager>();
     ui->adHt = cornerAd->GetComponent<RectTransform>();

@@ -36,5 +36,11 @@ engine::GameObject* BuildCornerAdFrame(engine::GameObject& root);
 engine::GameObject* BuildMessageAdFrame(engine::GameObject& root);
 // The touch blocker and the loading panel, on top of everything.
 void BuildOverlays(engine::GameObject& root);
+// The back key's exit confirmation "ExitPanel" (under its holder "ExitGame") and the hidden
+// developer panel "TestPanel", above everything else.
+void BuildExitPanel(engine::GameObject& root);
+void BuildTestPanel(engine::GameObject& root);
+// The tap-series button "YingXiaoBtn" over the title of the settings popup.
+void BuildTapSeriesButton(engine::GameObject& settingPopup);
 
 }  // namespace GameCanvas::parts

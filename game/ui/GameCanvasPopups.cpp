@@ -1,11 +1,16 @@
 // The popups and overlays of the game canvas: the boost offer, the settings with their three
-// switches and legal links, the shop popup roots, the ad frames, the touch blocker and the
-// loading panel.
+// switches and legal links, the two shop popups with their carousels, the ad frames, the
+// touch blocker and the loading panel.
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "game/art/Icons.h"
 #include "game/ui/CanvasKit.h"
 #include "game/ui/GameCanvasParts.h"
+#include "game/ui/HatShopPopup.h"
 #include "game/ui/HudArt.h"
+#include "game/ui/PickaxeShopPopup.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -13,6 +18,9 @@ using namespace canvas_kit;
 
 namespace GameCanvas::parts {
 namespace {
+
+// The centred item of a shop stands this far above the panel's centre.
+constexpr float kShopItemY = 160.0f;
 
 GameObject* PopupPanel(GameObject& root, const char* name, Vec2 size, Vec2 position,
                        const char* title) {
@@ -56,6 +64,94 @@ void LinkButton(GameObject& popup, const char* name, const char* caption, float 
           38, kBlueLow);
 }
 
+struct ShopLook {
+    const char* root;    // the Images member
+    const char* prefix;  // of its widgets' names
+    const char* title;
+    const char* otherCaption;                    // the button to the other shop
+    std::shared_ptr<engine::Texture> otherIcon;  // ... and its icon
+};
+
+std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<engine::Texture> texture) {
+    if (!texture) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = texture->name;
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+// One option of the buy button, over its whole face: an icon, then the caption.
+void BuyOption(GameObject& buy, const std::string& name, std::shared_ptr<Sprite> icon,
+               const std::string& caption) {
+    GameObject* option = Element(buy, name, {});
+    Stretch(option->GetComponent<RectTransform>());
+    Icon(*option, name + "Icon", {Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(90.0f)},
+         std::move(icon));
+    Label(*option, name + "Text", {Vec2(0.5f), Vec2(45.0f, 0.0f), Vec2(320.0f, 130.0f)}, caption,
+          56);
+}
+
+Button* Arrow(GameObject& panel, const std::string& name, float x, float turn) {
+    Button* b = AddButton(panel, name, {Vec2(0.5f), Vec2(x, kShopItemY), Vec2(100.0f)},
+                          HudArt::UpArrowIcon());
+    b->transform().SetLocalRotation(Euler(0.0f, 0.0f, turn));
+    return b;
+}
+
+// The shop popup's widgets in the order its component reads them (see ItemShopPopup): the
+// root with the panel art, a body, the panel and its children.
+template <class Shop>
+void BuildShop(GameObject& root, const ShopLook& look) {
+    const Vec2 size(980.0f, 1280.0f);
+    const std::string p = look.prefix;
+    GameObject* popup = Element(root, look.root, {Vec2(0.5f), Vec2(0.0f, 120.0f), size});
+    AddImage(*popup, HudArt::Panel(size, 56.0f, kCream, kCreamLow, 10.0f, kFrame), Vec4(1.0f),
+             true);
+    GameObject* body = Element(*popup, p + "Body", {});
+    Stretch(body->GetComponent<RectTransform>());
+    GameObject* panel = Element(*body, p + "Panel", {});
+    Stretch(panel->GetComponent<RectTransform>());
+
+    GameObject* band =
+        Element(*panel, p + "Band",
+                {Vec2(0.5f, 1.0f), Vec2(0.0f, -10.0f), Vec2(760.0f, 110.0f), Vec2(0.5f, 1.0f)});
+    AddImage(*band, HudArt::Panel(Vec2(760.0f, 110.0f), 44.0f, kOrange, kOrangeLow));
+    Label(*band, p + "Title", {Vec2(0.5f), Vec2(0.0f), Vec2(700.0f, 100.0f)}, look.title, 56);
+
+    // The strip's anchor lies kShopItemY − kStripY above the panel's centre, so the centred
+    // item stands at kShopItemY.
+    GameObject* view = Element(*panel, p + "View", {});
+    Stretch(view->GetComponent<RectTransform>());
+    const float anchorY = 0.5f + (kShopItemY - ItemShopPopup::kStripY) / size.y;
+    Element(*view, p + "Contents",
+            {Vec2(0.5f, anchorY), Vec2(0.0f, ItemShopPopup::kStripY), Vec2(260.0f)});
+
+    const Vec2 buySize(460.0f, 150.0f);
+    Button* buy = AddButton(*panel, p + "BuyBtn", {Vec2(0.5f), Vec2(0.0f, -420.0f), buySize},
+                            HudArt::Panel(buySize, 60.0f, kGreen, kGreenLow, 6.0f, kWhite));
+    BuyOption(buy->gameObject(), p + "DiaOption", HudArt::DiamondIcon(), "0");
+    BuyOption(buy->gameObject(), p + "VideoOption", HudArt::VideoIcon(), "免费获得");
+    buy->gameObject().SetActive(false);
+
+    Label(*panel, p + "InfoText", {Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(700.0f, 90.0f)}, "", 60,
+          kInk);
+    Arrow(*panel, p + "RightBtn", 235.0f, -90.0f);
+    Arrow(*panel, p + "LeftBtn", -235.0f, 90.0f);
+
+    const Vec2 otherSize(220.0f, 110.0f);
+    Button* other =
+        AddButton(*panel, p + "OtherShopBtn", {Vec2(0.5f), Vec2(-330.0f, -560.0f), otherSize},
+                  HudArt::Panel(otherSize, 44.0f, kBlue, kBlueLow, 4.0f, kWhite));
+    Icon(other->gameObject(), p + "OtherShopIcon",
+         {Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f), Vec2(90.0f)}, SpriteOf(look.otherIcon));
+    Label(other->gameObject(), p + "OtherShopText",
+          {Vec2(0.5f), Vec2(40.0f, 0.0f), Vec2(130.0f, 100.0f)}, look.otherCaption, 44);
+
+    AddButton(*panel, p + "ExitBtn", {Vec2(1.0f), Vec2(-10.0f, -10.0f), Vec2(110.0f), Vec2(1.0f)},
+              HudArt::CloseIcon());
+    popup->AddComponent<Shop>();
+}
+
 }  // namespace
 
 void BuildRVPopup(GameObject& root) {
@@ -93,20 +189,17 @@ void BuildSettingPopup(GameObject& root) {
     LinkButton(*popup, "YHXYBtn", "用户协议", 170.0f);
     // The contact line; its text comes from the channel configuration.
     Label(*popup, "LXFS", {Vec2(0.5f, 0.0f), Vec2(0.0f, 60.0f), Vec2(740.0f, 60.0f)}, "", 32, kInk);
+    BuildTapSeriesButton(*popup);  // under the close button
     AddButton(*popup, "SettingExitBtn", {Vec2(1.0f), Vec2(-10.0f, -10.0f), Vec2(110.0f)},
               HudArt::CloseIcon());
     popup->SetActive(false);
 }
 
 void BuildShopRoots(GameObject& root) {
-    for (const char* name : {"HatShopPopup", "PickaxeShopPopup"}) {
-        GameObject* popup =
-            Element(root, name, {Vec2(0.5f), Vec2(0.0f, 120.0f), Vec2(980.0f, 1280.0f)});
-        AddImage(*popup,
-                 HudArt::Panel(Vec2(980.0f, 1280.0f), 56.0f, kCream, kCreamLow, 10.0f, kFrame),
-                 Vec4(1.0f), true);
-        popup->SetActive(false);
-    }
+    BuildShop<HatShopPopup>(root, {"HatShopPopup", "HatShop", "帽子商店", "镐子",
+                                   art::IconTexture(art::IconKind::Pickaxe, 0)});
+    BuildShop<PickaxeShopPopup>(root, {"PickaxeShopPopup", "PickaxeShop", "镐子商店", "帽子",
+                                       art::IconTexture(art::IconKind::Hat, 0)});
 }
 
 GameObject* BuildCornerAdFrame(GameObject& root) {

@@ -41,7 +41,7 @@ TEST_F(TestAdsRenderTest, AVideoCoversTheScreenAndANativeAdIsFramedAtItsRectangl
     const Rgb frame = ToRgb(Vec4(1.0f, 0.62f, 0.1f, 1.0f));
     EXPECT_TRUE(Near(f.At(175, 355), frame));  // lower-left corner
     EXPECT_TRUE(Near(f.At(249, 429), frame));  // upper-right corner
-    EXPECT_TRUE(Near(f.At(212, 370), ToRgb(Vec4(0.13f, 0.13f, 0.17f, 1.0f))));
+    EXPECT_TRUE(Near(f.At(212, 362), ToRgb(Vec4(0.97f, 0.94f, 0.86f, 1.0f))));
     EXPECT_TRUE(Near(f.At(174, 355), ToRgb(background)));
     EXPECT_TRUE(Near(f.At(175, 354), ToRgb(background)));
 

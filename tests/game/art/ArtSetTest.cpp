@@ -41,14 +41,30 @@ void ExpectSoundTree(Transform& t) {
 
 }  // namespace
 
-TEST(ArtSet, OreSchemesGiveThirtyFiveDistinctColours) {
+// The texel a material shows at `uv`, as a colour.
+Vec4 TexelAt(const engine::Texture& t, engine::Vec2 uv) {
+    engine::Texture copy = t;
+    const std::uint8_t* px = copy.Pixel(static_cast<int>(uv.x * static_cast<float>(t.width)),
+                                        static_cast<int>(uv.y * static_cast<float>(t.height)));
+    return Vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+}
+
+TEST(ArtSet, OreSchemesGiveThirtyFiveDistinctCrystalsOnRock) {
     const auto sets = art::OreMaterialSets();
     ASSERT_EQ(sets.size(), 5u);
     std::vector<Vec4> all;
-    for (const auto& set : sets) {
-        ASSERT_EQ(set.size(), 7u);
-        for (const auto& m : set)
-            all.push_back(m->color);
+    for (int s = 0; s < 5; ++s) {
+        ASSERT_EQ(sets[s].size(), 7u);
+        for (int l = 0; l < 7; ++l) {
+            const auto& m = sets[s][l];
+            ASSERT_NE(m->mainTexture, nullptr);
+            const Vec4 crystal = TexelAt(*m->mainTexture, art::OreCrystalUv()) * m->color;
+            EXPECT_LT(ColourDistance(crystal, art::OreColor(s, l)), 0.01f) << s << " " << l;
+            // The rock around the crystals stays rock: far from the crystal's colour.
+            const Vec4 rock = TexelAt(*m->mainTexture, engine::Vec2(0.375f, 0.25f)) * m->color;
+            EXPECT_GT(ColourDistance(rock, crystal), 0.1f) << s << " " << l;
+            all.push_back(crystal);
+        }
     }
     for (std::size_t i = 0; i < all.size(); ++i)
         for (std::size_t j = i + 1; j < all.size(); ++j)

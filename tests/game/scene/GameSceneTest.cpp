@@ -34,6 +34,8 @@
 #include "game/player/SellZone.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/ui/NewExitPanel.h"
+#include "game/ui/TestPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
@@ -41,14 +43,18 @@ namespace {
 
 using Wired = std::vector<std::pair<std::string, bool>>;
 
-// Every hook the scene must fill, by owner and name. The reward manager, shop popups and the
-// store review have no part in this scene and are not listed.
+// Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
+// The store review and the remote interval have no part in this scene and are not
+// listed.
 Wired SceneHooks() {
     const auto& g = GameManager::instance->hooks;
     const auto& d = DataManager::instance->hooks;
     const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
     const auto& c = PlayerController::instance->hooks;
     const auto& m = MineSet::hooks;
+    const auto* canvas = &UIManager::instance->gameObject();
+    const auto* exit = canvas->GetComponentInChildren<New::ExitPanel>(true);
+    const auto* test = canvas->GetComponentInChildren<TestPanel>(true);
     return {
         {"GameManager.spawnStage", bool(g.spawnStage)},
         {"GameManager.mineMatSetCount", bool(g.mineMatSetCount)},
@@ -61,6 +67,7 @@ Wired SceneHooks() {
         {"GameManager.endingGemSetting", bool(g.endingGemSetting)},
         {"GameManager.linkEndBridge", bool(g.linkEndBridge)},
         {"GameManager.endingMineSetMove", bool(g.endingMineSetMove)},
+        {"GameManager.resetReward", bool(g.resetReward)},
         {"GameManager.resetMinePiece", bool(g.resetMinePiece)},
         {"GameManager.setProgress", bool(g.setProgress)},
         {"GameManager.resetUI", bool(g.resetUI)},
@@ -95,6 +102,7 @@ Wired SceneHooks() {
         {"MineSet.saveMineData", bool(m.saveMineData)},
         {"MineSet.playerBagClear", bool(m.playerBagClear)},
         {"MineSet.getBone", bool(m.getBone)},
+        {"MineSet.spawnRewardObject", bool(m.spawnRewardObject)},
         {"MineSet.isAIPlayer", bool(m.isAIPlayer)},
         {"MineSet.onActiveAI", bool(m.onActiveAI)},
         {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
@@ -107,6 +115,7 @@ Wired SceneHooks() {
         {"Player.pieceLevel", bool(p.pieceLevel)},
         {"Player.touchItem", bool(p.touchItem)},
         {"Player.getMoney", bool(p.getMoney)},
+        {"Player.touchRVObject", bool(p.touchRVObject)},
         {"Player.setSkateOwned", bool(p.setSkateOwned)},
         {"Player.sellZone", bool(p.sellZone)},
         {"Player.upgradeZone", bool(p.upgradeZone)},
@@ -141,6 +150,15 @@ Wired SceneHooks() {
         {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
         {"PlayerController.gemMove", bool(c.gemMove)},
         {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
+        {"ExitPanel.Panel", exit && exit->Panel},
+        {"ExitPanel.BtnExit", exit && exit->BtnExit},
+        {"ExitPanel.BtnNo", exit && exit->BtnNo},
+        {"TestPanel.CloseBtn", test && test->CloseBtn},
+        {"TestPanel.skipVideo", test && test->skipVideo},
+        {"UIManager.showHatShop", bool(UIManager::instance->hooks.showHatShop)},
+        {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
+        {"UIManager.onReward", bool(UIManager::instance->hooks.onReward)},
+        {"UIManager.destroyRewardObject", bool(UIManager::instance->hooks.destroyRewardObject)},
         {"ResourceManager.AIPlayerPrefab",
          engine::HasTemplate(ResourceManager::instance->AIPlayerPrefab)},
         {"CustomerManager.instance", CustomerManager::instance != nullptr},
@@ -183,6 +201,26 @@ TEST_F(GameSceneTest, TheMainViewFollowsTheMinerAndTheOtherViewsTakeOver) {
     Step();
     EXPECT_EQ(&rig.liveCamera()->gameObject(), GameManager::instance->_mainCam.get());
     EXPECT_EQ(rig.liveCamera()->follow(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheFootGlowWaitsUnderTheMinerUntilItsFirstStep) {
+    Build();
+    Step(3);
+    engine::GameObject* foot = world->Find("FootEffect");
+    ASSERT_NE(foot, nullptr);
+    ASSERT_EQ(foot->transform().childCount(), 1);
+    const engine::GameObject& glow = foot->transform().GetChild(0)->gameObject();
+    // Made at the world's centre, away from the miner: nothing shows there.
+    EXPECT_EQ(foot->transform().position(), engine::Vec3(0.0f));
+    EXPECT_FALSE(glow.activeInHierarchy());
+    const engine::Vec3 from = MinerPos();
+    const bool arrived = DragTo(from + engine::Vec3(0.5f, 0.0f, 1.5f), 0.3f, 300);
+    ASSERT_TRUE(arrived) << from.x << " " << from.z << " -> " << MinerPos().x << " "
+                         << MinerPos().z;
+    EXPECT_TRUE(glow.activeInHierarchy());
+    const engine::Vec3 at = foot->transform().position();
+    EXPECT_NEAR(at.x, MinerPos().x, 0.05f);
+    EXPECT_NEAR(at.z, MinerPos().z, 0.05f);
 }
 
 namespace {
