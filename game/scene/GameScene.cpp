@@ -34,11 +34,8 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
-<<<<<<< HEAD
-#include "game/scene/CharacterTemplates.h"
-=======
 #include "game/rewards/RewardManager.h"
->>>>>>> main
+#include "game/scene/CharacterTemplates.h"
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
 #include "game/scene/RewardScene.h"
@@ -183,12 +180,9 @@ GameObject* Build(engine::World& world) {
     StageTemplates::RegisterStageTemplates();
     GameTemplates::Register();
     CollectiblesArt::RegisterDiaImageTemplate();
-<<<<<<< HEAD
-    CharacterTemplates::Register();
-=======
     ShopTemplates::Register();
     RewardScene::RegisterTemplates();
->>>>>>> main
+    CharacterTemplates::Register();
 
     engine::World::BuildScope scope(world);
     Parts p;
