@@ -202,6 +202,11 @@ AutoPlay::Choice AutoPlay::Choose() {
     const bool selling = goal_ == Goal::Sell && stack > 0;
     if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
         return {Goal::Sell, scan.sellZone, 0.3f};
+    // Customers keep paying onto the gem-side pile (x > 0) every few seconds: once the way
+    // to the end is open, that money waits, or the bot would shuttle between it and the end.
+    if (wayOpen) {
+        std::erase_if(scan.money, [](GameObject* m) { return m->transform().position().x > 0.0f; });
+    }
     if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
     // A vein being mined is not left for anything below.
     const GameObject* mining = target_.get();

@@ -38,6 +38,7 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
 #include "game/rewards/RewardManager.h"
+#include "game/scene/CharacterTemplates.h"
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
 #include "game/scene/RewardScene.h"
@@ -78,6 +79,7 @@ void FillResources(ResourceManager& res) {
         &res.MineMats1, &res.MineMats2, &res.MineMats3, &res.MineMats4, &res.MineMats5};
     for (std::size_t i = 0; i < 5 && i < sets.size(); ++i)
         *schemes[i] = sets[i];
+    res.AIPlayerPrefab = CharacterTemplates::kAIPlayer;
     res.FootEffectPrefab = GameTemplates::kFootEffect;
     res.ArrowPrefabs = GameTemplates::kGuideArrow;
     res.SellArrowPrefabs = GameTemplates::kSellArrow;
@@ -185,6 +187,7 @@ GameObject* Build(engine::World& world) {
     CollectiblesArt::RegisterDiaImageTemplate();
     ShopTemplates::Register();
     RewardScene::RegisterTemplates();
+    CharacterTemplates::Register();
 
     engine::World::BuildScope scope(world);
     Parts p;
@@ -242,6 +245,8 @@ GameObject* Build(engine::World& world) {
     p.bones =
         world.CreateGameObject("BoneManager", &collect->transform())->AddComponent<BoneManager>();
     p.bones->BoneCaseSet = caseSet;
+
+    CharacterTemplates::BuildCustomerManager(world);
 
     world.CreateGameObject("StageManager")->AddComponent<StageManager>()->_stages =
         StageTemplates::TemplateNames();

@@ -2,11 +2,13 @@
 // callee's `instance` at the time of the call, so a part that is gone (or not yet awake) is
 // skipped, as an unwired hook would be.
 //
-// Left empty because the scene has no such part: the customers and the AI miners.
+// Every hook of the scene is filled: each part the game has is in it.
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/characters/AIPlayer.h"
+#include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
 #include "game/collectibles/EndingGem.h"
@@ -223,6 +225,12 @@ void WireShared() {
     MineSet::hooks.playerBagClear = On(&PlayerController::PlayerBagClear);
     MineSet::hooks.getBone = On(&BoneManager::GetBone);
     MineSet::hooks.spawnRewardObject = On(&RewardManager::SpawnRewardObject);
+    MineSet::hooks.isAIPlayer = [](GameObject& go) {
+        return go.GetComponent<AIPlayer>() != nullptr;
+    };
+    MineSet::hooks.onActiveAI = [](GameObject& go) {
+        if (auto* ai = go.GetComponent<AIPlayer>()) ai->OnActiveAI();
+    };
     FreeItem::hooks = {};
     FreeItem::hooks.playerTransform = PlayerTransform;
     FreeItem::hooks.onPickaxeEffect = On(&PlayerController::OnPickaxeItemEffect);
@@ -252,10 +260,12 @@ void Wire(const Parts& p) {
     if (p.background) {
         p.background->hooks.endClearAction = On(&PlayerController::EndClearAction);
         p.background->hooks.storeReview = On(&CustomReviewManager::StoreReview);
+        p.background->hooks.startCustomerCo = On(&CustomerManager::StartCustomerCo);
     }
     if (p.gems) {
         p.gems->hooks.endClearAction = On(&PlayerController::EndClearAction);
         p.gems->hooks.firstManagerSetOpen = On(&BackGroundManager::FirstManagerSetOpen);
+        p.gems->hooks.startCustomerCo = On(&CustomerManager::StartCustomerCo);
         p.gems->hooks.firstGemButtonOpen = On(&UIManager::FirstGemButtonOpen);
     }
     if (p.endingGem) p.endingGem->hooks.setEndingGem = On(&MineActiveManager::SetEndingGem);

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
 #include "game/collectibles/EndingGem.h"
@@ -46,7 +47,6 @@ namespace {
 using Wired = std::vector<std::pair<std::string, bool>>;
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
-// The customers and AI miners have no part in this scene and are not listed.
 Wired SceneHooks() {
     const AddSpeed* offer = nullptr;
     if (engine::GameObject* go = engine::World::current()->Find("AddSpeed"))
@@ -95,15 +95,20 @@ Wired SceneHooks() {
         {"GemManager.endClearAction", bool(GemManager::instance->hooks.endClearAction)},
         {"GemManager.firstManagerSetOpen", bool(GemManager::instance->hooks.firstManagerSetOpen)},
         {"GemManager.firstGemButtonOpen", bool(GemManager::instance->hooks.firstGemButtonOpen)},
+        {"GemManager.startCustomerCo", bool(GemManager::instance->hooks.startCustomerCo)},
         {"DiaManager.refreshDiaText", bool(DiaManager::instance->hooks.refreshDiaText)},
         {"BoneManager.setTouchStop", bool(BoneManager::instance->hooks.setTouchStop)},
         {"BackGroundManager.endClearAction",
          bool(BackGroundManager::instance->hooks.endClearAction)},
+        {"BackGroundManager.startCustomerCo",
+         bool(BackGroundManager::instance->hooks.startCustomerCo)},
         {"MineSet.playerTransform", bool(m.playerTransform)},
         {"MineSet.saveMineData", bool(m.saveMineData)},
         {"MineSet.playerBagClear", bool(m.playerBagClear)},
         {"MineSet.getBone", bool(m.getBone)},
         {"MineSet.spawnRewardObject", bool(m.spawnRewardObject)},
+        {"MineSet.isAIPlayer", bool(m.isAIPlayer)},
+        {"MineSet.onActiveAI", bool(m.onActiveAI)},
         {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
         {"ItemController.setMineInBag", bool(ItemController::instance->hooks.setMineInBag)},
         {"FreeItem.playerTransform", bool(FreeItem::hooks.playerTransform)},
@@ -163,6 +168,9 @@ Wired SceneHooks() {
         {"ADUiShow.isVideoIconShow", bool(ADUiShow::hooks.isVideoIconShow)},
         {"ShowInterstitialButton.isOppoChanel", bool(ShowInterstitialButton::hooks.isOppoChanel)},
         {"AddSpeed.plaqueInterval", offer && bool(offer->hooks.plaqueInterval)},
+        {"ResourceManager.AIPlayerPrefab",
+         engine::HasTemplate(ResourceManager::instance->AIPlayerPrefab)},
+        {"CustomerManager.instance", CustomerManager::instance != nullptr},
     };
 }
 
