@@ -381,7 +381,7 @@ std::string PlayerPrefs::DefaultDirectory() {
         return v ? v : "";
     };
     if (std::string dir = env("MINE_SAVE_DIR"); !dir.empty()) return dir;
-    // The XDG spec says a relative $XDG_DATA_HOME is invalid and is to be ignored.
+    // The XDG base directory rules say a relative $XDG_DATA_HOME is invalid and is to be ignored.
     if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
         return xdg + "/mine";
     std::string home = env("HOME");
