@@ -88,7 +88,9 @@ void CloseDb(State& s) {
 }
 
 // Runs SQL that returns no rows the caller needs.
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs a one-row, one-column query (a pragma) and gives its text.
 std::optional<std::string> QueryText(sqlite3* db, const char* sql, int* rcOut) {
@@ -166,7 +168,8 @@ std::optional<OpenError> LoadDb(sqlite3* db,
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot read the values");
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, 0)));
+        std::string key(keyText ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, 0)));
         const int type = sqlite3_column_int(st.stmt, 1);
         const int storage = sqlite3_column_type(st.stmt, 2);
         if (type == kTypeInt && storage == SQLITE_INTEGER) {
@@ -180,11 +183,12 @@ std::optional<OpenError> LoadDb(sqlite3* db,
             // SQLite stores a NaN as NULL.
             values[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
         } else if (type == kTypeString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-            const void* data = storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.stmt, 2))
-                                                      : sqlite3_column_blob(st.stmt, 2);
+            const void* data = storage == SQLITE_TEXT
+                                   ? static_cast<const void*>(sqlite3_column_text(st.stmt, 2))
+                                   : sqlite3_column_blob(st.stmt, 2);
             const int n = sqlite3_column_bytes(st.stmt, 2);
-            values[std::move(key)] =
-                std::string(data ? static_cast<const char*>(data) : "", static_cast<std::size_t>(n));
+            values[std::move(key)] = std::string(data ? static_cast<const char*>(data) : "",
+                                                 static_cast<std::size_t>(n));
         } else {
             return OpenError{"bad row for key \"" + key + "\" (type " + std::to_string(type) +
                              ", storage " + std::to_string(storage) + ")"};
@@ -198,7 +202,8 @@ std::optional<OpenError> OpenDb(const std::string& path, sqlite3** out,
                                 std::map<std::string, PlayerPrefs::Value, std::less<>>& values) {
     values.clear();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::optional<OpenError> error;
     if (rc != SQLITE_OK) {
         error = Fail(db, rc, "cannot open");
@@ -339,8 +344,8 @@ bool PlayerPrefs::Open(const std::string& directory) {
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec) {
-        Log::Error("PlayerPrefs: cannot create the directory \"" + directory + "\": " +
-                   ec.message() + "; keeping preferences in memory only");
+        Log::Error("PlayerPrefs: cannot create the directory \"" + directory +
+                   "\": " + ec.message() + "; keeping preferences in memory only");
         return false;
     }
     const std::string path = (fs::path(directory) / kFileName).string();
@@ -410,8 +415,12 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return GetAs<std::string>(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
@@ -468,7 +477,8 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
     std::lock_guard lock(s.mutex);
     std::vector<Entry> out;
     out.reserve(s.values.size());
-    for (const auto& [key, value] : s.values) out.push_back({key, value});
+    for (const auto& [key, value] : s.values)
+        out.push_back({key, value});
     return out;
 }
 
