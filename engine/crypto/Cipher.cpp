@@ -20,8 +20,8 @@ const unsigned char* Bytes(std::string_view s) {
 }
 
 bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
 }
 
 struct CtxFree {
@@ -84,7 +84,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     // two '=' and only at the very end.
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t pad = 0;
-    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=')
+        ++pad;
     const std::string_view body = text.substr(0, text.size() - pad);
     if (!std::all_of(body.begin(), body.end(), IsBase64Char)) return std::nullopt;
 

@@ -24,15 +24,19 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string_view Trim(std::string_view s) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
 WebResponse::Error Classify(CURLcode code) {
     switch (code) {
-        case CURLE_OK: return WebResponse::Error::None;
-        case CURLE_OPERATION_TIMEDOUT: return WebResponse::Error::Timeout;
+        case CURLE_OK:
+            return WebResponse::Error::None;
+        case CURLE_OPERATION_TIMEDOUT:
+            return WebResponse::Error::Timeout;
         // The other end could not be reached, or went away.
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -42,8 +46,10 @@ WebResponse::Error Classify(CURLcode code) {
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_FILE_COULDNT_READ_FILE: return WebResponse::Error::Connection;
-        default: return WebResponse::Error::Protocol;
+        case CURLE_FILE_COULDNT_READ_FILE:
+            return WebResponse::Error::Connection;
+        default:
+            return WebResponse::Error::Protocol;
     }
 }
 
@@ -175,7 +181,8 @@ WebRequests::WebRequests(World& /*world*/) : impl_(new Impl) {
 
 WebRequests::~WebRequests() {
     if (impl_->multi) {
-        for (auto& t : impl_->running) curl_multi_remove_handle(impl_->multi, t->easy);
+        for (auto& t : impl_->running)
+            curl_multi_remove_handle(impl_->multi, t->easy);
     }
     impl_->running.clear();
     impl_->ready.clear();
@@ -218,7 +225,8 @@ void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can decode
     curl_easy_setopt(e, CURLOPT_USERAGENT, "mine");
 
-    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) return failNow("curl_multi_add_handle failed");
+    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK)
+        return failNow("curl_multi_add_handle failed");
     impl_->running.push_back(std::move(t));
 }
 
@@ -238,7 +246,8 @@ void WebRequests::WaitAll(long maxMs) {
         if (left <= 0) return;
         if (impl_->ready.empty() && impl_->multi) {
             int fds = 0;
-            curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), &fds);
+            curl_multi_poll(impl_->multi, nullptr, 0,
+                            static_cast<int>(std::min<long long>(left, 100)), &fds);
         }
     }
 }

@@ -14,8 +14,8 @@ namespace engine {
 struct WebResponse {
     enum class Error { None, Connection, Protocol, Timeout };
     Error error = Error::None;
-    std::string errorText;            // curl's message when error != None
-    long status = 0;                  // HTTP status; 0 for file:// and failures
+    std::string errorText;  // curl's message when error != None
+    long status = 0;        // HTTP status; 0 for file:// and failures
     std::string body;
     // Response headers by name as received (last value wins); empty for file://.
     std::map<std::string, std::string> headers;

@@ -15,7 +15,8 @@ namespace {
 // Bytes 0x00..0x1f.
 std::string TestKey() {
     std::string key;
-    for (int i = 0; i < 32; ++i) key.push_back(static_cast<char>(i));
+    for (int i = 0; i < 32; ++i)
+        key.push_back(static_cast<char>(i));
     return key;
 }
 constexpr const char* kHexKey = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
@@ -53,11 +54,13 @@ std::optional<std::string> OpensslEncrypt(const std::string& plain) {
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
         std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         if (pclose(pipe) != 0) out.clear();
     }
     std::remove(name);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
     if (out.empty()) return std::nullopt;
     return out;
 }
@@ -73,7 +76,7 @@ TEST(Cipher, MatchesKnownOpensslOutput) {
 TEST(Cipher, MatchesOpensslCommandLine) {
     if (!OnPath("openssl")) GTEST_SKIP() << "openssl is not on PATH";
     for (const std::string& text : {std::string(kFox), std::string(""), std::string(kUtf8),
-                                   std::string(16, 'x'), std::string("\0\1\2", 3)}) {
+                                    std::string(16, 'x'), std::string("\0\1\2", 3)}) {
         const std::optional<std::string> expected = OpensslEncrypt(text);
         ASSERT_TRUE(expected) << "openssl enc failed";
         EXPECT_EQ(EncryptToBase64(TestKey(), text), *expected) << "text: " << text;
@@ -84,7 +87,8 @@ TEST(Cipher, RoundTripsEveryLengthAroundABlock) {
     const std::string key = TestKey();
     for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u}) {
         std::string plain;
-        for (std::size_t i = 0; i < n; ++i) plain.push_back(static_cast<char>(i * 37 + 11));
+        for (std::size_t i = 0; i < n; ++i)
+            plain.push_back(static_cast<char>(i * 37 + 11));
         const std::optional<std::string> cipher = AesEcbEncrypt(key, plain);
         ASSERT_TRUE(cipher);
         // PKCS#7 always adds 1..16 bytes.
@@ -102,8 +106,13 @@ TEST(Cipher, RoundTripsUtf8Text) {
 
 TEST(Cipher, Base64MatchesRfc4648Vectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Base64Encode(plain), encoded);
@@ -114,8 +123,9 @@ TEST(Cipher, Base64MatchesRfc4648Vectors) {
 }
 
 TEST(Cipher, InvalidBase64GivesEmpty) {
-    for (const char* bad : {"Zm9", "Zm9vY", "Zm9v!A==", "Zm 9v", "Zm9\n", " Zm9", "Zm9v\r\nZm9v", "Zg=a",
-                            "Z===", "====", "Zm=v", "=Zm9", "Zm9v====", "Zm-_", "Zg==Zg=="}) {
+    for (const char* bad :
+         {"Zm9", "Zm9vY", "Zm9v!A==", "Zm 9v", "Zm9\n", " Zm9", "Zm9v\r\nZm9v", "Zg=a",
+          "Z===", "====", "Zm=v", "=Zm9", "Zm9v====", "Zm-_", "Zg==Zg=="}) {
         EXPECT_FALSE(Base64Decode(bad)) << '"' << bad << '"';
         EXPECT_FALSE(DecryptFromBase64(TestKey(), bad)) << '"' << bad << '"';
     }

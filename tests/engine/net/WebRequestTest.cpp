@@ -67,7 +67,8 @@ public:
     }
     // The request head received (read after the request finished).
     std::string request() const {
-        while (!done_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!done_.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return request_;
     }
 
@@ -253,7 +254,8 @@ TEST(WebRequest, CallbackMayStartAnotherRequest) {
     auto& web = world.Get<WebRequests>();
     std::string second;
     web.Get(std::string("file://") + name, 1000, [&](const WebResponse&) {
-        web.Get(std::string("file://") + name, 1000, [&](const WebResponse& r) { second = r.body; });
+        web.Get(std::string("file://") + name, 1000,
+                [&](const WebResponse& r) { second = r.body; });
     });
     web.WaitAll(5000);
     std::remove(name);
@@ -267,7 +269,8 @@ TEST(WebRequest, DestroyingWithTransfersInFlightDropsThem) {
     bool called = false;
     {
         World world;
-        world.Get<WebRequests>().Get(server.url(), 5000, [&](const WebResponse&) { called = true; });
+        world.Get<WebRequests>().Get(server.url(), 5000,
+                                     [&](const WebResponse&) { called = true; });
         world.Step(1.0f / 60.0f);
     }
     EXPECT_FALSE(called);

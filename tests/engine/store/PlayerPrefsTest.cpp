@@ -47,13 +47,15 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 std::string Garbage(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng());
+    for (char& c : bytes)
+        c = static_cast<char>(rng());
     return bytes;
 }
 
 int ErrorLines() {
     int n = 0;
-    for (const LogLine& line : Log::Lines()) n += line.level == LogLevel::Error;
+    for (const LogLine& line : Log::Lines())
+        n += line.level == LogLevel::Error;
     return n;
 }
 
@@ -140,7 +142,8 @@ TEST_F(PlayerPrefsTest, ValuesSurviveSaveCloseOpen) {
     P::SetInt("int.max", std::numeric_limits<int>::max());
     P::SetInt("int.min", std::numeric_limits<int>::min());
     P::SetInt("zero", 0);
-    for (std::size_t i = 0; i < std::size(floats); ++i) P::SetFloat("f" + std::to_string(i), floats[i]);
+    for (std::size_t i = 0; i < std::size(floats); ++i)
+        P::SetFloat("f" + std::to_string(i), floats[i]);
     P::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     P::SetString("text", text);
     P::SetString("empty", "");
@@ -228,7 +231,8 @@ TEST_F(PlayerPrefsTest, DeleteKeyPersistsAfterSave) {
 TEST_F(PlayerPrefsTest, DeleteAllThenSaveClearsTheFile) {
     const std::string marker = "SECRET-MARKER-4f1c2e";
     ASSERT_TRUE(P::Open(dir_.string()));
-    for (int i = 0; i < 50; ++i) P::SetString("key" + std::to_string(i), marker + std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        P::SetString("key" + std::to_string(i), marker + std::to_string(i));
     P::Save();
     Reopen();
     ASSERT_EQ(P::All().size(), 50u);
@@ -265,7 +269,8 @@ TEST_F(PlayerPrefsTest, AllListsKeysSorted) {
     auto check = [] {
         const std::vector<P::Entry> all = P::All();
         std::vector<std::string> keys;
-        for (const auto& e : all) keys.push_back(e.key);
+        for (const auto& e : all)
+            keys.push_back(e.key);
         EXPECT_EQ(keys, (std::vector<std::string>{"A", "a", "aa", "b", "c"}));
         ASSERT_EQ(all.size(), 5u);
         EXPECT_EQ(all[1].value, P::Value(std::string("x")));
@@ -346,7 +351,8 @@ TEST_F(PlayerPrefsTest, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
 
 TEST_F(PlayerPrefsTest, DamagedPagesAreFoundAndMovedAside) {
     ASSERT_TRUE(P::Open(dir_.string()));
-    for (int i = 0; i < 200; ++i) P::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    for (int i = 0; i < 200; ++i)
+        P::SetString("key" + std::to_string(i), std::string(100, 'v'));
     P::Save();
     P::Close();
     // Keep the 100-byte header and the schema page, ruin the table's pages.
@@ -411,12 +417,16 @@ public:
         if (const char* v = std::getenv(name)) old_ = v;
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     void Set(const char* value) {
-        if (value) setenv(name_, value, 1);
-        else unsetenv(name_);
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -456,14 +466,17 @@ void WriteGeneration(int g, bool clearing) {
     P::SetFloat("tenth", static_cast<float>(g) * 0.1f);
     P::SetString("big", std::string(3000, static_cast<char>('a' + g % 26)) + std::to_string(g));
     P::SetInt("k" + std::to_string(g % 8), g);
-    if (g % 2) P::SetInt("odd", g);
-    else P::DeleteKey("odd");
+    if (g % 2)
+        P::SetInt("odd", g);
+    else
+        P::DeleteKey("odd");
     P::Save();
 }
 
 void ExpectGeneration(int g) {
     std::vector<std::string> keys;
-    for (const auto& e : P::All()) keys.push_back(e.key);
+    for (const auto& e : P::All())
+        keys.push_back(e.key);
     if (g == 0) {
         EXPECT_TRUE(keys.empty());
         return;
@@ -471,16 +484,19 @@ void ExpectGeneration(int g) {
     const int clearedAt = P::GetInt("cleared-at", 0);
     EXPECT_LE(clearedAt, g);
     std::map<std::string, int> recent;  // the k-keys generation g must hold
-    for (int h = std::max({1, g - 7, clearedAt}); h <= g; ++h) recent["k" + std::to_string(h % 8)] = h;
+    for (int h = std::max({1, g - 7, clearedAt}); h <= g; ++h)
+        recent["k" + std::to_string(h % 8)] = h;
     std::vector<std::string> expected = {"big"};
     if (clearedAt > 0) expected.push_back("cleared-at");
     expected.push_back("gen");
-    for (const auto& [key, h] : recent) expected.push_back(key);
+    for (const auto& [key, h] : recent)
+        expected.push_back(key);
     if (g % 2) expected.push_back("odd");
     expected.push_back("seven");
     expected.push_back("tenth");
     EXPECT_EQ(keys, expected) << "generation " << g;
-    for (const auto& [key, h] : recent) EXPECT_EQ(P::GetInt(key), h) << key;
+    for (const auto& [key, h] : recent)
+        EXPECT_EQ(P::GetInt(key), h) << key;
     EXPECT_EQ(P::GetInt("seven"), g * 7);
     EXPECT_EQ(Bits(P::GetFloat("tenth")), Bits(static_cast<float>(g) * 0.1f));
     EXPECT_EQ(P::GetString("big"),
