@@ -1,7 +1,6 @@
 #include "game/collectibles/CollectiblesArt.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -9,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/GemArt.h"
 #include "game/collectibles/Bone.h"
 #include "game/collectibles/BoneCase.h"
 #include "game/collectibles/EndingGem.h"
@@ -19,13 +19,6 @@ namespace {
 
 using engine::Vec3;
 using engine::Vec4;
-
-// Bright cheerful tints, one after another around the display.
-constexpr Vec4 kGemTints[] = {
-    {0.95f, 0.20f, 0.30f, 1.0f}, {0.20f, 0.55f, 0.95f, 1.0f}, {0.25f, 0.85f, 0.40f, 1.0f},
-    {0.98f, 0.80f, 0.15f, 1.0f}, {0.70f, 0.30f, 0.95f, 1.0f}, {0.15f, 0.90f, 0.90f, 1.0f},
-    {1.00f, 0.50f, 0.15f, 1.0f}, {0.95f, 0.45f, 0.75f, 1.0f},
-};
 
 void AddTriangle(engine::Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec4 color) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -47,43 +40,12 @@ engine::GameObject* MeshObject(engine::World& world, const std::string& name,
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> MakeGemMesh(int index) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = "Gem" + std::to_string(index);
-    const int sides = 3 + index % 6;
-    const float radius = 0.5f - 0.04f * static_cast<float>(index % 3);
-    const float top = 0.25f + 0.1f * static_cast<float>(index % 4);
-    const float bottom = -0.45f - 0.05f * static_cast<float>((index / 4) % 3);
-    const Vec4 tint = kGemTints[index % 8];
-    const Vec4 shade{tint.r * 0.75f, tint.g * 0.75f, tint.b * 0.75f, 1.0f};
-    const Vec3 apexTop{0.0f, top, 0.0f};
-    const Vec3 apexBottom{0.0f, bottom, 0.0f};
-    for (int i = 0; i < sides; ++i) {
-        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / sides;
-        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / sides;
-        const Vec3 p0{radius * std::cos(a0), 0.0f, radius * std::sin(a0)};
-        const Vec3 p1{radius * std::cos(a1), 0.0f, radius * std::sin(a1)};
-        // Counter-clockwise seen from outside (the world is left-handed).
-        AddTriangle(*mesh, apexTop, p0, p1, i % 2 ? tint : shade);
-        AddTriangle(*mesh, apexBottom, p1, p0, i % 2 ? shade : tint);
-    }
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
-std::vector<std::shared_ptr<engine::Mesh>> MakeGemMeshes(int count) {
-    std::vector<std::shared_ptr<engine::Mesh>> meshes;
-    for (int i = 0; i < count; ++i)
-        meshes.push_back(MakeGemMesh(i));
-    return meshes;
-}
-
 std::shared_ptr<engine::Mesh> MakeBox(Vec3 size, Vec4 color) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "Box";
     const Vec3 h = size * 0.5f;
-    // Each face: its outward axis and two in-plane axes; wound counter-clockwise seen from
-    // outside in the left-handed world, as the terrain is seen from above.
+    // Each face: its outward axis and two in-plane axes; wound as every engine mesh is, so
+    // that cross(b − a, c − a) of each triangle points out of the box.
     const Vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& f : n) {
         const Vec3 u = std::abs(f.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
@@ -91,8 +53,8 @@ std::shared_ptr<engine::Mesh> MakeBox(Vec3 size, Vec4 color) {
         const Vec3 c = f * h;
         const Vec3 du = u * h, dv = v * h;
         const Vec3 a = c - du - dv, b = c + du - dv, d = c + du + dv, e = c - du + dv;
-        AddTriangle(*mesh, a, d, b, color);
-        AddTriangle(*mesh, a, e, d, color);
+        AddTriangle(*mesh, a, b, d, color);
+        AddTriangle(*mesh, a, d, e, color);
     }
     mesh->RecalculateNormals();
     return mesh;
@@ -111,8 +73,9 @@ engine::GameObject* BuildGemDisplay(engine::World& world, engine::Transform* par
             {1.6f * static_cast<float>(i % 5), 0.0f, 1.6f * static_cast<float>(i / 5)});
         // Child 0 is the gem; the pedestal under it comes second.
         engine::GameObject* gem =
-            MeshObject(world, "Gem", &place->transform(), MakeGemMesh(i), unlitGem);
-        gem->transform().SetLocalPosition({0.0f, 1.1f, 0.0f});
+            MeshObject(world, "Gem", &place->transform(), art::GemMesh(i), unlitGem);
+        // Standing on its point just above the pedestal.
+        gem->transform().SetLocalPosition({0.0f, 0.65f, 0.0f});
         engine::GameObject* stand =
             MeshObject(world, "Pedestal", &place->transform(), pedestal, pedestalMat);
         stand->transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
@@ -123,7 +86,7 @@ engine::GameObject* BuildGemDisplay(engine::World& world, engine::Transform* par
 engine::GameObject* BuildEndingGem(engine::World& world, engine::Transform& manager,
                                    std::shared_ptr<engine::Material> material) {
     engine::GameObject* gem =
-        MeshObject(world, "EndingGem", &manager, MakeGemMesh(0), std::move(material));
+        MeshObject(world, "EndingGem", &manager, art::GemMesh(0), std::move(material));
     gem->AddComponent<EndingGem>();
     gem->SetActive(false);
     return gem;

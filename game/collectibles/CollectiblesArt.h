@@ -1,7 +1,7 @@
-// The look and the object trees of the collectibles, made in code: twenty low-poly gem
-// shapes, the gem display, the bone cases, a fossil bone and the flying diamond icon. Each
-// builder makes exactly the child order its component expects; where the trees go in the
-// scene is the scene's choice (positions are passed in).
+// The look and the object trees of the collectibles, made in code: the gem display (its
+// gems the art kit's twenty cuts), the bone cases, a fossil bone and the flying diamond
+// icon. Each builder makes exactly the child order its component expects; where the trees
+// go in the scene is the scene's choice (positions are passed in).
 #pragma once
 
 #include <memory>
@@ -22,10 +22,6 @@ namespace CollectiblesArt {
 
 inline constexpr const char* kDiaImageTemplate = "DiaImage";
 
-// Gem shape `index` (0..19): a faceted double pyramid of 3 to 8 sides, its proportions and
-// tint varying with the index. About 1 unit across.
-std::shared_ptr<engine::Mesh> MakeGemMesh(int index);
-std::vector<std::shared_ptr<engine::Mesh>> MakeGemMeshes(int count = 20);
 // An axis-aligned box of `size` centred on the origin, tinted `color`.
 std::shared_ptr<engine::Mesh> MakeBox(engine::Vec3 size, engine::Vec4 color);
 

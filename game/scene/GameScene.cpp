@@ -87,7 +87,7 @@ void FillResources(ResourceManager& res) {
     res.FloorTextures = art::FloorTextures();
     res.DiaImage = CollectiblesArt::kDiaImageTemplate;
     res.GemMat = art::CollectedGemMaterial();
-    res.GemMeshes = CollectiblesArt::MakeGemMeshes();
+    res.GemMeshes = art::GemMeshes();
     res.BoneMats = art::BoneMaterials();
     res.RVIcons.clear();
     for (RVType t : {RVType::Sell, RVType::PickaxeSize, RVType::BagSize}) {

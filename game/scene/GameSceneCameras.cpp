@@ -57,8 +57,12 @@ Cameras BuildCameras(engine::World& world, const CameraTargets& targets) {
     // Close behind the miner, so that it stands above the upgrade panel.
     c.upgrade =
         View(world, "UpgradeCam", Vec3(0.0f, 7.5f, -7.0f), 55.0f, 50.0f, targets.miner, false);
+    // Cut to, not blended: the clear walk starts as this view goes live and moves the miner
+    // by tens of units within the first half second, so a blend from the old view's fixed
+    // pose would leave the miner off-screen until it ended.
     c.ending =
         View(world, "EndingCam", Vec3(0.0f, 9.0f, -11.0f), 35.0f, 55.0f, targets.miner, false);
+    c.ending->GetComponent<VirtualCamera>()->blendInTime = 0.0f;
     // Moved along z by the game manager to look at the end bridge as it slides in.
     c.bridge = View(world, "BridgeCam", Vec3(0.0f, 15.0f, 10.0f), 38.0f, 55.0f, nullptr, false);
 

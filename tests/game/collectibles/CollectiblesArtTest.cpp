@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,28 +11,22 @@
 
 namespace {
 
-// Every triangle wound the way the terrain is wound seen from above: counter-clockwise
-// seen from outside in the left-handed world.
+// Every triangle wound as the renderer culls and the normals are made: cross(b − a, c − a)
+// pointing away from the middle, its stored normals too. Inside out, the far faces show
+// through unlit.
 void ExpectWoundOutside(const engine::Mesh& m) {
     const engine::Vec3 centre = m.bounds().center;
+    ASSERT_EQ(m.normals.size(), m.positions.size()) << m.name;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         const engine::Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
                            c = m.positions[m.indices[i + 2]];
         const engine::Vec3 out = (a + b + c) / 3.0f - centre;
-        EXPECT_LT(glm::dot(glm::cross(b - a, c - a), out), 0.0f) << m.name << " " << i / 3;
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), out), 0.0f) << m.name << " " << i / 3;
+        EXPECT_GT(glm::dot(m.normals[m.indices[i]], out), 0.0f) << m.name << " " << i / 3;
     }
 }
 
-TEST(CollectiblesArtTest, GemShapesAndBoxesAreClosedAndWoundOutward) {
-    const auto gems = CollectiblesArt::MakeGemMeshes();
-    ASSERT_EQ(gems.size(), 20u);
-    std::set<std::size_t> triangleCounts;
-    for (const auto& g : gems) {
-        ExpectWoundOutside(*g);
-        EXPECT_EQ(g->colors.size(), g->positions.size());
-        triangleCounts.insert(g->indices.size() / 3);
-    }
-    EXPECT_EQ(triangleCounts.size(), 6u);  // 3 to 8 sides
+TEST(CollectiblesArtTest, BoxesAreClosedAndWoundOutward) {
     const auto box = CollectiblesArt::MakeBox({1.0f, 2.0f, 3.0f}, engine::Vec4(1.0f));
     EXPECT_EQ(box->indices.size(), 36u);
     EXPECT_EQ(box->bounds().size, engine::Vec3(1.0f, 2.0f, 3.0f));

@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/GemArt.h"
 #include "game/collectibles/Bone.h"
 #include "game/collectibles/BoneCase.h"
 #include "game/collectibles/BoneManager.h"
@@ -65,7 +66,7 @@ protected:
         res_->DiaImage = "DiaImage";
         res_->GemMat = Mat("gem lit");
         res_->BoneMats = {Mat("bone off"), Mat("bone lit")};
-        res_->GemMeshes = CollectiblesArt::MakeGemMeshes();
+        res_->GemMeshes = art::GemMeshes();
 
         gm_ = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm_->_mainCam = w.CreateGameObject("MainCam");

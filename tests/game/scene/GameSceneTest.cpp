@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/art/MeshBuilder.h"
 #include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
@@ -447,6 +450,62 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     EXPECT_EQ(lit->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial,
               ResourceManager::instance->GemMat);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.5f);
+}
+
+TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
+    Build();
+    Step(3);
+    const std::vector<MineSet*> veins = StageVeins(*world);
+    ASSERT_FALSE(veins.empty());
+    for (std::size_t i = 0; i + 1 < veins.size(); ++i)
+        veins[i]->AttackMine(999999, MinerPos(), true);
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance->isClear(); }, 60 * 40));
+    Seconds(2.5f);
+    MineSet* ending = veins.back();
+    const engine::Vec3 at = ending->transform().position();
+    ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, at.z - 0.9f), 0.3f, 60 * 30));
+
+    // The ending view is on from the stage clear until the gem flies off: the whole walk.
+    engine::GameObject* endingCam = GameManager::instance->_endingCam.get();
+    const engine::Transform& gem = GemManager::instance->endingGem()->transform();
+    int walkFrames = 0, offScreen = 0;
+    watch = [&] {
+        if (!endingCam->activeSelf()) return;
+        ++walkFrames;
+        const engine::Camera* cam = engine::Camera::main();
+        for (engine::Vec3 p : {MinerPos(), gem.position()}) {
+            const engine::Vec3 s = cam->WorldToScreenPoint(p);
+            const bool inside = s.z > 0.0f && s.x >= 0.0f && s.x <= engine::Screen::width &&
+                                s.y >= 0.0f && s.y <= engine::Screen::height;
+            if (!inside && offScreen++ < 3)
+                ADD_FAILURE() << "frame " << walkFrames << ": (" << p.x << ", " << p.y << ", "
+                              << p.z << ") at screen (" << s.x << ", " << s.y << ", " << s.z << ")";
+        }
+    };
+    ASSERT_TRUE(StepUntil([&] { return walkFrames > 0 && !endingCam->activeSelf(); }, 60 * 30));
+    watch = nullptr;
+    EXPECT_GE(walkFrames, 110);  // 0.2 s + 0.2 s + 1.56 s of walking
+    EXPECT_EQ(offScreen, 0);
+    EXPECT_NEAR(MinerPos().z, 0.0f, 0.01f);
+}
+
+TEST_F(GameSceneTest, EveryGemShownIsAClosedSolidWoundOutward) {
+    Build();
+    Step(2);
+    std::vector<std::shared_ptr<engine::Mesh>> shown = ResourceManager::instance->GemMeshes;
+    ASSERT_EQ(shown.size(), 20u);
+    shown.push_back(
+        GemManager::instance->endingGem()->GetComponent<engine::MeshFilter>()->sharedMesh);
+    for (engine::Transform* place : GemManager::instance->_gemSet->transform().children())
+        shown.push_back(
+            place->GetChild(0)->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_NE(shown[i], nullptr) << i;
+        const art::MeshCheck check = art::CheckMesh(*shown[i]);
+        EXPECT_TRUE(check.closed) << i;
+        // Inside out, the far faces show through unlit: a flat coloured outline.
+        EXPECT_GT(check.volume, 0.0f) << i;
+    }
 }
 
 namespace {
