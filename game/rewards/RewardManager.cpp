@@ -25,20 +25,6 @@ using engine::Vec3;
 
 namespace {
 
-// The boost's rewarded video; None for the skate, which is never sold here.
-ADName Placement(RVType type) {
-    switch (type) {
-        case RVType::Sell:
-            return ADName::gift_mfzs;
-        case RVType::PickaxeSize:
-            return ADName::dj_mfzs;
-        case RVType::BagSize:
-            return ADName::mission_mfzs;
-        default:
-            return ADName::None;
-    }
-}
-
 const char* BuffName(RVType type) {
     switch (type) {
         case RVType::Sell:
@@ -128,7 +114,7 @@ void RewardManager::OnReward(RVType type) {
     if (!IsTimedBoost(type)) return;
     // The SDK may answer after this scene is gone.
     engine::Ref<RewardManager> self(this);
-    AD::OpenVideo(Placement(type), [self, type] {
+    AD::OpenVideo(BoostPlacement(type), [self, type] {
         if (self) self->Grant(type);
     });
 }

@@ -26,20 +26,6 @@ using namespace engine;
 
 namespace {
 
-// The rewarded-video placement of each timed boost.
-ADName BoostPlacement(RVType type) {
-    switch (type) {
-        case RVType::Sell:
-            return ADName::gift_mfzs;
-        case RVType::PickaxeSize:
-            return ADName::dj_mfzs;
-        case RVType::BagSize:
-            return ADName::mission_mfzs;
-        default:
-            return ADName::None;
-    }
-}
-
 void SetIndicator(Button* b, bool shown) {
     if (b && b->transform().childCount() > 0)
         b->transform().GetChild(0)->gameObject().SetActive(shown);

@@ -1,61 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/PngReader.h"
+#include "support/RunMine.h"
 
-namespace {
-
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-// Runs the game binary through the shell with `env` in front, stdout and stderr together.
-Result RunMine(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " '" + std::string(MINE_BINARY) + "' " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe))
-        r.output += buf.data();
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::filesystem::path TempDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
+using testsupport::FreshDir;
+using testsupport::MineResult;
+using testsupport::RunMine;
 
 TEST(Main, WithNoDisplayItSaysHowToRunHeadlessAndFails) {
-    const auto dir = TempDir("mine-main-nodisplay");
-    const Result r = RunMine("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-                             "--save-dir '" + dir.string() + "' --frames 2");
+    const auto dir = FreshDir("mine-main-nodisplay");
+    const MineResult r = RunMine("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                 "--save-dir '" + dir.string() + "' --frames 2");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.output;
 }
 
 TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
-    const auto dir = TempDir("mine-main-shot");
+    const auto dir = FreshDir("mine-main-shot");
     const auto shot = dir / "shot.png";
     // The software GL driver leaks a few bytes at exit from a library SDL has unloaded by
     // then, so the leak cannot be suppressed by its name; the headless run below keeps
     // the leak check on the program's own code.
-    const Result r = RunMine(
+    const MineResult r = RunMine(
         "env -u DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
         "--save-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames 5");
     ASSERT_EQ(r.code, 0) << r.output;
@@ -75,7 +47,7 @@ TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
 }
 
 TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
-    const auto dir = TempDir("mine-main-sound");
+    const auto dir = FreshDir("mine-main-sound");
     const std::string save = "--save-dir '" + dir.string() + "'";
     const auto count = [](const std::string& text, const std::string& what) {
         int n = 0;
@@ -83,13 +55,13 @@ TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
             ++n;
         return n;
     };
-    const Result headless =
+    const MineResult headless =
         RunMine("env -u DISPLAY ALSOFT_DRIVERS=null", save + " --headless --frames 5");
     ASSERT_EQ(headless.code, 0) << headless.output;
     EXPECT_EQ(count(headless.output, "Audio: sound is off; playing silently"), 1)
         << headless.output;
 
-    const Result noDevice = RunMine(
+    const MineResult noDevice = RunMine(
         "env -u DISPLAY SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0",
         save + " --frames 5");
     ASSERT_EQ(noDevice.code, 0) << noDevice.output;
@@ -97,11 +69,11 @@ TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
 }
 
 TEST(Main, HeadlessRunsItsFramesWithoutAnyDisplayAndBadOptionsFail) {
-    const auto dir = TempDir("mine-main-headless");
+    const auto dir = FreshDir("mine-main-headless");
     const std::string save = "--save-dir '" + dir.string() + "'";
     EXPECT_EQ(RunMine("env -u DISPLAY -u SDL_VIDEODRIVER", save + " --headless --frames 30").code,
               0);
-    const Result bad = RunMine("", save + " --frames zero");
+    const MineResult bad = RunMine("", save + " --frames zero");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.output.find("usage:"), std::string::npos) << bad.output;
 }

@@ -21,28 +21,12 @@
 #include "game/scene/GameScene.h"
 #include "game/services/AD.h"
 #include "sdk/RecordingSdk.h"
+#include "support/HeadlessGame.h"
 #include "support/TempStore.h"
 
 class GameSceneTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        wasSoundOff_ = engine::Audio::soundOff();
-        engine::Audio::SetSoundOff(true);
-        engine::Random::InitState(5);
-        Nuvo::Sdk::Set(std::make_unique<Nuvo::RecordingSdk>());
-        AD::ResetState();
-    }
-    void TearDown() override {
-        world.reset();
-        Nuvo::Sdk::Set(nullptr);
-        AD::ResetState();
-        engine::Audio::SetSoundOff(wasSoundOff_);
-        engine::Log::SetStderr(true);
-    }
+    void TearDown() override { world.reset(); }
 
     void Build() {
         world.reset();
@@ -101,5 +85,5 @@ protected:
     std::function<void()> watch;
 
 private:
-    bool wasSoundOff_ = false;
+    testsupport::HeadlessGame env_{5};
 };

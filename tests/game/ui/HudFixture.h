@@ -29,32 +29,12 @@
 #include "game/ui/UIManager.h"
 #include "game/util/CoroutinesMng.h"
 #include "sdk/RecordingSdk.h"
+#include "support/HeadlessGame.h"
 #include "support/TempStore.h"
 
 class HudTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        wasSoundOff_ = engine::Audio::soundOff();
-        engine::Audio::SetSoundOff(true);
-        engine::Random::InitState(11);
-        auto sdk = std::make_unique<Nuvo::RecordingSdk>();
-        sdk_ = sdk.get();
-        Nuvo::Sdk::Set(std::move(sdk));
-        AD::ResetState();
-    }
-    void TearDown() override {
-        world_.reset();
-        Nuvo::Sdk::Set(nullptr);
-        AD::ResetState();
-        engine::Audio::SetSoundOff(wasSoundOff_);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        engine::Log::SetStderr(true);
-    }
+    void TearDown() override { world_.reset(); }
 
     UIManager& Build() {
         world_.reset();
@@ -132,9 +112,9 @@ protected:
                            [&](const auto& e) { return e.id == id; });
     }
 
+    testsupport::HeadlessGame env_{11};
     TempStore store_;
-    bool wasSoundOff_ = false;
-    Nuvo::RecordingSdk* sdk_ = nullptr;
+    Nuvo::RecordingSdk* sdk_ = &env_.sdk();
     std::unique_ptr<engine::World> world_;
     std::shared_ptr<engine::ScriptedInputSource> script_;
     DataManager* dm_ = nullptr;
