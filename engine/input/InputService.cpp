@@ -70,7 +70,13 @@ void InputService::Press(int id, Vec2 position) {
         Move(id, position);
         return;
     }
-    if (!multiTouch_ && !held_.empty()) return;
+    if (!multiTouch_ && (!held_.empty() || !ignored_.empty())) {
+        // Single touch: a finger that joins another one is not there until it lifts, and
+        // while it stays on the screen no later finger is there either.
+        if (std::find(ignored_.begin(), ignored_.end(), id) == ignored_.end())
+            ignored_.push_back(id);
+        return;
+    }
     held_.push_back({id, position, position, true});
     if (!primaryId_) {
         primaryId_ = id;
@@ -87,11 +93,14 @@ void InputService::Move(int id, Vec2 position) {
         if (primaryId_ == id) pointerPosition_ = position;
         return;
     }
-    // A mouse moving with no button held still moves the pointer.
-    if (id == InputEvent::kMousePointerId && !primaryId_) pointerPosition_ = position;
+    // A mouse moving with no button held still moves the pointer; an ignored one does not.
+    if (id == InputEvent::kMousePointerId && !primaryId_ &&
+        std::find(ignored_.begin(), ignored_.end(), id) == ignored_.end())
+        pointerPosition_ = position;
 }
 
 void InputService::Release(int id, Vec2 position, bool canceled) {
+    std::erase(ignored_, id);
     auto it = std::find_if(held_.begin(), held_.end(), [id](const Held& h) { return h.id == id; });
     if (it == held_.end()) return;
     if (id >= 0) {
@@ -108,6 +117,7 @@ void InputService::Release(int id, Vec2 position, bool canceled) {
 }
 
 void InputService::CancelAll() {
+    ignored_.clear();
     // Primary last, so its up edge is the frame's final word.
     std::vector<Held> held = held_;
     std::stable_partition(held.begin(), held.end(),

@@ -4,7 +4,9 @@
 // The pointer is the mouse or the first finger: the first pointer to go down while none is
 // held, until it goes up. Its edges hold for exactly the frame they happened in; a press and
 // release inside one frame reports both edges and no hold. With multi-touch off (the game's
-// setting) a pointer that goes down while another is held is ignored until it goes up.
+// setting) a pointer that goes down while another is held is ignored until it goes up, and
+// so is every pointer that goes down while an ignored one is still held: the screen must
+// be clear before a new pointer counts.
 // A cancel releases every pointer and key: the pointer reports going up, flagged canceled,
 // so that a press on a button ends without a tap.
 #pragma once
@@ -87,6 +89,7 @@ private:
     bool multiTouch_ = true;
 
     std::vector<Held> held_;          // in the order they went down
+    std::vector<int> ignored_;        // held, but ignored with multi-touch off
     std::vector<Touch> releasedNow_;  // fingers that went up this frame
     std::optional<int> primaryId_;
     Vec2 pointerPosition_{0.0f};

@@ -81,7 +81,8 @@ bool AIPlayer::SearchingMine() {
         for (engine::Collider* c :
              engine::Physics::OverlapSphere(here, static_cast<float>(radius), _mask)) {
             auto* set = c->gameObject().GetComponent<MineSet>();
-            if (!set) continue;
+            // The ending vein finishes the stage: it is the player's to mine.
+            if (!set || set->IsEndingSet) continue;
             const float d = glm::distance(c->transform().position(), here);
             if (!nearest || d < best) {
                 nearest = set;

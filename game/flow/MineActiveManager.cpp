@@ -118,6 +118,9 @@ void MineActiveManager::InitAI(int aiNum) {
     for (int i = 0; i < _childMineCount; ++i) {
         engine::Transform* top = TopBlock(i);
         if (!Vein(i)->activeSelf() || !top || top->childCount() > 0) continue;
+        // The ending vein carries the ending gem and is never mined by an AI miner.
+        if (const MineSet* set = Vein(i)->GetComponent<MineSet>(); set && set->IsEndingSet)
+            continue;
         eligible += 1;
         if (eligible < aiNum) continue;
         engine::GameObject* ai = world().Instantiate(res->AIPlayerPrefab, top->position(),

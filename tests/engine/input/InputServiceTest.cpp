@@ -80,6 +80,31 @@ TEST_F(InputServiceTest, WithMultiTouchOffASecondFingerIsIgnoredUntilItLifts) {
     EXPECT_EQ(input().pointerPosition(), Vec2(700, 700));
 }
 
+TEST_F(InputServiceTest, WithMultiTouchOffAFingerDownWhileAnIgnoredOneIsHeldIsIgnoredToo) {
+    input().SetMultiTouchEnabled(false);
+    script->PointerDown(1, {10, 10}, 0);
+    script->PointerDown(2, {500, 500}, 1);
+    script->PointerUp(3, {10, 10}, 0);
+    script->PointerDown(4, {700, 700}, 2);  // finger 1 is still on the screen
+    script->PointerMove(5, {700, 900}, 2);
+    script->PointerUp(6, {700, 900}, 2);
+    script->PointerUp(7, {500, 500}, 1);
+    script->PointerDown(8, {300, 300}, 2);  // the screen was clear
+    StepTo(3);
+    EXPECT_TRUE(input().pointerWentUp());
+    for (int f = 4; f <= 7; ++f) {
+        StepTo(f);
+        EXPECT_FALSE(input().pointerWentDown()) << f;
+        EXPECT_FALSE(input().pointerHeld()) << f;
+        EXPECT_FALSE(input().pointerWentUp()) << f;
+        EXPECT_TRUE(input().touches().empty()) << f;
+        EXPECT_EQ(input().pointerPosition(), Vec2(10, 10)) << f;
+    }
+    StepTo(8);
+    EXPECT_TRUE(input().pointerWentDown());
+    EXPECT_EQ(input().pointerPosition(), Vec2(300, 300));
+}
+
 TEST_F(InputServiceTest, WithMultiTouchOnThePointerIsTheFirstFingerAndTouchesListBoth) {
     script->PointerDown(1, {10, 10}, 0);
     script->PointerDown(2, {500, 500}, 1);

@@ -128,6 +128,24 @@ TEST_F(AIPlayerTest, AMinerWithNoVeinWithinNinetyNineUnitsIdlesWhereItLanded) {
     EXPECT_EQ(far->mineCount(), 0);
 }
 
+TEST_F(AIPlayerTest, AMinerLeavesTheEndingVeinToThePlayer) {
+    MineSet* home = MakeVein(Vec3(0, 0, 6));
+    MineSet* ending = MakeVein(Vec3(1.2f, 0, 6), 9, true);
+    MineSet* other = MakeVein(Vec3(-6, 0, 6));
+    AIPlayer* ai = BuryAI(home);
+    Frames(1);
+    MineOut(home);
+    Seconds(0.3f);
+    // The ending vein stands right beside it; the miner walks past it to the regular one.
+    EXPECT_EQ(ai->targetMineSet(), &other->gameObject());
+    MineOut(other);
+    ASSERT_GE(StepUntil([&] { return StateOf(*ai) == "Idle"; }, 60 * 5), 0);
+    EXPECT_NE(ai->targetMineSet(), &ending->gameObject());
+    Seconds(3.0f);
+    EXPECT_TRUE(ending->gameObject().activeSelf());
+    EXPECT_EQ(ending->mineCount(), 0);
+}
+
 TEST_F(AIPlayerTest, ResettingTheStagesAIRemovesEveryFreedMiner) {
     MineSet* a = MakeVein(Vec3(0, 0, 6));
     MineSet* b = MakeVein(Vec3(-6, 0, 6));

@@ -125,13 +125,13 @@ TEST_F(MineActiveManagerTest, TheMinerGoesOnlyOnAnEligibleVeinThatExists) {
         world->Destroy(&Top(stage, placed).GetChild(0)->gameObject());
     Frames(1);
     ASSERT_EQ(AIVein(stage), -1);
-    // Vein 1 is off; an item stands on vein 3.
+    // Vein 1 is off; an item stands on vein 3; vein 7, the ending vein, is never a place.
     world->CreateGameObject("Item", &Top(stage, 3));
 
     const struct {
         int aiNum;
         int vein;
-    } cases[] = {{0, -1}, {1, 0}, {2, 2}, {3, 4}, {6, 7}, {7, -1}, {40, -1}};
+    } cases[] = {{0, -1}, {1, 0}, {2, 2}, {3, 4}, {5, 6}, {6, -1}, {7, -1}, {40, -1}};
     for (const auto& c : cases) {
         stage->InitAI(c.aiNum);
         EXPECT_EQ(AIVein(stage), c.vein) << c.aiNum;
