@@ -12,7 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/SdlHaptics.h"
 #include "engine/platform/SdlInputSource.h"
 #include "engine/render/Renderer.h"
 #include "game/economy/DataManager.h"
@@ -70,6 +72,14 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
         sdk.onExit = [&exitAsked] { exitAsked = true; };
         Nuvo::Sdk::Set(std::make_unique<Nuvo::LocalSdk>(std::move(sdk)));
     }
+
+    // A window plays the haptic feedback on the device's vibrator or a gamepad's rumble.
+    struct HapticsScope {
+        explicit HapticsScope(bool on) {
+            if (on) engine::Haptics::SetBackend(std::make_unique<engine::SdlHaptics>());
+        }
+        ~HapticsScope() { engine::Haptics::SetBackend(nullptr); }
+    } haptics(platform != nullptr);
 
     engine::World world;
     engine::Renderer* renderer = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Haptics.h"
 
 namespace engine {
 
@@ -121,6 +122,12 @@ void Platform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             minimized_ = false;
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Haptics::DevicesChanged();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -89,7 +89,13 @@ void BoneManager::GetBone() {
         return;
     }
     bone->MarkFreed();
+    const bool wasComplete = CheckCollect();
     _currentBoneData[static_cast<std::size_t>(index)] = 1;
+    const bool completes = !wasComplete && CheckCollect();
+    // The case's diamonds are earned with the flag that completes it, in the same flush,
+    // though the counter shows them only as they fly in after the bone has landed.
+    if (completes && DataManager::instance)
+        DataManager::instance->CreditDiaInFlight(DiaManager::kBoneCollectDia);
     Save();
     if (AudioManager::instance) AudioManager::instance->PlayGetGemSound();
     if (hooks.setTouchStop) hooks.setTouchStop(true);
@@ -105,28 +111,29 @@ void BoneManager::GetBone() {
     engine::Ref<BoneManager> self(this);
     engine::DoMoveY(t, kRiseY, kRiseSeconds)
         ->SetEase(engine::Ease::InSine)
-        ->OnComplete([boneRef, self, index] {
+        ->OnComplete([boneRef, self, index, completes] {
             if (!boneRef) return;
             engine::Transform& bt = boneRef->transform();
             if (ParticleManager::instance)
                 ParticleManager::instance->SpawnBoneGetEffect(bt.position());
             engine::DoScaleZ(bt, kPopScaleZ, kPopSeconds)
                 ->SetEase(engine::Ease::OutBounce)
-                ->OnComplete([boneRef, self, index] {
+                ->OnComplete([boneRef, self, index, completes] {
                     if (!boneRef) return;
                     engine::DoRotate(boneRef->transform(), engine::Vec3(0.0f), kStraightenSeconds)
                         ->SetEase(engine::Ease::InSine)
-                        ->OnComplete([boneRef, self, index] {
+                        ->OnComplete([boneRef, self, index, completes] {
                             if (!boneRef || !self) return;
                             engine::Transform* f = boneRef->transform().GetChild(0);
-                            self->PlaceBone(boneRef, f ? &f->gameObject() : nullptr, index);
+                            self->PlaceBone(boneRef, f ? &f->gameObject() : nullptr, index,
+                                            completes);
                         });
                 });
         });
 }
 
 void BoneManager::PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil,
-                            int index) {
+                            int index, bool completes) {
     std::erase(StageBoneList, bone);
     BoneCase* boneCase = GetCase(CurrentCaseIndex());
     if (!fossil || !boneCase) return;
@@ -136,10 +143,12 @@ void BoneManager::PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObje
     engine::Ref<BoneManager> self(this);
     engine::Ref<BoneCase> caseRef(boneCase);
     engine::DoJump(ft, boneCase->GetMovePos(), kJumpHeight, 1, kJumpSeconds)
-        ->OnComplete([self, bone, fossil, caseRef, index] {
+        ->OnComplete([self, bone, fossil, caseRef, index, completes] {
             if (!self || !caseRef) return;
             bool isCollect = false;
-            if (self->CheckCollect()) {
+            // Only the bone whose flag completed the case pays it, also when another bone
+            // of the case is still in the air.
+            if (completes) {
                 if (DiaManager::instance) DiaManager::instance->GetBoneCollectDia();
                 if (ParticleManager::instance)
                     ParticleManager::instance->SpawnBoneCollectEffect(
@@ -156,13 +165,21 @@ void BoneManager::PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObje
         });
 }
 
+void BoneManager::SaveStageEnd() {
+    CloseCompleteCase(false);
+}
+
 void BoneManager::BoneReset() {
     _isAllCorrect = StageNum() >= kNoBoneStage;
+    CloseCompleteCase(true);
+}
+
+void BoneManager::CloseCompleteCase(bool flush) {
     if (!CheckCollect()) return;
     const int next = CurrentCaseIndex() + 1;
     _currentBoneData = FreshBoneData();
     _currentBoneData.back() = next;
-    Save();
+    if (DataManager::instance) DataManager::instance->SetBoneData(_currentBoneData, flush);
 }
 
 bool BoneManager::CheckCollect() const {

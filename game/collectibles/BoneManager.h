@@ -1,7 +1,8 @@
 // The fossil bones of the current stage and the bone progress: which bones of the case
 // being filled are placed, and which case that is. A freed bone rises out of the ground,
 // pops and jumps into its case under the bone cameras while touch is blocked; the third
-// bone of a case pays 40 diamonds. The way to a stage's end needs every bone of the stage
+// bone of a case pays 40 diamonds, stored with its placed-flag and shown flying in once it
+// has landed. The way to a stage's end needs every bone of the stage
 // in its case, a rule waived from stage number 20 on (those stages have no bones).
 //
 // Bone progress ("BoneData", through DataManager): entries 0 to n − 2 are the placed-flags
@@ -64,8 +65,12 @@ public:
     // A bone-cover vein is mined out: frees the first registered bone whose covers are all
     // off and that is not already on its way, if any. One bone per call.
     void GetBone();
-    // The next stage has been spawned: a complete case makes way for a new one (saved as
-    // 0, 0, 0, k + 1); an incomplete one is carried on.
+    // The stage is cleared, just before its end is saved: a complete case makes way for a
+    // new one (0, 0, 0, k + 1), written without a flush so that the stage-end save makes it
+    // durable together with the next stage number. An incomplete one is carried on.
+    void SaveStageEnd();
+    // The next stage has been spawned: its bone state starts; a complete case still left
+    // makes way for a new one (saved as 0, 0, 0, k + 1), an incomplete one is carried on.
     void BoneReset();
     // Every placed-flag of the current case is set.
     bool CheckCollect() const;
@@ -78,7 +83,10 @@ private:
     void Save() const;
     // The straightened bone hands its fossil over to the jump into the current case (slot
     // `index`); the landing lights the piece and may complete the case.
-    void PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil, int index);
+    // `completes`: this bone's flag completed the case, whose diamonds it pays on landing.
+    void PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil, int index,
+                   bool completes);
+    void CloseCompleteCase(bool flush);
 
     std::vector<int> _currentBoneData;
     bool _isAllCorrect = false;

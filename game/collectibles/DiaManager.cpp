@@ -66,6 +66,11 @@ void DiaManager::GetDia() {
     if (hooks.refreshDiaText) hooks.refreshDiaText();
 }
 
+void DiaManager::GetCreditedDia() {
+    if (DataManager::instance) DataManager::instance->LandDiaInFlight();
+    if (hooks.refreshDiaText) hooks.refreshDiaText();
+}
+
 void DiaManager::SpawnDia(engine::Vec3 pos) {
     engine::RectTransform* dia = GetDiaRect();
     if (!dia) return;
@@ -86,13 +91,13 @@ engine::Routine DiaManager::BoneCollectDiaRoutine() {
                 static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
             const float ry =
                 static_cast<float>(engine::Random::Range(-kBurstScatter, kBurstScatter));
-            Fly(dia, _boneGetDiaDefaultPos + engine::Vec2(rx, ry));
+            Fly(dia, _boneGetDiaDefaultPos + engine::Vec2(rx, ry), true);
         }
         co_await engine::NextFrame();
     }
 }
 
-void DiaManager::Fly(engine::RectTransform* dia, engine::Vec2 screen) {
+void DiaManager::Fly(engine::RectTransform* dia, engine::Vec2 screen, bool creditedAhead) {
     dia->gameObject().SetActive(true);
     dia->SetAnchoredPosition(screen * _screenScaleValue);
     const engine::Vec3 target =
@@ -101,9 +106,13 @@ void DiaManager::Fly(engine::RectTransform* dia, engine::Vec2 screen) {
     engine::Ref<engine::RectTransform> icon(dia);
     engine::DoMove(dia->transform(), target, kFlightSeconds)
         ->SetEase(engine::Ease::InBack)
-        ->OnComplete([self, icon] {
+        ->OnComplete([self, icon, creditedAhead] {
             if (!self) return;
-            self->GetDia();
+            if (creditedAhead) {
+                self->GetCreditedDia();
+            } else {
+                self->GetDia();
+            }
             self->ReturnDia(icon.get());
         });
 }

@@ -6,8 +6,10 @@
 // One per scene, on an object that covers the canvas (the icons are anchored at its lower
 // left, so screen pixels times `_screenScaleValue` place them). Published in `instance` from
 // Awake to OnDestroy. Icons are pooled children of this object: 10 made at start, more
-// when more fly at once, never destroyed. A diamond exists only as a flying icon until it
-// arrives. Main thread only.
+// when more fly at once, never destroyed. A sold piece's diamond exists only as a flying
+// icon until it arrives; the bone case's 40 are already in the store when they burst
+// (DataManager::CreditDiaInFlight), so their arrival only moves the counter on. Main thread
+// only.
 #pragma once
 
 #include <deque>
@@ -54,6 +56,8 @@ public:
     void SetScreenScaleValue(float value);
     // Credits one diamond and redraws the counter.
     void GetDia();
+    // One of the bone case's diamonds, credited ahead, reached the counter.
+    void GetCreditedDia();
     // An idle icon from the pool, or a new one when all are flying.
     engine::RectTransform* GetDiaRect();
     void ReturnDia(engine::RectTransform* dia);
@@ -67,8 +71,9 @@ private:
     engine::Routine StartRoutine();
     engine::Routine BoneCollectDiaRoutine();
     engine::RectTransform* MakeDia();
-    // Switches the icon on at a screen pixel and flies it to the counter.
-    void Fly(engine::RectTransform* dia, engine::Vec2 screen);
+    // Switches the icon on at a screen pixel and flies it to the counter; `creditedAhead`:
+    // its diamond is in the store already.
+    void Fly(engine::RectTransform* dia, engine::Vec2 screen, bool creditedAhead = false);
 
     std::deque<engine::Ref<engine::RectTransform>> _diaQueue;
     float _screenScaleValue = 1.0f;

@@ -270,7 +270,22 @@ void DataManager::ResetData() {
 
 void DataManager::AddDia() {
     Dia += 1;
-    PlayerPrefs::SetInt("Dia", Dia);
+    PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
+}
+
+void DataManager::CreditDiaInFlight(int count) {
+    if (count <= 0) return;
+    _diaInFlight += count;
+    PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
+}
+
+void DataManager::LandDiaInFlight() {
+    if (_diaInFlight <= 0) {
+        AddDia();
+        return;
+    }
+    _diaInFlight -= 1;
+    Dia += 1;
 }
 
 void DataManager::ChangePickaxe(int index) {
@@ -309,14 +324,14 @@ void DataManager::SaveItemData(std::vector<int>& items, int index, bool isRV,
     if (!isRV) {
         Dia -= prices[static_cast<std::size_t>(index)];
         Call(hooks.refreshDiaText);
-        PlayerPrefs::SetInt("Dia", Dia);
+        PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
     }
     PlayerPrefs::SetString(key, text);
     PlayerPrefs::Save();
 }
 
-void DataManager::SetBoneData(const std::vector<int>& bones) {
+void DataManager::SetBoneData(const std::vector<int>& bones, bool flush) {
     if (bones.empty()) return;
     PlayerPrefs::SetString("BoneData", PrefText::Join(bones));
-    PlayerPrefs::Save();
+    if (flush) PlayerPrefs::Save();
 }

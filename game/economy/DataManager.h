@@ -99,14 +99,24 @@ public:
     // price; the other starts below 0 by the difference.
     void ResetData();
     void AddDia();
+    // Diamonds earned now but shown one by one as their icons reach the counter (a
+    // completed bone case): the store holds them at once (written here, made durable by
+    // the caller's next flush), while `Dia` rises only as each lands (LandDiaInFlight).
+    void CreditDiaInFlight(int count);
+    // One diamond credited ahead has reached the counter; with none credited ahead it is
+    // a new one, as AddDia.
+    void LandDiaInFlight();
+    int diaInFlight() const { return _diaInFlight; }
     void ChangePickaxe(int index);
     void ChangeHat(int index);
     // Ownership of an item, paid in diamonds unless isRV (the caller tested the balance).
     void SavePickaxeData(int index, bool isRV);
     void SaveHatData(int index, bool isRV);
     std::vector<int> GetBoneData() const { return _boneDatas; }
-    // Stores the bone progress; an empty list stores nothing.
-    void SetBoneData(const std::vector<int>& bones);
+    // Stores the bone progress and, unless `flush` is false, flushes the store (false: the
+    // caller's own flush, in the same frame, makes it durable with what it saves); an empty
+    // list stores nothing.
+    void SetBoneData(const std::vector<int>& bones, bool flush = true);
 
 private:
     engine::Routine SaveDelay();
@@ -121,5 +131,6 @@ private:
     double _rootUpgradeCost = 33.0;
     float _mineSetCountOffSet = 0.0f;
     std::vector<int> _boneDatas;
+    int _diaInFlight = 0;  // stored under "Dia" already, not yet in `Dia`
     engine::RoutineHandle _saveDelayCo;
 };

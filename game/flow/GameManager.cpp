@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/SceneryMotion.h"
 
@@ -26,6 +27,8 @@ void ResetOffset(const std::shared_ptr<engine::Material>& material) {
 
 void GameManager::Awake() {
     engine::Time::targetFrameRate = 60;
+    // One thumb steers: a second finger on the screen is ignored until the first lets go.
+    world().Get<engine::InputService>().SetMultiTouchEnabled(false);
     instance = this;
 }
 
@@ -121,6 +124,9 @@ void GameManager::StageClear() {
     StageReset();
     Call(hooks.resetReward);
     Call(hooks.resetMinePiece);
+    // One flush holds the next stage number and the case its bones go into: a quit at any
+    // frame of the clear walk relaunches into the same next stage.
+    Call(hooks.saveBoneStageEnd);
     if (data) data->ClearSaveData();
     Call(hooks.resetUI);
     if (data) _mineColorNum = data->StageNum() % MineMatSetCount();

@@ -40,6 +40,9 @@ public:
         std::function<void(bool)> setTouchStop;
         // Every fossil bone of the stage is in its case. Unhooked: the stage has no bones.
         std::function<bool()> isAllCorrect;
+        // The bone progress at the stage's end, written unflushed just before the stage-end
+        // save, so that both reach the disk together (BoneManager::SaveStageEnd).
+        std::function<void()> saveBoneStageEnd;
         // The way to the end: the ending gem, the end bridge, the ending vein's move.
         std::function<void()> endingGemSetting;
         std::function<void()> linkEndBridge;

@@ -38,6 +38,7 @@
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
 #include "game/rewards/RewardManager.h"
+#include "game/scene/AdWidgets.h"
 #include "game/scene/CharacterTemplates.h"
 #include "game/scene/GameTemplates.h"
 #include "game/scene/OreTemplates.h"
@@ -283,6 +284,7 @@ GameObject* Build(engine::World& world) {
     // The offer's pause is the interstitial interval the channel set-up learns remotely.
     if (AddSpeed* offer = RewardScene::BuildAddSpeedPopup(*canvas))
         offer->hooks.plaqueInterval = [] { return NetServe::showAdPlaqueInterval_Time; };
+    AdWidgets::Build(*canvas);
 
     Wire(p);
     return miner;

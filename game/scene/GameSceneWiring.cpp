@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/characters/AIPlayer.h"
 #include "game/characters/CustomerManager.h"
@@ -40,7 +41,6 @@
 #include "game/services/CustomReviewManager.h"
 #include "game/services/MD.h"
 #include "game/services/NetServe.h"
-#include "game/services/Platform.h"
 #include "game/services/ShowInterstitialButton.h"
 #include "game/ui/HatShopPopup.h"
 #include "game/ui/PickaxeShopPopup.h"
@@ -111,6 +111,7 @@ void WireGame(GameManager& game) {
         if (PlayerController::instance) PlayerController::instance->IsTouchStop = stop;
     };
     h.isAllCorrect = [] { return BoneManager::instance && BoneManager::instance->IsAllCorrect(); };
+    h.saveBoneStageEnd = On(&BoneManager::SaveStageEnd);
     h.endingGemSetting = On(&GemManager::EndingGemSetting);
     h.linkEndBridge = On(&BackGroundManager::LinkEndBridge);
     h.resetReward = On(&RewardManager::ResetReward);
@@ -184,7 +185,7 @@ void WirePlayer(Player& player) {
     h.closePickaxeShopPopup = On(&UIManager::ClosePickaxeShopPopup);
     h.showHatShopPopup = On(&UIManager::ShowHatShopPopup);
     h.closeHatShopPopup = On(&UIManager::CloseHatShopPopup);
-    h.lightImpact = [] { Platform::ShockPhone(); };
+    h.lightImpact = [] { engine::Haptics::LightImpact(); };
 }
 
 void WireController(PlayerController& controller) {

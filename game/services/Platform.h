@@ -6,10 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "engine/platform/Haptics.h"
+
 class Platform {
 public:
-    // The vibration used when the SDK cannot vibrate; empty: none.
-    static inline std::function<void()> HandheldVibrate;
+    // Length of the device vibration that stands in when the SDK cannot vibrate.
+    static constexpr int kHandheldVibrateMilliseconds = 400;
+    // The vibration used when the SDK cannot vibrate: the device's own (engine haptics);
+    // empty: none.
+    static inline std::function<void()> HandheldVibrate = [] {
+        engine::Haptics::Vibrate(kHandheldVibrateMilliseconds);
+    };
 
     static std::string GetChannel();
     static std::string GetPackageName();

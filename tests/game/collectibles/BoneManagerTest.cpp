@@ -130,6 +130,39 @@ TEST_F(BoneManagerTest, TheThirdBoneCompletesTheCaseAndPaysFortyDiamonds) {
     EXPECT_EQ(dm_->Dia, 40);
 }
 
+TEST_F(BoneManagerTest, TheFortyDiamondsAreStoredWithTheFlagThatCompletesTheCase) {
+    Start(0, "1,1,0,0");
+    ASSERT_EQ(bm_->StageBoneList.size(), 1u);
+    covers_[2]->SetActive(false);
+    bm_->GetBone();
+    // The counter has not moved, but a crash now keeps both the flag and the diamonds.
+    EXPECT_EQ(dm_->Dia, 0);
+    store_.Reopen();
+    EXPECT_EQ(SavedBones(), "1,1,1,0");
+    EXPECT_EQ(PlayerPrefs::GetInt("Dia"), 40);
+    // They still fly in one by one after the landing, and nothing is paid twice.
+    Seconds(2.5f);
+    EXPECT_EQ(dm_->Dia, 0);
+    Seconds(2.5f);
+    EXPECT_EQ(dm_->Dia, 40);
+    EXPECT_EQ(dm_->diaInFlight(), 0);
+    store_.Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Dia"), 40);
+}
+
+TEST_F(BoneManagerTest, TwoBonesInTheAirPayTheCaseOnce) {
+    Start(0, "1,0,0,0");
+    covers_[1]->SetActive(false);
+    bm_->GetBone();
+    Frames(10);
+    covers_[2]->SetActive(false);
+    bm_->GetBone();
+    Seconds(6.0f);
+    EXPECT_EQ(LitPieces(0), 3);
+    EXPECT_EQ(dm_->Dia, 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("Dia"), 40);
+}
+
 TEST_F(BoneManagerTest, AVeinUncoveringTwoBonesFreesOnlyTheFirst) {
     Start(0);
     // Bones 0 and 1 share a cover.

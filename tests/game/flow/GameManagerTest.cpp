@@ -60,6 +60,9 @@ protected:
         h.linkEndBridge = record("linkEndBridge");
         h.endingMineSetMove = record("endingMineSetMove");
         h.resetReward = record("resetReward");
+        h.saveBoneStageEnd = [this] {
+            calls_.push_back("saveBoneStageEnd stage " + std::to_string(dm_->StageNum()));
+        };
         h.resetMinePiece = [this] {
             calls_.push_back("resetMinePiece stage " + std::to_string(dm_->StageNum()));
         };
@@ -285,9 +288,11 @@ TEST_F(GameManagerTest, AStageIsClearedSavedAndAdvancedInOrder) {
     calls_.clear();
 
     gm.StageClear();
-    EXPECT_EQ(calls_, (std::vector<std::string>{"md self_game map_finish 4", "resetReward",
-                                                "resetMinePiece stage 4", "resetUI stage 5",
-                                                "playerClearMove color 0"}));
+    // The bone progress is written before the stage-end save, whose flush takes it along.
+    EXPECT_EQ(calls_,
+              (std::vector<std::string>{"md self_game map_finish 4", "resetReward",
+                                        "resetMinePiece stage 4", "saveBoneStageEnd stage 4",
+                                        "resetUI stage 5", "playerClearMove color 0"}));
     EXPECT_EQ(gm.TotalMineSetCount, 0);
     EXPECT_EQ(gm.CurrentMineSetCount, 0);
     EXPECT_FALSE(gm.isClear());

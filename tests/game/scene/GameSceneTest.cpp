@@ -39,6 +39,7 @@
 #include "game/presentation/ResourceManager.h"
 #include "game/rewards/AddSpeed.h"
 #include "game/services/ADUiShow.h"
+#include "game/services/CheckADUiShow.h"
 #include "game/services/ShowInterstitialButton.h"
 #include "game/ui/NewExitPanel.h"
 #include "game/ui/TestPanel.h"
@@ -48,6 +49,17 @@
 namespace {
 
 using Wired = std::vector<std::pair<std::string, bool>>;
+
+// A component T under the canvas shows and hides the video button `name`.
+template <class T>
+bool Guarded(const char* name) {
+    for (const T* c : UIManager::instance->gameObject().GetComponentsInChildren<T>(true)) {
+        for (const auto& b : c->AdButtons) {
+            if (b && b->name == name) return true;
+        }
+    }
+    return false;
+}
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
 Wired SceneHooks() {
@@ -71,6 +83,7 @@ Wired SceneHooks() {
         {"GameManager.playerClearMove", bool(g.playerClearMove)},
         {"GameManager.setTouchStop", bool(g.setTouchStop)},
         {"GameManager.isAllCorrect", bool(g.isAllCorrect)},
+        {"GameManager.saveBoneStageEnd", bool(g.saveBoneStageEnd)},
         {"GameManager.endingGemSetting", bool(g.endingGemSetting)},
         {"GameManager.linkEndBridge", bool(g.linkEndBridge)},
         {"GameManager.endingMineSetMove", bool(g.endingMineSetMove)},
@@ -170,6 +183,13 @@ Wired SceneHooks() {
         {"ADUiShow.isHaveNet", bool(ADUiShow::hooks.isHaveNet)},
         {"ADUiShow.isVideoIconShow", bool(ADUiShow::hooks.isVideoIconShow)},
         {"ShowInterstitialButton.isOppoChanel", bool(ShowInterstitialButton::hooks.isOppoChanel)},
+        {"CheckADUiShow SellRVBtn", Guarded<CheckADUiShow>("SellRVBtn")},
+        {"CheckADUiShow PickaxeRVBtn", Guarded<CheckADUiShow>("PickaxeRVBtn")},
+        {"CheckADUiShow BagRVBtn", Guarded<CheckADUiShow>("BagRVBtn")},
+        {"ADUiShow PowerFreeRVBtn", Guarded<ADUiShow>("PowerFreeRVBtn")},
+        {"ADUiShow BagFreeRVBtn", Guarded<ADUiShow>("BagFreeRVBtn")},
+        {"ADUiShow MovingFreeRVBtn", Guarded<ADUiShow>("MovingFreeRVBtn")},
+        {"ADUiShow RewardBtn", Guarded<ADUiShow>("RewardBtn")},
         {"AddSpeed.plaqueInterval", offer && bool(offer->hooks.plaqueInterval)},
         {"ResourceManager.AIPlayerPrefab",
          engine::HasTemplate(ResourceManager::instance->AIPlayerPrefab)},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "sdk/RecordingSdk.h"
 
@@ -14,12 +15,15 @@ protected:
         auto sdk = std::make_unique<Nuvo::RecordingSdk>();
         sdk_ = sdk.get();
         Nuvo::Sdk::Set(std::move(sdk));
+        fallback_ = Platform::HandheldVibrate;
     }
     void TearDown() override {
         Nuvo::Sdk::Set(nullptr);
-        Platform::HandheldVibrate = nullptr;
+        Platform::HandheldVibrate = fallback_;
+        engine::Haptics::SetBackend(nullptr);
     }
     Nuvo::RecordingSdk* sdk_ = nullptr;
+    std::function<void()> fallback_;
 };
 
 TEST_F(PlatformTest, ForwardsToTheSdk) {
@@ -43,6 +47,35 @@ TEST_F(PlatformTest, VibrationFallsBackWhenTheSdkCannotVibrate) {
     sdk_->canVibrate = false;
     Platform::ShockPhone();
     EXPECT_EQ(fallbacks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A device vibrator that records each pulse as (strength, milliseconds).
+struct Vibrator : engine::HapticBackend {
+    explicit Vibrator(std::vector<std::pair<float, int>>* pulses) : pulses(pulses) {}
+    std::string Open() override { return "test vibrator"; }
+    bool Rumble(float strength, int milliseconds) override {
+        pulses->emplace_back(strength, milliseconds);
+        return true;
+    }
+    std::vector<std::pair<float, int>>* pulses;
+};
+
+TEST_F(PlatformTest, TheFallbackIsTheDevicesOwnVibration) {
+    std::vector<std::pair<float, int>> pulses;
+    engine::Haptics::SetBackend(std::make_unique<Vibrator>(&pulses));
+    sdk_->canVibrate = false;
+    Platform::ShockPhone();
+    ASSERT_EQ(pulses.size(), 1u);
+    EXPECT_EQ(pulses[0], std::make_pair(engine::Haptics::kVibrateStrength,
+                                        Platform::kHandheldVibrateMilliseconds));
+    // The SDK vibrates itself when it can.
+    sdk_->canVibrate = true;
+    Platform::ShockPhone();
+    EXPECT_EQ(pulses.size(), 1u);
 }
 
 }  // namespace
