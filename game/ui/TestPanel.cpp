@@ -40,6 +40,7 @@ void TestPanel::addGem() {
     DataManager* dm = DataManager::instance;
     if (!dm) return;
     dm->Dia += kGemGrant;
-    engine::PlayerPrefs::SetInt("Dia", dm->Dia);
+    // The store also holds the diamonds still flying to the counter.
+    engine::PlayerPrefs::SetInt("Dia", dm->Dia + dm->diaInFlight());
     if (UIManager::instance) UIManager::instance->RefreshDiaText();
 }

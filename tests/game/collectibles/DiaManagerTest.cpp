@@ -114,6 +114,24 @@ TEST_F(DiaManagerTest, ACompletedCaseBurstsFortyDiamondsOneFrameApart) {
     EXPECT_EQ(dia_->pooledCount(), 40u);
 }
 
+TEST_F(DiaManagerTest, ABurstCreditedAheadOnlyMovesTheCounterAndOtherDiamondsKeepItStored) {
+    Build();
+    Frames(1);
+    dm_->CreditDiaInFlight(DiaManager::kBoneCollectDia);
+    EXPECT_EQ(dm_->Dia, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Dia"), 40);
+    dia_->GetBoneCollectDia();
+    // A sold piece's diamond lands while the burst is in the air: stored on top.
+    dia_->SpawnDia(engine::Vec3(0.0f));
+    Seconds(0.6f);
+    EXPECT_EQ(dm_->Dia, 0);
+    Seconds(2.0f);
+    EXPECT_EQ(dm_->Dia, 41);
+    EXPECT_EQ(dm_->diaInFlight(), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Dia"), 41);
+    EXPECT_EQ(Count("refreshDiaText"), 41);
+}
+
 TEST_F(DiaManagerTest, TheBurstIsScatteredAroundTheScreenCentre) {
     engine::Screen::width = 1080;
     engine::Screen::height = 2400;
