@@ -27,7 +27,7 @@ void ResetOffset(const std::shared_ptr<engine::Material>& material) {
 
 void GameManager::Awake() {
     engine::Time::targetFrameRate = 60;
-    // One thumb steers: a second finger on the screen is ignored until the first lets go.
+    // One thumb steers: a finger that joins another on the screen is ignored.
     world().Get<engine::InputService>().SetMultiTouchEnabled(false);
     instance = this;
 }
