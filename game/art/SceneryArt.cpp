@@ -1,5 +1,7 @@
 #include "game/art/SceneryArt.h"
 
+#include <utility>
+
 #include "game/art/Icons.h"
 #include "game/art/TexturePainter.h"
 
@@ -7,14 +9,10 @@ namespace art {
 
 namespace {
 
-std::shared_ptr<engine::Material> Scrolling(std::string name, std::shared_ptr<engine::Texture> t,
-                                            float glow) {
-    auto m = TexturedMaterial(name, t);
-    if (glow > 0.0f) {
-        m->emissionMap = t;
-        m->emissionColor = Vec4(glow, glow, glow, 1.0f);
-    }
-    return m;
+// A surface that scrolls by its "_MainTex" offset: its picture tiles both ways, and it has no
+// emission map, whose offset would stay behind.
+std::shared_ptr<engine::Material> Scrolling(std::string name, std::shared_ptr<engine::Texture> t) {
+    return TexturedMaterial(std::move(name), std::move(t));
 }
 
 }  // namespace
@@ -78,46 +76,55 @@ std::shared_ptr<engine::Material> FloorMaterial(std::string name, int textureInd
     return m;
 }
 
-std::shared_ptr<engine::Material> WaterMaterial() {
-    TexturePainter p(64, 64);
-    p.Gradient(Rgb(40, 150, 230), Rgb(80, 200, 250))
-        .Noise(5, 4, Vec4(1, 1, 1, 0), Vec4(1, 1, 1, 0.35f));
-    for (int k = 0; k < 4; ++k)
-        p.Line(Vec2(4.0f + 16 * k, 10.0f + 14 * k), Vec2(14.0f + 16 * k, 12.0f + 14 * k), 2,
-               Vec4(1, 1, 1, 0.7f));
-    auto m = TexturedMaterial("water", p.Build("Water"), Vec4(1, 1, 1, 0.85f));
-    m->transparent = true;
+std::shared_ptr<engine::Material> WaterMaterial(bool top) {
+    TexturePainter p(64, 64, top ? Vec4(0.4f, 0.75f, 1.0f, 0.0f) : Rgb(25, 95, 190));
+    if (top) {
+        p.Noise(29, 4, Vec4(0.35f, 0.7f, 1.0f, 0.25f), Vec4(0.55f, 0.85f, 1.0f, 0.5f));
+        for (const Vec2 c : {Vec2(14, 18), Vec2(44, 12), Vec2(30, 44), Vec2(54, 50)})
+            p.Ring(c, 3.5f, 1.0f, Vec4(1, 1, 1, 0.5f));
+    } else {
+        p.Noise(5, 4, Rgb(20, 80, 175), Rgb(50, 135, 225))
+            .Noise(17, 8, Vec4(1, 1, 1, 0), Vec4(1, 1, 1, 0.12f));
+        for (const Vec2 a : {Vec2(6, 10), Vec2(36, 22), Vec2(10, 40), Vec2(40, 52)})
+            p.Line(a, a + Vec2(12, 2), 1.5f, Vec4(1, 1, 1, 0.35f));
+    }
+    auto m = Scrolling(top ? "water top" : "water deep", p.Build(top ? "WaterTop" : "WaterDeep"));
+    m->transparent = top;
     return m;
 }
 
 std::shared_ptr<engine::Material> ConveyorMaterial() {
     TexturePainter p(64, 64, Rgb(60, 60, 70));
-    // Chevrons along v, so an offset in y moves them along the belt.
+    // Chevrons pointing toward −v, the way the belt runs.
     for (int k = 0; k < 2; ++k) {
-        const float y = 8.0f + 32 * k;
-        p.Polygon({{8, y}, {32, y + 16}, {56, y}, {56, y + 8}, {32, y + 24}, {8, y + 8}},
+        const float y = 4.0f + 32 * k;
+        p.Polygon({{8, y + 24}, {32, y + 8}, {56, y + 24}, {56, y + 16}, {32, y}, {8, y + 16}},
                   palette::Yellow);
     }
-    return Scrolling("conveyor", p.Build("Conveyor"), 0.1f);
+    return Scrolling("conveyor", p.Build("Conveyor"));
 }
 
 std::shared_ptr<engine::Material> MagmaMaterial() {
-    TexturePainter p(64, 64);
-    p.Gradient(Rgb(255, 80, 10), Rgb(255, 170, 30))
-        .Noise(9, 4, Rgb(200, 30, 10, 0), Rgb(255, 230, 90), 0.7f);
-    return Scrolling("magma", p.Build("Magma"), 0.8f);
+    TexturePainter p(64, 64, Rgb(235, 80, 15));
+    p.Noise(9, 4, Rgb(200, 45, 10), Rgb(255, 170, 40))
+        .Noise(31, 8, Vec4(1.0f, 0.9f, 0.4f, 0.0f), Vec4(1.0f, 0.95f, 0.55f, 0.7f));
+    for (const Vec2 c : {Vec2(12, 14), Vec2(46, 24), Vec2(24, 48), Vec2(52, 54)})
+        p.Circle(c, 4.5f, Rgb(130, 35, 10, 210));
+    auto m = Scrolling("magma", p.Build("Magma"));
+    m->unlit = true;
+    return m;
 }
 
 std::shared_ptr<engine::Material> WalkwayMaterial() {
+    // Slats across the belt, the same either way it runs; the picture spans the belt's
+    // width once.
     TexturePainter p(64, 64, Rgb(70, 190, 255));
-    for (int k = 0; k < 2; ++k) {
-        const float y = 6.0f + 32 * k;
-        p.Polygon({{12, y}, {32, y + 14}, {52, y}, {52, y + 8}, {32, y + 22}, {12, y + 8}},
-                  palette::White);
+    for (int k = 0; k < 4; ++k) {
+        const float y = 16.0f * k;
+        p.RoundedRect(Vec2(3, y + 3), Vec2(61, y + 12), 3, Rgb(35, 135, 215))
+            .Line(Vec2(5, y + 12), Vec2(59, y + 12), 1.5f, Vec4(1, 1, 1, 0.6f));
     }
-    p.Line(Vec2(2, 0), Vec2(2, 64), 3, Rgb(255, 220, 60))
-        .Line(Vec2(62, 0), Vec2(62, 64), 3, Rgb(255, 220, 60));
-    return Scrolling("moving walk", p.Build("MovingWalk"), 0.2f);
+    return Scrolling("moving walk", p.Build("MovingWalk"));
 }
 
 std::shared_ptr<engine::Mesh> StripMesh(Vec2 size, float tiles) {

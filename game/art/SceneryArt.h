@@ -23,7 +23,11 @@ std::vector<std::shared_ptr<engine::Texture>> FloorTextures();
 std::shared_ptr<engine::Mesh> FloorMesh();
 std::shared_ptr<engine::Material> FloorMaterial(std::string name, int textureIndex);
 
-std::shared_ptr<engine::Material> WaterMaterial();
+// The scrolling surfaces. Each picture tiles seamlessly, so that an offset animation moves
+// it on without a seam: the deep water (opaque) and its transparent top layer; the
+// conveyor with chevrons toward −v, the way it runs; the magma (unlit); the walkway's
+// slats, spanning u 0..1 across the belt.
+std::shared_ptr<engine::Material> WaterMaterial(bool top);
 std::shared_ptr<engine::Material> ConveyorMaterial();
 std::shared_ptr<engine::Material> MagmaMaterial();
 std::shared_ptr<engine::Material> WalkwayMaterial();

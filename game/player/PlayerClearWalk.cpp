@@ -24,6 +24,9 @@ void PlayerController::PlayerClearMove() {
     Player* player = _player.get();
     if (!player) return;
     player->StartClearMove();
+    // The stage clear stops the walkway's scroll and the next stage's first segment starts
+    // it upward again.
+    _isMovingUp = true;
     engine::Transform& t = player->transform();
     const float z = hooks.getClearMoveTargetPosZ ? hooks.getClearMoveTargetPosZ() : 0.0f;
     const engine::Vec3 target(0.0f, t.position().y, z);

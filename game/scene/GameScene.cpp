@@ -134,10 +134,13 @@ GameObject* BuildAvatar(engine::World& world) {
     auto* anim = miner->AddComponent<engine::Animator>();
     art::AddRigStates(*anim, art::MinerClips());
     auto* body = miner->AddComponent<engine::CapsuleCollider>();
-    // Wide enough to reach the pieces a swing throws around the miner.
+    // One reach of 0.95 from the ground up to the chest (the caps' centres at y 0 and 0.9):
+    // the ore a swing throws lies on the ground up to about a unit from the miner (a fifth
+    // of the way past it from the vein, plus up to half a unit of scatter on x and z), and
+    // with a piece's own radius the trigger touches it out to 1.1.
     body->radius = 0.95f;
-    body->height = 1.8f;
-    body->center = Vec3(0.0f, 0.9f, 0.0f);
+    body->height = 0.9f + 2.0f * body->radius;
+    body->center = Vec3(0.0f, 0.45f, 0.0f);
     body->isTrigger = true;
     miner->AddComponent<Player>();
     return miner;

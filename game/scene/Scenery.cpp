@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/art/SceneryArt.h"
 #include "game/flow/BackGroundManager.h"
 #include "game/player/HatShop.h"
 #include "game/player/MovingWalk.h"
@@ -66,8 +67,11 @@ void Decorations(engine::World& world, Transform* parent, Objects& out) {
     GameObject* decor = world.CreateGameObject("Decor", parent);
     Transform* t = &decor->transform();
     // A belt carrying sold pieces from behind the selling point toward the sell side's edge.
-    Part(world, "Conveyor", t, Vec3(-6.9f, 0.0f, -2.55f),
-         SceneryMeshes::Box(Vec3(-2.6f, 0.0f, -0.45f), Vec3(2.6f, 0.9f, 0.45f), true), out.convMat);
+    // Its texture scrolls along v toward −v, so v runs along +x here.
+    auto belt = SceneryMeshes::Box(Vec3(-2.6f, 0.0f, -0.45f), Vec3(2.6f, 0.9f, 0.45f), true);
+    for (engine::Vec2& uv : belt->uvs)
+        uv = engine::Vec2(uv.y, uv.x);
+    Part(world, "Conveyor", t, Vec3(-6.9f, 0.0f, -2.55f), belt, out.convMat);
     Part(world, "SellCounter", t, Vec3(-3.55f, 0.0f, -2.55f),
          SceneryMeshes::Box(Vec3(-0.7f, 0.0f, -0.5f), Vec3(0.7f, 2.0f, 0.5f)),
          Flat("counter", Vec4(0.55f, 0.38f, 0.25f, 1.0f)));
@@ -130,10 +134,12 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
 Objects Build(engine::World& world, Transform* parent) {
     engine::World::BuildScope scope(world);
     Objects out;
-    out.convMat = Flat("conveyor", Vec4(0.35f, 0.35f, 0.4f, 1.0f));
-    out.magmaMat = Flat("magma", Vec4(1.0f, 0.4f, 0.1f, 1.0f));
-    out.magmaMat->unlit = true;
-    out.movingWalkMat = Flat("moving walk", Vec4(0.3f, 0.85f, 0.95f, 1.0f));
+    // Textured, so that their scrolling offsets show as motion.
+    out.convMat = art::ConveyorMaterial();
+    out.magmaMat = art::MagmaMaterial();
+    out.movingWalkMat = art::WalkwayMaterial();
+    // The segments' uv run in units: the picture once across the belt, a slat every 0.5.
+    out.movingWalkMat->mainTextureScale = engine::Vec2(1.0f / MovingWalk::kWidth, 0.5f);
 
     GameObject* bg = world.CreateGameObject("BackGround", parent);
     out.background = bg;
@@ -176,9 +182,9 @@ Objects Build(engine::World& world, Transform* parent) {
 
     const float waterX = 120.0f, waterZ = 160.0f;
     Part(world, "Water1", t, Vec3(0.0f, -0.6f, 10.0f), SceneryMeshes::WaterMesh(waterX, waterZ),
-         Flat("water deep", Vec4(0.15f, 0.45f, 0.85f, 1.0f)));
+         art::WaterMaterial(false));
     Part(world, "Water2", t, Vec3(0.0f, -0.5f, 10.0f), SceneryMeshes::WaterMesh(waterX, waterZ),
-         Flat("water top", Vec4(0.4f, 0.75f, 1.0f, 0.45f), true));
+         art::WaterMaterial(true));
 
     out.managerSet = Part(world, "ManagerSet", t, Vec3(10.25f, 0.0f, -5.25f),
                           SceneryMeshes::ZonePadMesh(3.5f, 2.5f),

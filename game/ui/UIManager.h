@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,6 +61,9 @@ public:
     float _screenScaleValue = 1.0f;
     engine::RoutineHandle _joystickMoveCo;
     engine::TweenPtr _rvPopupTw;
+    // Held by the boost popup's latest scheduled return of its close button; a new opening
+    // replaces it, so an earlier opening's return finds it gone and does nothing.
+    std::shared_ptr<int> _exitBtnShowToken;
     std::vector<engine::RaycastResult> _results;
     engine::Ref<engine::GraphicRaycaster> _gr;
     engine::TweenPtr _loadingTw;

@@ -1,5 +1,6 @@
 // UIManager: start-up, popups, switches, stage reset, joystick, pointer test, loading panel.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -175,8 +176,10 @@ void UIManager::ShowRVPopup(RVType type) {
 
     Show(Buttons::ExitBtn, false);
     Ref<Button> exitBtn = button(Buttons::ExitBtn);
-    auto showExit = [exitBtn] {
-        if (exitBtn) exitBtn->gameObject().SetActive(true);
+    _exitBtnShowToken = std::make_shared<int>(0);
+    std::weak_ptr<int> token = _exitBtnShowToken;
+    auto showExit = [exitBtn, token] {
+        if (exitBtn && !token.expired()) exitBtn->gameObject().SetActive(true);
     };
     if (CoroutinesMng::instance)
         CoroutinesMng::instance->StartSchedule(1.5f, showExit);
@@ -262,7 +265,11 @@ void UIManager::OnOffMusic() {
     PlayerPrefs::Save();
 }
 
+// One shop popup at a time: a normal opening over the other shop (the miner walks into one
+// shop's zone with the other shop open) switches over as the shops' own switch buttons do,
+// so the ads stay swapped once and one closing ends the shop view.
 void UIManager::ShowHatShopPopup(bool isFast) {
+    if (Shown(Images::PickaxeShopPopup)) isFast = true;
     Show(Images::HatShopPopup, true);
     if (isFast) {
         ClosePickaxeShopPopup(true);
@@ -276,6 +283,7 @@ void UIManager::ShowHatShopPopup(bool isFast) {
 }
 
 void UIManager::ShowPickaxeShopPopup(bool isFast) {
+    if (Shown(Images::HatShopPopup)) isFast = true;
     Show(Images::PickaxeShopPopup, true);
     if (isFast) {
         CloseHatShopPopup(true);
@@ -288,7 +296,11 @@ void UIManager::ShowPickaxeShopPopup(bool isFast) {
     if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(true);
 }
 
+// A normal closing of a shop that is not open (the miner leaves a shop's zone after
+// switching to the other shop, or after its exit button) leaves the open one, its ads and
+// the shop view alone.
 void UIManager::CloseHatShopPopup(bool isFast) {
+    if (!isFast && !Shown(Images::HatShopPopup)) return;
     Show(Images::HatShopPopup, false);
     if (!isFast) {
         AD::OpenHutui(adHt.get());
@@ -298,6 +310,7 @@ void UIManager::CloseHatShopPopup(bool isFast) {
 }
 
 void UIManager::ClosePickaxeShopPopup(bool isFast) {
+    if (!isFast && !Shown(Images::PickaxeShopPopup)) return;
     Show(Images::PickaxeShopPopup, false);
     if (!isFast) {
         AD::CloseMSG();

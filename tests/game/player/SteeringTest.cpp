@@ -108,6 +108,40 @@ TEST_F(AvatarTest, TurningBackOnTheWalkwayFlipsItsScrollOnce) {
     EXPECT_FLOAT_EQ(player->speed(), 7.0f);
 }
 
+TEST_F(AvatarTest, AfterAStageClearTheWalkwayTurnsDownWithTheMinerAgain) {
+    Build();
+    auto belt = std::make_shared<engine::Material>();
+    gm->_movingWalkMat = belt;
+    Tagged("walk", "MovingWalk", Vec3(0.0f), Vec3(4.0f, 1.0f, 40.0f));
+    Frames(1);
+    gm->FirstOnMovingWalk();
+    const auto dragDown = [this] {
+        const long long f = frame() + 1;
+        script->PointerDown(f, {500, 500});
+        script->PointerMove(f + 1, {500, 400});
+        script->PointerUp(f + 4, {500, 400});
+        Frames(6);
+    };
+    dragDown();
+    ASSERT_FALSE(pc->isMovingUp());
+
+    // The stage clear stops the scroll and walks the miner into the next stage, whose first
+    // walkway segment starts the scroll upward.
+    gm->StageReset();
+    pc->PlayerClearMove();
+    Seconds(2.2f);
+    ASSERT_EQ(Count("gemMove"), 1);
+    gm->FirstOnMovingWalk();
+    ASSERT_TRUE(player->IsOnMovingWalk());
+    EXPECT_TRUE(pc->isMovingUp());
+
+    dragDown();
+    EXPECT_FALSE(pc->isMovingUp());
+    const float y0 = belt->GetTextureOffset("_MainTex").y;
+    Frames(4);
+    EXPECT_GT(belt->GetTextureOffset("_MainTex").y, y0);  // the belt runs down with the miner
+}
+
 TEST_F(AvatarTest, ArrowKeysAndWasdSteerLikeADrag) {
     Build();
     const long long f = frame() + 1;

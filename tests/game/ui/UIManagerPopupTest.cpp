@@ -119,6 +119,19 @@ TEST_F(UIManagerPopupTest, TheBoostPopupSlidesInAndItsCloseButtonWaitsOneAndAHal
     EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "destroyRewardObject"), 0);
 }
 
+TEST_F(UIManagerPopupTest, AReopeningHidesTheCloseButtonForItsOwnOneAndAHalfSeconds) {
+    Start();
+    ui_->ShowRVPopup(RVType::Sell);
+    Seconds(0.4f);
+    ui_->CloseRVPopup(false);
+    Seconds(0.4f);
+    ui_->ShowRVPopup(RVType::Sell);
+    Seconds(1.0f);  // 1.8 s after the first opening, 1 s after the second
+    EXPECT_FALSE(Shown(Buttons::ExitBtn));
+    Seconds(0.55f);
+    EXPECT_TRUE(Shown(Buttons::ExitBtn));
+}
+
 TEST_F(UIManagerPopupTest, DecliningWithTheCloseButtonUsesUpThePickUp) {
     Start();
     sdk_->adReady = false;
@@ -147,8 +160,13 @@ TEST_F(UIManagerPopupTest, ShopsOpenNormallyOrFastAndTheShopButtonOnlyWhenNoneIs
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"CloseAd:mini_video", "OpenYsAd:load_msg"}));
     EXPECT_EQ(calls_.back(), "hatShop");
     EXPECT_TRUE(upgradeCam_->activeSelf());
-    Tap(*ui_->button(Buttons::SkinShopBtn));
+    // The shop button lies under the open shop; its handler must still refuse.
+    sdk_->calls.clear();
+    ui_->button(Buttons::SkinShopBtn)->Press();
     EXPECT_FALSE(Shown(Images::PickaxeShopPopup));
+    EXPECT_TRUE(Shown(Images::HatShopPopup));
+    EXPECT_EQ(calls_.back(), "hatShop");
+    EXPECT_TRUE(AdCalls().empty());
 
     sdk_->calls.clear();
     ui_->ShowPickaxeShopPopup(true);  // the hat shop's switch button
@@ -168,6 +186,44 @@ TEST_F(UIManagerPopupTest, ShopsOpenNormallyOrFastAndTheShopButtonOnlyWhenNoneIs
     Tap(*ui_->button(Buttons::SkinShopBtn));
     EXPECT_TRUE(Shown(Images::PickaxeShopPopup));
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OpenYsAd:load_msg", "CloseAd:mini_video"}));
+}
+
+TEST_F(UIManagerPopupTest, AShopOpenedOverTheOtherSwitchesToItAndOneClosingEndsTheShopView) {
+    PlayerPrefs::SetInt("Guide", 1);
+    Start();
+    // The shop button opens the pickaxe shop; then the miner walks into the hat shop's zone.
+    Tap(*ui_->button(Buttons::SkinShopBtn));
+    ASSERT_TRUE(Shown(Images::PickaxeShopPopup));
+    sdk_->calls.clear();
+    ui_->ShowHatShopPopup(false);
+    EXPECT_TRUE(Shown(Images::HatShopPopup));
+    EXPECT_FALSE(Shown(Images::PickaxeShopPopup));
+    EXPECT_EQ(calls_.back(), "hatShop");
+    EXPECT_TRUE(upgradeCam_->activeSelf());
+    EXPECT_TRUE(AdCalls().empty());  // the ads were swapped by the first opening
+    Seconds(1.3f);
+    EXPECT_EQ(CountCall("OpenAd:level_win"), 1);  // asked by the shop button's opening only
+
+    // Leaving the zone closes it: one ad swap back, the shop view off.
+    sdk_->calls.clear();
+    ui_->CloseHatShopPopup(false);
+    EXPECT_FALSE(Shown(Images::HatShopPopup));
+    EXPECT_FALSE(Shown(Images::PickaxeShopPopup));
+    EXPECT_FALSE(upgradeCam_->activeSelf());
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OpenYsAd:mini_video", "CloseAd:load_msg"}));
+
+    // In the hat shop's zone, its switch button opens the pickaxe shop; leaving the zone
+    // then closes nothing that is open.
+    ui_->ShowHatShopPopup(false);
+    ui_->ShowPickaxeShopPopup(true);
+    sdk_->calls.clear();
+    ui_->CloseHatShopPopup(false);
+    EXPECT_TRUE(Shown(Images::PickaxeShopPopup));
+    EXPECT_TRUE(upgradeCam_->activeSelf());
+    EXPECT_TRUE(AdCalls().empty());
+    ui_->ClosePickaxeShopPopup(false);
+    EXPECT_FALSE(upgradeCam_->activeSelf());
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"CloseAd:load_msg", "OpenYsAd:mini_video"}));
 }
 
 TEST_F(UIManagerPopupTest, TheGemButtonTogglesTheGemViewAndClosesThePopups) {
