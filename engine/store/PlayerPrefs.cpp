@@ -68,10 +68,13 @@ void ReportBadRows(State& s, const Loaded& loaded) {
     }
 }
 
+// What a damaged file still gave.
 std::string Kept(const Loaded& loaded) {
-    std::string text = "kept " + std::to_string(loaded.values.size()) + " value" +
-                       (loaded.values.size() == 1 ? "" : "s");
-    if (loaded.rowsLost) text += ", some others could not be read";
+    const std::size_t n = loaded.values.size();
+    if (n == 0 && loaded.rowsLost) return "none of its values (none could be read)";
+    std::string text =
+        n == 1 ? "the 1 value that reads" : "the " + std::to_string(n) + " values that read";
+    if (loaded.rowsLost) text += " (some others could not be read)";
     return text;
 }
 
@@ -85,15 +88,17 @@ bool Salvage(State& s, const std::string& path, prefsfile::Connection damaged,
     ReportBadRows(s, salvaged);
     std::string aside, why;
     if (!prefsfile::Replace(path, damaged, salvaged.values, aside, why)) {
-        Log::Error("PlayerPrefs: \"" + path + "\" is damaged (" + first.reason + "; " +
-                   Kept(salvaged) + ") and cannot be repaired now (" + why +
-                   "); leaving it untouched and playing on in memory");
+        Log::Error("PlayerPrefs: \"" + path + "\" is damaged (" + first.reason +
+                   ") and cannot be repaired now (" + why +
+                   "); leaving it untouched and playing on in memory with " + Kept(salvaged));
         s.values = std::move(salvaged.values);
         return false;
     }
-    Log::Error("PlayerPrefs: \"" + path + "\" was damaged (" + first.reason + "); " +
-               Kept(salvaged) + " in a repaired store and set the damaged file aside as \"" +
-               aside + "\"");
+    const bool none = salvaged.values.empty() && salvaged.rowsLost;
+    Log::Error("PlayerPrefs: \"" + path + "\" was damaged (" + first.reason +
+               "); set it aside as \"" + aside + "\" and " +
+               (none ? "started afresh: no value could be read"
+                     : "kept " + Kept(salvaged) + " in a repaired store"));
     return true;
 }
 
@@ -189,9 +194,9 @@ bool PlayerPrefs::Open(const std::string& directory) {
     ReportBadRows(s, loaded);
     s.values = loaded.values;
     if (loaded.outcome == Outcome::Damaged) {
-        Log::Error("PlayerPrefs: \"" + path + "\" is damaged (" + loaded.reason + "; " +
-                   Kept(loaded) + ") and cannot be repaired now (" + why +
-                   "); leaving it untouched and playing on in memory");
+        Log::Error("PlayerPrefs: \"" + path + "\" is damaged (" + loaded.reason +
+                   ") and cannot be repaired now (" + why +
+                   "); leaving it untouched and playing on in memory with " + Kept(loaded));
         return false;
     }
     Log::Error("PlayerPrefs: cannot write \"" + path + "\" (" + why +

@@ -129,7 +129,7 @@ int Kills() {
 }
 
 TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
-    const fs::path dir = testsupport::FreshDir("mine-soak");
+    const fs::path dir = testsupport::FreshDir("mine-soak-" + std::to_string(getpid()));
     const fs::path save = dir / "save";
     const fs::path file = save / PlayerPrefs::kFileName;
     const fs::path log = dir / "game.log";
