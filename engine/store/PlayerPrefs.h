@@ -28,19 +28,27 @@ public:
         Value value;
     };
 
-    // Opens (or creates) the store file in `directory` (created if missing) and loads it.
-    // A file that cannot be opened or is corrupt (or has an unexpected schema) is renamed
-    // to "<file>.corrupt-<UTC timestamp>" with an error line and a fresh store is started.
-    // Closes any open store first, without saving it. False (with an error line, store in
-    // memory only) when no usable file can be had: the directory cannot be made, the bad
-    // file cannot be moved, or the file is busy in another process.
+    // Opens the store file in `directory` (both made if missing) and loads it. True when
+    // Save() writes to the file. Closes any open store first, without saving it.
+    //
+    // Only a file SQLite proves damaged (corrupt, not a database, a failed integrity check, a
+    // schema or row the store never writes) is replaced: every row that still reads is kept
+    // in a repaired file, each row that does not is logged by key (UnreadableKeys() lists
+    // them; they read as missing), and the damaged file is kept as "<file>.corrupt-<UTC
+    // timestamp>" (with its WAL). Any other failure (no space, an I/O error, a read-only or
+    // unreadable file or directory, a file busy in another process) leaves the file as it is:
+    // it is loaded read-only where it can be read, play goes on in memory, and every Save()
+    // tries to open it for writing again, writing only if it still holds what was read.
+    // A file that cannot be read at all gives the defaults, in memory only. One error line
+    // says which of these happened; a store is never created over an existing file.
     static bool Open(const std::string& directory);
     // Forgets the open store without saving what was written since the last Save().
     static void Close();
     // The directory used when no option or environment variable names one:
     // $MINE_SAVE_DIR, else $XDG_DATA_HOME/mine, else ~/.local/share/mine.
     static std::string DefaultDirectory();
-    // Full path of the open store file ("" when in memory only).
+    // Full path of the store file written to, or to be written to once it can be ("" when in
+    // memory only).
     static std::string Path();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -57,6 +65,9 @@ public:
     // Writes every change since the last Save() in one transaction. On failure an error
     // line is logged and the changes stay pending for the next Save().
     static void Save();
+    // Keys whose saved rows could not be read when the store was opened (each logged once);
+    // they read as missing. Judging values that read is the caller's business.
+    static std::vector<std::string> UnreadableKeys();
 
     // Every key with its value, sorted by key (for the state dump and tests).
     static std::vector<Entry> All();

@@ -1,9 +1,11 @@
 #include "engine/store/PlayerPrefs.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +16,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <thread>
@@ -64,7 +68,7 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(std::string(P::kFileName) + ".corrupt-", 0) == 0 &&
-            name.find("-wal") == std::string::npos) {
+            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
             out.push_back(entry.path());
         }
     }
@@ -387,17 +391,379 @@ TEST_F(PlayerPrefsTest, UnexpectedSchemaIsMovedAside) {
     EXPECT_TRUE(P::All().empty());
 }
 
-TEST_F(PlayerPrefsTest, FileThatCannotBeOpenedIsMovedAside) {
-    fs::create_directories(file());  // a directory where the file should be
+// ---- salvage ---------------------------------------------------------------------------
+
+// Runs SQL on the store file as another program would, leaving what it wrote in the WAL (as
+// a kill would), so what reads the file has to read the WAL too.
+void RawSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string RawText(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        out = std::string("error: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// One flaw loses only what it touches: every row that reads is kept in a repaired store,
+// each damaged key reads as its default with one line, and the damaged file is kept aside.
+TEST_F(PlayerPrefsTest, OneFlawLosesOnlyWhatItTouches) {
+    const std::string schema =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+        "WITHOUT ROWID";
+    auto flipped = [&](std::size_t at, int bit) {
+        std::string text = schema;
+        text[at] = static_cast<char>(text[at] ^ (1 << bit));
+        return "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = '" + text +
+               "' WHERE name = 'prefs';";
+    };
+    struct Case {
+        const char* name;
+        std::string damage;
+        std::vector<std::string> lost;  // keys that read as their defaults afterwards
+        std::string stillInAside;       // a query that shows the damage in the kept file
+        std::string expected;
+    };
+    const Case cases[] = {
+        // "WITHOUT ROWID" becomes "WITHOUT ROWIE": the schema no longer parses.
+        {"a flipped bit that breaks the schema",
+         flipped(schema.size() - 1, 0),
+         {},
+         "SELECT count(*) FROM sqlite_schema",
+         "malformed database schema"},
+        // "value" becomes "valud": it parses, as another table.
+        {"a flipped bit that renames a column",
+         flipped(schema.find("value") + 4, 0),
+         {},
+         "SELECT count(valud) FROM prefs",
+         "20"},
+        // "prefs" becomes "prefr", unlike the name SQLite keeps beside the text.
+        {"a flipped bit that renames the table",
+         flipped(schema.find("prefs") + 4, 0),
+         {},
+         "SELECT count(*) FROM sqlite_schema",
+         "malformed database schema"},
+        {"an integer out of range",
+         "UPDATE prefs SET value = 1099511627776 WHERE key = 'Dia'",
+         {"Dia"},
+         "SELECT value FROM prefs WHERE key = 'Dia'",
+         "1099511627776"},
+        {"a row of a bad type",
+         "UPDATE prefs SET value = '155' WHERE key = 'Dia'; "
+         "UPDATE prefs SET type = 7 WHERE key = 'k3'",
+         {"Dia", "k3"},
+         "SELECT value FROM prefs WHERE key = 'Dia'",
+         "155"},
+        {"an extra table",
+         "CREATE TABLE extra(x); INSERT INTO extra VALUES(1)",
+         {},
+         "SELECT x FROM extra",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        P::SetInt("Dia", 150);
+        for (int i = 0; i < 19; ++i)
+            P::SetInt("k" + std::to_string(i), i);
+        P::Save();
+        P::Close();
+        RawSql(file(), c.damage);
+        ASSERT_TRUE(fs::exists(file().string() + "-wal"));
+
+        Log::ClearLines();
+        Log::SetStderr(false);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        Log::SetStderr(true);
+        EXPECT_EQ(P::UnreadableKeys(), c.lost);
+        ASSERT_EQ(ErrorLines(), static_cast<int>(c.lost.size()) + 1);
+        for (std::size_t i = 0; i < c.lost.size(); ++i) {
+            EXPECT_NE(Log::Lines()[i].text.find("\"" + c.lost[i] + "\""), std::string::npos)
+                << Log::Lines()[i].text;
+        }
+        auto expectKept = [&] {
+            EXPECT_EQ(P::All().size(), 20 - c.lost.size());
+            const bool diaLost = std::count(c.lost.begin(), c.lost.end(), "Dia") > 0;
+            EXPECT_EQ(P::GetInt("Dia", -1), diaLost ? -1 : 150);
+            for (int i = 0; i < 19; ++i) {
+                const std::string key = "k" + std::to_string(i);
+                const bool lost = std::count(c.lost.begin(), c.lost.end(), key) > 0;
+                EXPECT_EQ(P::GetInt(key, -1), lost ? -1 : i) << key;
+            }
+        };
+        expectKept();
+        const std::vector<fs::path> moved = MovedAside(dir_);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_NE(Log::Lines().back().text.find(moved[0].string()), std::string::npos)
+            << Log::Lines().back().text;
+        EXPECT_NE(RawText(moved[0], c.stillInAside).find(c.expected), std::string::npos)
+            << RawText(moved[0], c.stillInAside);
+
+        // The repaired store is sound, and keeps what is written to it.
+        P::SetInt("new", 1);
+        P::Save();
+        Log::ClearLines();
+        Reopen();
+        EXPECT_EQ(ErrorLines(), 0);
+        EXPECT_TRUE(P::UnreadableKeys().empty());
+        EXPECT_EQ(P::GetInt("new"), 1);
+        P::DeleteKey("new");
+        expectKept();
+        EXPECT_EQ(RawText(file(), "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(MovedAside(dir_).size(), 1u);
+        P::Close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, ADamagedPageLosesOnlyTheRowsOnIt) {
+    ASSERT_TRUE(P::Open(dir_.string()));
+    for (int i = 0; i < 200; ++i)
+        P::SetString("key" + std::to_string(1000 + i), std::string(100, 'v') + std::to_string(i));
+    P::Save();
+    P::Close();
+    std::string bytes = ReadFile(file());
+    const std::size_t pages = bytes.size() / 4096;
+    ASSERT_GE(pages, 6u);
+    // A leaf page half-way through the table (page 1 holds the schema, page 2 the table's
+    // root).
+    const std::size_t page = pages / 2 + 1;
+    bytes.replace(page * 4096, 4096, Garbage(4096, 5));
+    WriteFile(file(), bytes);
+
     Log::SetStderr(false);
     ASSERT_TRUE(P::Open(dir_.string()));
     Log::SetStderr(true);
-    EXPECT_EQ(ErrorLines(), 1);
+    ASSERT_EQ(ErrorLines(), 1);
+    EXPECT_NE(Log::Lines().back().text.find("could not be read"), std::string::npos)
+        << Log::Lines().back().text;
     EXPECT_EQ(MovedAside(dir_).size(), 1u);
+    const std::vector<P::Entry> kept = P::All();
+    EXPECT_GT(kept.size(), 150u);
+    EXPECT_LT(kept.size(), 200u);
+    for (const P::Entry& e : kept) {
+        const int i = std::stoi(e.key.substr(3)) - 1000;
+        EXPECT_EQ(e.value, P::Value(std::string(100, 'v') + std::to_string(i))) << e.key;
+    }
+    // Both ends of the table are kept.
+    EXPECT_TRUE(P::HasKey("key1000"));
+    EXPECT_TRUE(P::HasKey("key1199"));
+}
+
+// ---- failures that are not the file's fault ------------------------------------------------
+
+// Runs `body` in a child process as a player runs the game. Root (as in CI) passes every
+// permission check, so there the child hands the directory to an unprivileged user and
+// becomes that user first. The test fails when the child's checks do.
+template <class Body>
+void AsPlayer(const fs::path& dir, Body body) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            bool ok = lchown(dir.c_str(), nobody, nobody) == 0;
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                ok = ok && lchown(entry.path().c_str(), nobody, nobody) == 0;
+            ok = ok && setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+            if (!ok) {
+                ADD_FAILURE() << "cannot become an unprivileged user: " << std::strerror(errno);
+                _exit(1);
+            }
+        }
+        body();
+        std::fflush(stdout);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A file size limit fails every write past it, as a full disk does (root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { Lift(); }
+    void Lift() {
+        if (lifted_) return;
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_);
+        lifted_ = true;
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t old_ = SIG_DFL;
+    bool lifted_ = false;
+};
+
+void WriteGoodSave(const fs::path& dir) {
+    ASSERT_TRUE(P::Open(dir.string()));
+    P::SetInt("StageNumber", 3);
+    P::SetString("Gold", "1234.5");
+    P::SetFloat("volume", 0.25f);
+    P::Save();
+    P::Close();
+}
+
+void ExpectGoodSave(int stage) {
+    EXPECT_EQ(P::GetInt("StageNumber"), stage);
+    EXPECT_EQ(P::GetString("Gold"), "1234.5");
+    EXPECT_EQ(P::GetFloat("volume"), 0.25f);
+}
+
+struct FailureCase {
+    const char* name;
+    // Makes the store unwritable (or unreadable); gives what undoes it.
+    std::function<std::function<void()>(const fs::path& dir, const fs::path& file)> cause;
+    bool readable;
+    const char* said;  // what the one line says
+};
+
+// A launch whose store cannot be written (or read) keeps the file untouched and plays on in
+// memory; a readable one loads its values, and saving resumes once the cause is gone.
+TEST_F(PlayerPrefsTest, AFailureThatIsNotDamageKeepsTheSave) {
+    const FailureCase cases[] = {
+        {"disk full",
+         [](const fs::path&, const fs::path& file) -> std::function<void()> {
+             // The WAL index cannot grow: the set-up fails with a disk I/O error.
+             fs::remove(file.string() + "-shm");
+             auto limit = std::make_shared<FileSizeLimit>(4096);
+             return [limit] { limit->Lift(); };
+         },
+         true, "cannot write"},
+        {"read-only file",
+         [](const fs::path&, const fs::path& file) -> std::function<void()> {
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+             return
+                 [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
+         },
+         true, "cannot write"},
+        {"read-only directory",
+         [](const fs::path& dir, const fs::path&) -> std::function<void()> {
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+             return [dir] { fs::permissions(dir, fs::perms::owner_all); };
+         },
+         true, "cannot write"},
+        {"unreadable file",
+         [](const fs::path&, const fs::path& file) -> std::function<void()> {
+             fs::permissions(file, fs::perms::none);
+             return
+                 [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
+         },
+         false, "cannot read"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        WriteGoodSave(dir_);
+        const std::string before = ReadFile(file());
+        AsPlayer(dir_, [&] {
+            std::function<void()> undo = c.cause(dir_, file());
+            Log::ClearLines();
+            Log::SetStderr(false);
+            EXPECT_FALSE(P::Open(dir_.string()));
+            Log::SetStderr(true);
+            ASSERT_EQ(ErrorLines(), 1);
+            EXPECT_NE(Log::Lines().back().text.find(c.said), std::string::npos)
+                << Log::Lines().back().text;
+            if (c.readable) {
+                ExpectGoodSave(3);
+            } else {
+                EXPECT_TRUE(P::All().empty());
+            }
+            P::SetInt("StageNumber", 4);
+            P::Save();  // still failing: nothing is written, nothing is said
+            EXPECT_EQ(ErrorLines(), 1);
+            undo();
+            EXPECT_TRUE(ReadFile(file()) == before) << "the file changed";
+            EXPECT_TRUE(MovedAside(dir_).empty());
+            P::SetInt("later", 1);
+            P::Save();
+            EXPECT_EQ(ErrorLines(), 1);
+            Log::ClearLines();
+            ASSERT_TRUE(P::Open(dir_.string()));
+            EXPECT_EQ(ErrorLines(), 0);
+            // A save read at launch is written once it can be; one that could not be read
+            // is never written over.
+            ExpectGoodSave(c.readable ? 4 : 3);
+            EXPECT_EQ(P::HasKey("later"), c.readable);
+            P::Close();
+        });
+    }
+}
+
+TEST_F(PlayerPrefsTest, AHeldSaveChangedMeanwhileIsNotWrittenOver) {
+    WriteGoodSave(dir_);
+    AsPlayer(dir_, [&] {
+        fs::permissions(file(), fs::perms::owner_read);
+        Log::SetStderr(false);
+        EXPECT_FALSE(P::Open(dir_.string()));
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 9 WHERE key = 'StageNumber'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        P::SetString("Gold", "0");
+        P::Save();
+        Log::SetStderr(true);
+        EXPECT_EQ(ErrorLines(), 2);
+        EXPECT_NE(Log::Lines().back().text.find("changed since"), std::string::npos);
+        P::Save();
+        EXPECT_EQ(ErrorLines(), 2);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        EXPECT_EQ(P::GetInt("StageNumber"), 9);
+        EXPECT_EQ(P::GetString("Gold"), "1234.5");
+        P::Close();
+    });
+}
+
+TEST_F(PlayerPrefsTest, AFileThatIsNotAFileIsLeftAlone) {
+    fs::create_directories(file());  // a directory where the file should be
+    WriteFile(file() / "inside", "x");
+    Log::SetStderr(false);
+    EXPECT_FALSE(P::Open(dir_.string()));
+    Log::SetStderr(true);
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_TRUE(MovedAside(dir_).empty());
+    EXPECT_TRUE(fs::exists(file() / "inside"));
     P::SetInt("a", 1);
     P::Save();
-    Reopen();
     EXPECT_EQ(P::GetInt("a"), 1);
+    EXPECT_TRUE(fs::is_directory(file()));
 }
 
 TEST_F(PlayerPrefsTest, DirectoryThatCannotBeMadeKeepsMemoryOnly) {
