@@ -20,6 +20,7 @@
 #include "game/economy/DataManager.h"
 #include "game/scene/AutoPlay.h"
 #include "game/scene/BootScene.h"
+#include "game/scene/StageTemplates.h"
 #include "game/scene/StateDump.h"
 #include "sdk/LocalSdk.h"
 
@@ -56,6 +57,11 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
             Fail(error);
             return 2;
         }
+    }
+    // Before anything is played or saved: the store stays as it was.
+    if (const std::string bad = StageTemplates::CheckLayouts(); !bad.empty()) {
+        Fail("cannot start, a stage layout is unreadable (" + bad + "); the save is kept");
+        return 1;
     }
     if (!platform) {
         engine::Screen::width = 1080;

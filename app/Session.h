@@ -4,7 +4,8 @@
 // the last frame.
 //
 // Exit codes: 0 a clean run; 1 the game or the bot found a fault (a broken invariant, a
-// stage goal not reached, no screenshot or dump written); 2 a bad script (unreadable, not
+// stage goal not reached, no screenshot or dump written, a packaged stage layout missing or
+// malformed: then nothing runs and the store is left as it was); 2 a bad script (unreadable, not
 // valid, or a tap on a widget that is not on screen). Each failure prints one line.
 #pragma once
 

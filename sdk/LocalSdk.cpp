@@ -1,13 +1,21 @@
 #include "sdk/LocalSdk.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -58,8 +66,10 @@ void ReadAds(const nlohmann::json& j, LocalSdk::AdSettings& into) {
     Read(*it, "notReady", into.notReady);
     Read(*it, "failing", into.failing);
     Read(*it, "interstitials", into.interstitials);
-    Read(*it, "videoSeconds", into.videoSeconds);
-    if (!(into.videoSeconds >= 0.0f)) into.videoSeconds = 0.0f;
+    // Read wide: a float cannot hold every number a file can give.
+    double seconds = into.videoSeconds;
+    Read(*it, "videoSeconds", seconds);
+    into.videoSeconds = seconds >= 0.0 ? static_cast<float>(std::min(seconds, 3600.0)) : 0.0f;
 }
 
 }  // namespace
@@ -71,28 +81,51 @@ LocalSdk::LocalSdk(Options options) : options_(std::move(options)) {
     if (options_.showAds) testAds_ = std::make_unique<TestAds>(settings_.ads.videoSeconds);
 }
 
+std::optional<LocalSdk::Settings> LocalSdk::ParseSettings(const std::string& text,
+                                                          std::string& error) {
+    if (!engine::JsonNestingWithin(text)) {
+        error = "nested deeper than " + std::to_string(engine::kMaxJsonNesting) + " levels";
+        return std::nullopt;
+    }
+    Settings settings;
+    try {
+        const nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object()) {
+            error = "not a JSON object";
+            return std::nullopt;
+        }
+        Read(j, "channel", settings.channel);
+        Read(j, "netState", settings.netState);
+        ReadTexts(j, "switches", settings.switches);
+        ReadTexts(j, "config", settings.configValues);
+        Read(j, "privacyUrl", settings.privacyUrl);
+        Read(j, "agreementUrl", settings.agreementUrl);
+        Read(j, "moreGamesUrl", settings.moreGamesUrl);
+        Read(j, "moreGameButton", settings.moreGameButton);
+        Read(j, "packageName", settings.packageName);
+        Read(j, "appName", settings.appName);
+        ReadAds(j, settings.ads);
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    return settings;
+}
+
 void LocalSdk::LoadSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Info("LocalSdk: no configuration at " + path + ", using defaults");
         return;
     }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        Read(j, "channel", settings_.channel);
-        Read(j, "netState", settings_.netState);
-        ReadTexts(j, "switches", settings_.switches);
-        ReadTexts(j, "config", settings_.configValues);
-        Read(j, "privacyUrl", settings_.privacyUrl);
-        Read(j, "agreementUrl", settings_.agreementUrl);
-        Read(j, "moreGamesUrl", settings_.moreGamesUrl);
-        Read(j, "moreGameButton", settings_.moreGameButton);
-        Read(j, "packageName", settings_.packageName);
-        Read(j, "appName", settings_.appName);
-        ReadAds(j, settings_.ads);
-    } catch (const nlohmann::json::exception& e) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (auto settings = ParseSettings(text.str(), error)) {
+        settings_ = std::move(*settings);
+    } else {
         settings_ = Settings{};
-        Log::Error("LocalSdk: cannot read " + path + " (" + e.what() + "), using defaults");
+        Log::Error("LocalSdk: cannot read " + path + " (" + error + "), using defaults");
     }
 }
 
@@ -125,9 +158,33 @@ void LocalSdk::Record(const std::string& line) {
     if (path.empty()) return;
     std::error_code ec;
     fs::create_directories(options_.saveDir, ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    if (!out) Log::Error("LocalSdk: cannot append to " + path);
+    // Read access only to see how the file ends.
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Error("LocalSdk: cannot append to " + path + ": " + std::strerror(errno));
+        return;
+    }
+    // One write per line, so that a line is never split between two writes; a line left
+    // unfinished by a crash is closed first, so that it spoils only itself.
+    std::string text;
+    struct stat st {};
+    char last = '\n';
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        text = "\n";
+    text += line;
+    text += '\n';
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (n != static_cast<ssize_t>(text.size()) || !closed) {
+        const std::string why = n < 0 ? std::strerror(writeErrno)
+                                : n != static_cast<ssize_t>(text.size())
+                                    ? "only part of the line was written"
+                                    : std::strerror(errno);
+        Log::Error("LocalSdk: cannot append to " + path + ": " + why);
+    }
 }
 
 TestAdView::Kind LocalSdk::AdKindOf(const std::string& name) const {
@@ -266,17 +323,18 @@ void LocalSdk::OpenPage(const std::string& what, const std::string& url) {
     }
     Log::Info("LocalSdk: open " + what + " " + url);
     if (!options_.openPages) return;
+    // Openers that have ended are reaped here, never waited for: a slow one would freeze
+    // the frame.
+    std::erase_if(openers_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
     // The opener gets the address as its one argument; no shell sees it.
     pid_t pid = 0;
-    std::string program = "xdg-open";
+    std::string program = options_.pageOpener;
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("LocalSdk: cannot start xdg-open");
+        Log::Error("LocalSdk: cannot start " + program);
         return;
     }
-    // xdg-open hands over to the browser and returns quickly.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    openers_.push_back(pid);
 }
 
 void LocalSdk::OpenPrivacyPolicy() {

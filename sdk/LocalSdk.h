@@ -36,6 +36,9 @@ public:
         // Draws ads as test ads over the game in the current world (windowed runs); off,
         // every ad answers at once and nothing is drawn.
         bool showAds = false;
+        // The program that opens a page, given the address as its one argument; it runs on
+        // its own and the game never waits for it.
+        std::string pageOpener = "xdg-open";
     };
 
     // The "ads" object of the configuration, for play-testing.
@@ -68,6 +71,10 @@ public:
     };
 
     explicit LocalSdk(Options options);
+
+    // The settings of a configuration text over the defaults; nullopt, with the reason in
+    // `error`, when the text is not a readable configuration.
+    static std::optional<Settings> ParseSettings(const std::string& text, std::string& error);
 
     static constexpr const char* kBanner = "banner";
 
@@ -142,6 +149,7 @@ private:
     std::vector<SentEvent> sent_;
     std::function<void(bool)> configFetched_;
     std::unique_ptr<TestAds> testAds_;
+    std::vector<int> openers_;  // page openers not yet reaped
 };
 
 }  // namespace Nuvo

@@ -37,6 +37,8 @@ WebResponse::Error Classify(CURLcode code) {
             return WebResponse::Error::None;
         case CURLE_OPERATION_TIMEDOUT:
             return WebResponse::Error::Timeout;
+        case CURLE_FILESIZE_EXCEEDED:
+            return WebResponse::Error::TooLarge;
         // The other end could not be reached, or went away.
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -78,7 +80,11 @@ struct WebRequests::Impl {
         CURL* easy = nullptr;
         WebResponse response;
         Callback done;
-        std::string lastHeader;  // for folded continuation lines
+        WebRequestOptions options;
+        std::size_t headerBytes = 0;
+        bool tooLarge = false;     // stopped by us: headers or body past the bounds
+        bool headersOnly = false;  // stopped by us at the first body byte, as asked
+        std::string lastHeader;    // for folded continuation lines
         char errorBuffer[CURL_ERROR_SIZE] = {};
         ~Transfer() {
             if (easy) curl_easy_cleanup(easy);
@@ -93,13 +99,29 @@ struct WebRequests::Impl {
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
-        t->response.body.append(data, size * count);
-        return size * count;
+        const std::size_t n = size * count;
+        if (n == 0) return 0;
+        // Returning less than n makes curl end the transfer (CURLE_WRITE_ERROR).
+        if (!t->options.keepBody) {
+            t->headersOnly = true;
+            return 0;
+        }
+        if (n > t->options.maxBodyBytes - t->response.body.size()) {
+            t->tooLarge = true;
+            return 0;
+        }
+        t->response.body.append(data, n);
+        return n;
     }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const std::string_view raw(data, size * count);
+        t->headerBytes += raw.size();
+        if (t->headerBytes > WebRequestOptions::kMaxHeaderBytes) {
+            t->tooLarge = true;
+            return 0;
+        }
         if (raw.rfind("HTTP/", 0) == 0) {
             // A new status line: a redirect's or 1xx response's headers are not the answer's.
             t->response.headers.clear();
@@ -146,8 +168,15 @@ struct WebRequests::Impl {
 
     static void Fill(Transfer& t, CURLcode code) {
         WebResponse& r = t.response;
+        if (code == CURLE_WRITE_ERROR && t.headersOnly) code = CURLE_OK;
         r.error = Classify(code);
-        if (code != CURLE_OK) {
+        if (code == CURLE_WRITE_ERROR && t.tooLarge) {
+            r.error = WebResponse::Error::TooLarge;
+            r.errorText = "the answer is larger than this request takes (" +
+                          std::to_string(t.headerBytes) + " header bytes, more than " +
+                          std::to_string(r.body.size()) + " body bytes)";
+            r.body.clear();
+        } else if (code != CURLE_OK) {
             r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
         }
         long status = 0;
@@ -191,8 +220,17 @@ WebRequests::~WebRequests() {
 }
 
 void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
+    WebRequestOptions options;
+    options.timeoutMs = timeoutMs;
+    Get(url, options, std::move(done));
+}
+
+void WebRequests::Get(const std::string& url, const WebRequestOptions& options, Callback done) {
     auto t = std::make_unique<Impl::Transfer>();
     t->done = std::move(done);
+    t->options = options;
+    const long timeoutMs =
+        options.timeoutMs > 0 ? options.timeoutMs : WebRequestOptions::kDefaultTimeoutMs;
     auto failNow = [&](const char* why) {
         t->response.error = WebResponse::Error::Protocol;
         t->response.errorText = why;
@@ -208,7 +246,10 @@ void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for resolver time-outs
-    if (timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    // A body of a known length past the bound is refused before it is read.
+    if (options.keepBody && options.maxBodyBytes < std::size_t(1) << 62)
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
@@ -222,7 +263,8 @@ void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can decode
+    // "": every encoding curl can decode (a decoded body still has to fit its bound).
+    if (options.acceptCompression) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "mine");
 
     if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK)

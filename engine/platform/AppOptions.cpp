@@ -43,6 +43,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             value = args[++i];
+            // "--script --save-dir D" lacks the script, it does not name a file "--save-dir"
+            // (a name that starts so can still be given as --script=NAME or ./NAME).
+            if (value.rfind("--", 0) == 0) {
+                error = name + " needs a value before the option '" + value + "'";
+                return false;
+            }
         }
         if (!takesValue && inlineValue) {
             error = name + " takes no value";

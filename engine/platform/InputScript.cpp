@@ -1,9 +1,12 @@
 #include "engine/platform/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +44,11 @@ bool ReadPosition(const json& e, std::optional<Vec2>& out, std::string& error) {
         return false;
     }
     if (!hasX) return true;
-    if (!e["x"].is_number() || !e["y"].is_number()) {
+    // Beyond the float range a pixel would not even be a number.
+    const auto pixel = [](const json& v) {
+        return v.is_number() && std::fabs(v.get<double>()) <= 1e9;
+    };
+    if (!pixel(e["x"]) || !pixel(e["y"])) {
         error = "\"x\" and \"y\" must be numbers";
         return false;
     }
@@ -52,6 +59,10 @@ bool ReadPosition(const json& e, std::optional<Vec2>& out, std::string& error) {
 }  // namespace
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    if (!JsonNestingWithin(text)) {
+        error = "script: nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return nullptr;
+    }
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "script: not valid JSON";
@@ -100,7 +111,7 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                 error = where + why;
                 return nullptr;
             }
-            script->Insert(step);
+            script->steps_.push_back(std::move(step));
         } else if (e.contains("tap")) {
             if (!e["tap"].is_string() || e["tap"].get<std::string>().empty()) {
                 error = where + "\"tap\" must name a widget";
@@ -108,13 +119,15 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             }
             step.kind = Kind::Tap;
             step.widget = e["tap"].get<std::string>();
-            script->Insert(step);
+            script->steps_.push_back(std::move(step));
         } else {
             const bool hold = e.contains("hold");
             const json& name = hold ? e["hold"] : e["key"];
             const auto key = name.is_string() ? KeyNamed(name.get<std::string>()) : std::nullopt;
             if (!key) {
-                error = where + "unknown key " + name.dump();
+                std::string shown = name.dump(-1, ' ', false, json::error_handler_t::replace);
+                if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+                error = where + "unknown key " + shown;
                 return nullptr;
             }
             long long frames = 1;
@@ -126,10 +139,17 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                 }
                 frames = e["frames"].get<long long>();
             }
-            script->Insert({frame, Kind::KeyDown, std::nullopt, *key, {}});
-            script->Insert({frame + frames, Kind::KeyUp, std::nullopt, *key, {}});
+            if (frames > std::numeric_limits<long long>::max() - frame) {
+                error = where + "ends after the last frame a run can have";
+                return nullptr;
+            }
+            script->steps_.push_back({frame, Kind::KeyDown, std::nullopt, *key, {}});
+            script->steps_.push_back({frame + frames, Kind::KeyUp, std::nullopt, *key, {}});
         }
     }
+    // Once, not per event: a script written out of order loads in n log n.
+    std::stable_sort(script->steps_.begin(), script->steps_.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
     return script;
 }
 

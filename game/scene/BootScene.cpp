@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "game/scene/GameScene.h"
 #include "game/services/Crash_Script.h"
@@ -23,10 +25,18 @@ bool IsWebAddress(const std::string& url) {
 
 std::vector<std::string> PackagedDateUrls(const std::string& path) {
     const std::string file = path.empty() ? std::string(MINE_ASSETS_DIR) + "/net_time.json" : path;
-    std::vector<std::string> urls;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return urls;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return DateUrlsFromText(text.str());
+}
+
+std::vector<std::string> DateUrlsFromText(const std::string& text) {
+    std::vector<std::string> urls;
+    const nlohmann::json j = engine::JsonNestingWithin(text)
+                                 ? nlohmann::json::parse(text, nullptr, false)
+                                 : nlohmann::json(nlohmann::json::value_t::discarded);
     auto it = j.is_object() ? j.find("dateUrls") : j.end();
     if (j.is_discarded() || !j.is_object() || it == j.end() || !it->is_array()) {
         engine::Log::Error("net_time.json has no list of addresses; the device clock is used");

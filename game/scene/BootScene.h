@@ -24,6 +24,8 @@ struct Options {
 // The packaged setting "net_time.json" ({"dateUrls": [...]}, under the assets folder):
 // its addresses that are web addresses; none when the file is missing or unreadable.
 std::vector<std::string> PackagedDateUrls(const std::string& path = "");
+// The web addresses of a net_time.json text; none, with an error line, when it has no list.
+std::vector<std::string> DateUrlsFromText(const std::string& text);
 
 // Builds the boot scene into an empty world; returns the start-up component's object.
 engine::GameObject* Build(engine::World& world, const Options& options);

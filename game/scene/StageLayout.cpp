@@ -1,9 +1,12 @@
 #include "game/scene/StageLayout.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 
 using engine::Log;
@@ -12,48 +15,153 @@ using nlohmann::json;
 
 namespace {
 
-VeinLayout ReadVein(const json& j) {
+constexpr int kTierCount = 10;
+constexpr int kBoneSlots = 3;
+constexpr double kFarthest = 1000.0;  // world units from the stage's origin
+
+// Each reader leaves `error` empty when it read what it was asked for.
+double Coordinate(const json& j, const char* key, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number() || !(std::fabs(it->get<double>()) <= kFarthest)) {
+        if (error.empty()) error = std::string("\"") + key + "\" must be a number of world units";
+        return 0.0;
+    }
+    return it->get<double>();
+}
+
+int Whole(const json& j, const char* key, int lo, int hi, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer() || it->get<long long>() < lo ||
+        it->get<long long>() > hi) {
+        if (error.empty())
+            error = std::string("\"") + key + "\" must be a whole number from " +
+                    std::to_string(lo) + " to " + std::to_string(hi);
+        return lo;
+    }
+    return static_cast<int>(it->get<long long>());
+}
+
+VeinLayout ReadVein(const json& j, std::string& error) {
     VeinLayout v;
-    v.position = Vec3(j.at("x").get<float>(), 0.0f, j.at("z").get<float>());
-    v.tier = j.at("tier").get<int>();
-    v.isBoneCover = j.value("boneCover", false);
-    if (auto it = j.find("item"); it != j.end() && it->is_string()) v.item = it->get<std::string>();
+    if (!j.is_object()) {
+        error = "a vein must be an object";
+        return v;
+    }
+    v.position = Vec3(static_cast<float>(Coordinate(j, "x", error)), 0.0f,
+                      static_cast<float>(Coordinate(j, "z", error)));
+    v.tier = Whole(j, "tier", 0, kTierCount - 1, error);
+    if (auto it = j.find("boneCover"); it != j.end() && !it->is_null()) {
+        if (it->is_boolean())
+            v.isBoneCover = it->get<bool>();
+        else if (error.empty())
+            error = "\"boneCover\" must be true or false";
+    }
+    if (auto it = j.find("item"); it != j.end() && !it->is_null()) {
+        const std::string item = it->is_string() ? it->get<std::string>() : "?";
+        if (item == "PowerPickaxe" || item == "SpeedPickaxe" || item == "TNT" || item.empty())
+            v.item = item;
+        else if (error.empty())
+            error = "\"item\" must be \"PowerPickaxe\", \"SpeedPickaxe\", \"TNT\" or null";
+    }
     return v;
 }
 
 }  // namespace
 
-std::optional<StageLayout> LoadStageLayoutFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("StageLayout: cannot open " + path);
+std::optional<StageLayout> ParseStageLayout(const std::string& text, std::string& error) {
+    error.clear();
+    if (!engine::JsonNestingWithin(text)) {
+        error = "nested deeper than " + std::to_string(engine::kMaxJsonNesting) + " levels";
         return std::nullopt;
     }
-    try {
-        const json j = json::parse(in);
-        StageLayout s;
-        s.stage = j.at("stage").get<int>();
-        s.floorX = j.at("floor").at("x").get<float>();
-        s.floorZ = j.at("floor").at("z").get<float>();
-        for (const json& v : j.at("veins"))
-            s.veins.push_back(ReadVein(v));
-        s.ending = ReadVein(j.at("ending"));
-        for (const json& b : j.at("bones")) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    StageLayout s;
+    s.stage = Whole(j, "stage", 0, 1 << 20, error);
+    const auto floor = j.find("floor");
+    if (floor == j.end() || !floor->is_object()) {
+        if (error.empty()) error = "\"floor\" must be an object";
+    } else {
+        s.floorX = static_cast<float>(Coordinate(*floor, "x", error));
+        s.floorZ = static_cast<float>(Coordinate(*floor, "z", error));
+        if (error.empty() && !(s.floorX > 0.0f && s.floorZ > 0.0f))
+            error = "the floor must have a size above 0";
+    }
+    const auto veins = j.find("veins");
+    if (veins == j.end() || !veins->is_array() || veins->empty()) {
+        if (error.empty()) error = "\"veins\" must list at least one vein";
+    } else {
+        for (const json& v : *veins)
+            s.veins.push_back(ReadVein(v, error));
+    }
+    const auto ending = j.find("ending");
+    if (ending == j.end()) {
+        if (error.empty()) error = "\"ending\" must give the ending vein";
+    } else {
+        s.ending = ReadVein(*ending, error);
+    }
+    const auto bones = j.find("bones");
+    if (bones == j.end() || !bones->is_array()) {
+        if (error.empty()) error = "\"bones\" must be a list";
+    } else {
+        for (const json& b : *bones) {
+            if (!b.is_object()) {
+                if (error.empty()) error = "a bone must be an object";
+                break;
+            }
             BoneLayout bone;
-            bone.index = b.at("index").get<int>();
-            bone.position = Vec3(b.at("x").get<float>(), 0.0f, b.at("z").get<float>());
-            bone.covers = b.at("covers").get<std::vector<int>>();
-            s.bones.push_back(bone);
+            bone.index = Whole(b, "index", 0, kBoneSlots - 1, error);
+            bone.position = Vec3(static_cast<float>(Coordinate(b, "x", error)), 0.0f,
+                                 static_cast<float>(Coordinate(b, "z", error)));
+            const auto covers = b.find("covers");
+            if (covers == b.end() || !covers->is_array()) {
+                if (error.empty()) error = "\"covers\" must list vein numbers";
+            } else {
+                for (const json& c : *covers) {
+                    if (!c.is_number_integer() || c.get<long long>() < 0 ||
+                        c.get<long long>() >= static_cast<long long>(s.veins.size())) {
+                        if (error.empty()) error = "\"covers\" must list vein numbers";
+                        break;
+                    }
+                    bone.covers.push_back(static_cast<int>(c.get<long long>()));
+                }
+            }
+            s.bones.push_back(std::move(bone));
         }
-        return s;
-    } catch (const json::exception& e) {
-        Log::Error("StageLayout: " + path + ": " + e.what());
+    }
+    if (!error.empty()) return std::nullopt;
+    return s;
+}
+
+std::optional<StageLayout> ReadStageLayoutFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        error = "cannot open " + path;
         return std::nullopt;
     }
+    auto layout = ParseStageLayout(text.str(), error);
+    if (!layout) error = path + ": " + error;
+    return layout;
+}
+
+std::optional<StageLayout> LoadStageLayoutFile(const std::string& path) {
+    std::string error;
+    auto layout = ReadStageLayoutFile(path, error);
+    if (!layout) Log::Error("StageLayout: " + error);
+    return layout;
+}
+
+std::string StageLayoutPath(int stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/stage_%02d.json", stage);
+    return stageLayoutDirectory + name;
 }
 
 std::optional<StageLayout> LoadStageLayout(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/stages/stage_%02d.json", stage);
-    return LoadStageLayoutFile(std::string(MINE_ASSETS_DIR) + name);
+    return LoadStageLayoutFile(StageLayoutPath(stage));
 }

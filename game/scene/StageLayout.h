@@ -31,9 +31,20 @@ struct StageLayout {
     std::vector<BoneLayout> bones;
 };
 
+// The folder of the layout files, "stage_00.json" …; tests point it elsewhere.
+inline std::string stageLayoutDirectory = std::string(MINE_ASSETS_DIR) + "/stages";
+// The file of template `stage` in that folder.
+std::string StageLayoutPath(int stage);
+
 // The layout of template `stage` (0–19); nullopt, with an error line, when the file is
 // missing or malformed.
 std::optional<StageLayout> LoadStageLayout(int stage);
+// The same without the line: the reason, naming the file, is put in `error`.
+std::optional<StageLayout> ReadStageLayoutFile(const std::string& path, std::string& error);
 std::optional<StageLayout> LoadStageLayoutFile(const std::string& path);
+// The layout in a file's text; nullopt, with the reason in `error`, unless it is a stage a
+// game can be played on: at least one vein, tiers 0–9, bone slots 0–2, every position and
+// size a finite number.
+std::optional<StageLayout> ParseStageLayout(const std::string& text, std::string& error);
 // Side length of a vein's blocks and the clearance the layouts keep around them.
 inline constexpr float kVeinFootprint = 0.9f;

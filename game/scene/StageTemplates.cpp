@@ -124,6 +124,14 @@ GameObject* BuildStage(engine::World& w, const StageLayout& layout, const std::s
     return root;
 }
 
+std::string CheckLayouts() {
+    for (int s = 0; s < kStageCount; ++s) {
+        std::string error;
+        if (!ReadStageLayoutFile(StageLayoutPath(s), error)) return error;
+    }
+    return "";
+}
+
 bool RegisterStageTemplates() {
     bool all = true;
     for (int s = 0; s < kStageCount; ++s) {

@@ -30,6 +30,9 @@ std::vector<std::string> TemplateNames();
 // Registers every stage whose layout loads; false when one of them did not (the loader
 // wrote its error line and that template is missing).
 bool RegisterStageTemplates();
+// "" when every stage's layout loads; otherwise the first file that does not and why. A
+// game must not start without all of them: a stage with no veins would be cleared at once.
+std::string CheckLayouts();
 
 // The object tree of one stage, as its template builds it, at the world origin.
 engine::GameObject* BuildStage(engine::World& world, const StageLayout& layout,

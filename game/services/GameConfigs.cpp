@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "game/services/NetServe.h"
 #include "game/services/Platform.h"
@@ -68,7 +69,8 @@ std::string ChannelConfig::ToJson() const {
 
 GameConfigs GameConfigs::Parse(const std::string& text) {
     GameConfigs out;
-    const json j = json::parse(text, nullptr, false);
+    const json j = engine::JsonNestingWithin(text) ? json::parse(text, nullptr, false)
+                                                   : json(json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("gameconfig is not a JSON object; using no channel entries");
         return out;

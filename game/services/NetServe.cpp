@@ -92,7 +92,10 @@ void NetServe::IsHaveNet() {
 }
 
 std::string NetServe::getConfigPlumoXmlByKey(const std::string& key) {
-    const std::string text = Nuvo::Sdk::Get().getAssetsFileData(configPlumoFile);
+    return ConfigPlumoValue(Nuvo::Sdk::Get().getAssetsFileData(configPlumoFile), key);
+}
+
+std::string NetServe::ConfigPlumoValue(const std::string& text, const std::string& key) {
     if (text.empty()) return "";
     pugi::xml_document doc;
     // A malformed file gives no values.

@@ -42,6 +42,8 @@ public:
     // A value of "ConfigPlumo.xml" by key; "" when the file, the key or a readable
     // document is missing.
     static std::string getConfigPlumoXmlByKey(const std::string& key);
+    // The same value read from the file's text (an error line when it is not XML).
+    static std::string ConfigPlumoValue(const std::string& xml, const std::string& key);
     // Reads "vlogo": at most six times, 3 s of game time apart, while the answer is
     // neither "0" nor "1".
     static engine::Routine IsVideoIconShow();

@@ -1,5 +1,7 @@
 #include "game/services/NetTime.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,15 @@
 
 using engine::Log;
 using Clock = std::chrono::system_clock;
+
+namespace {
+
+// The dates a server may tell: a clock before the game existed or far in the future is
+// wrong, and past 2262 the clock's nanoseconds would overflow.
+constexpr std::int64_t kEarliestServerDate = 1577836800;  // 2020-01-01 00:00:00 UTC
+constexpr std::int64_t kLatestServerDate = 4102444800;    // 2100-01-01 00:00:00 UTC
+
+}  // namespace
 
 void NetTime::Awake() {
     if (!Instance) Instance = this;
@@ -50,25 +61,36 @@ void NetTime::Request(const std::string& url) {
     if (IsGetInitDateTime) return;
     Log::Info("getting datetime from url : " + url);
     engine::Ref<NetTime> self(this);
-    world().Get<engine::WebRequests>().Get(
-        url, static_cast<long>(ServeTimeOut) * 1000L, [self, url](const engine::WebResponse& r) {
-            if (!self) return;
-            if (!r.ok() || r.status >= 400) {
-                Log::Error("get datetime failed from url : " + url);
-                Log::Error(r.ok() ? "HTTP status " + std::to_string(r.status) : r.errorText);
-                return;
-            }
-            const auto seconds = engine::ParseHttpDate(r.Header("Date"));
-            if (!seconds) return;
-            if (self->IsGetInitDateTime) {
-                Log::Info("get datetime but slow from url : " + url);
-                return;
-            }
-            const Clock::time_point parsed = Clock::time_point(std::chrono::seconds(*seconds));
-            self->datetimeStart = parsed - SinceStartup();
-            self->IsGetInitDateTime = true;
-            Log::Info("get datetime " + ToText(self->datetimeStart) + " from url : " + url);
-        });
+    // Only the Date header is read: the body is never stored and nothing is decompressed,
+    // so no server can make the game hold more than the headers.
+    engine::WebRequestOptions options;
+    options.timeoutMs = static_cast<long>(std::clamp(ServeTimeOut, 1, 60)) * 1000L;
+    options.keepBody = false;
+    options.acceptCompression = false;
+    world().Get<engine::WebRequests>().Get(url, options, [self, url](const engine::WebResponse& r) {
+        if (!self) return;
+        if (!r.ok() || r.status >= 400) {
+            Log::Error("get datetime failed from url : " + url);
+            Log::Error(r.ok() ? "HTTP status " + std::to_string(r.status) : r.errorText);
+            return;
+        }
+        const std::string date = r.Header("Date");
+        const auto seconds = engine::ParseHttpDate(date);
+        if (!seconds) return;
+        if (*seconds < kEarliestServerDate || *seconds >= kLatestServerDate) {
+            Log::Error("get datetime failed from url : " + url);
+            Log::Error("Date out of range: " + date.substr(0, 64));
+            return;
+        }
+        if (self->IsGetInitDateTime) {
+            Log::Info("get datetime but slow from url : " + url);
+            return;
+        }
+        const Clock::time_point parsed = Clock::time_point(std::chrono::seconds(*seconds));
+        self->datetimeStart = parsed - SinceStartup();
+        self->IsGetInitDateTime = true;
+        Log::Info("get datetime " + ToText(self->datetimeStart) + " from url : " + url);
+    });
 }
 
 bool NetTime::TryGetTimeNow(DateTime& dt) const {

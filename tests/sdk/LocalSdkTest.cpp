@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "engine/core/Log.h"
 
 using Nuvo::ADResult;
 using Nuvo::EventMap;
@@ -116,6 +120,64 @@ TEST_F(LocalSdkTest, OnlyWebAddressesAreOpened) {
           Case{"file:///etc/passwd", false}, Case{"-h", false}, Case{"javascript:alert(1)", false},
           Case{"https://a b", false}, Case{"https://a\nb", false}, Case{"", false}})
         EXPECT_EQ(LocalSdk::IsWebAddress(c.url), c.ok) << c.url;
+}
+
+TEST_F(LocalSdkTest, ADeeplyNestedConfigurationIsRefusedWithOneLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text :
+         {R"({"channel":"oppo2","switches":{"vlogo":)" + deep + "}}", deep}) {
+        Write("sdk/local_sdk.json", text);
+        engine::Log::ClearLines();
+        engine::Log::SetStderr(false);
+        LocalSdk sdk = Make();
+        engine::Log::SetStderr(true);
+        EXPECT_EQ(sdk.GetChannel(), "local");
+        EXPECT_EQ(sdk.GetCustomSwitch("vlogo"), "1");
+        ASSERT_EQ(engine::Log::Lines().size(), 1u);
+        EXPECT_NE(engine::Log::Lines()[0].text.find("nested deeper than 64 levels"),
+                  std::string::npos)
+            << engine::Log::Lines()[0].text;
+    }
+}
+
+TEST_F(LocalSdkTest, AFailedAnalyticsWriteIsReported) {
+    fs::create_directories(dir + "/save");
+    std::error_code ec;
+    fs::create_symlink("/dev/full", dir + "/save/analytics.jsonl", ec);
+    if (ec) GTEST_SKIP() << "no /dev/full here";
+    LocalSdk sdk = Make();
+    engine::Log::ClearLines();
+    engine::Log::SetStderr(false);
+    sdk.TJCustomEvent("app_loading_show");
+    engine::Log::SetStderr(true);
+    ASSERT_EQ(engine::Log::Lines().size(), 1u);
+    EXPECT_EQ(engine::Log::Lines()[0].text.rfind("LocalSdk: cannot append to ", 0), 0u)
+        << engine::Log::Lines()[0].text;
+    EXPECT_EQ(sdk.eventLines().size(), 1u);  // kept in memory all the same
+}
+
+TEST_F(LocalSdkTest, ALineLeftUnfinishedSpoilsOnlyItself) {
+    Write("save/analytics.jsonl", "{\"event\":\"app_loading_show\"}\n{\"event\":\"sel");
+    LocalSdk sdk = Make();
+    sdk.TJCustomEvent("app_home_show");
+    EXPECT_EQ(ReadAll(sdk.analyticsPath()),
+              "{\"event\":\"app_loading_show\"}\n{\"event\":\"sel\n"
+              "{\"event\":\"app_home_show\"}\n");
+}
+
+TEST_F(LocalSdkTest, APageOpensWithoutWaitingForTheOpener) {
+    // The opener writes its argument, waits a while and only then leaves its mark.
+    const std::string opener = dir + "/opener.sh";
+    Write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.url\"\nsleep 2\ntouch \"$0.done\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    LocalSdk::Options options{dir, "", dir + "/save", true, {}};
+    options.pageOpener = opener;
+    LocalSdk sdk(options);
+    sdk.OpenUrl("https://example.org/a?b=c;d");
+    EXPECT_FALSE(fs::exists(opener + ".done")) << "the game waited for the opener";
+    for (int i = 0; i < 500 && !fs::exists(opener + ".done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadAll(opener + ".url"), "https://example.org/a?b=c;d");
 }
 
 }  // namespace

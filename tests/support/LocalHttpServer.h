@@ -1,6 +1,7 @@
 // An HTTP server on 127.0.0.1 for tests: answers every request it gets, for as long as it
-// lives, with one fixed response, and counts the requests. ClosedPortUrl() gives an address
-// where nothing listens.
+// lives, with one fixed response, and counts the requests. With `endless`, the response is
+// followed by body bytes for as long as the client reads them (at most a minute).
+// ClosedPortUrl() gives an address where nothing listens.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,7 +20,8 @@ namespace testsupport {
 
 class LocalHttpServer {
 public:
-    explicit LocalHttpServer(std::string response) : response_(std::move(response)) {
+    explicit LocalHttpServer(std::string response, bool endless = false)
+        : response_(std::move(response)), endless_(endless) {
         listen_ = Bind(&port_);
         if (listen_ < 0 || listen(listen_, 8) != 0 || pipe(wake_) != 0) return;
         thread_ = std::thread([this] { Serve(); });
@@ -38,6 +42,11 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int requests() const { return requests_.load(); }
+    // The head of the last request received.
+    std::string lastRequest() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lastRequest_;
+    }
 
     // A 200 answer with the given "Date" header ("" for none) and a short body.
     static std::string WithDate(const std::string& date) {
@@ -45,6 +54,13 @@ public:
         std::string head = "HTTP/1.1 200 OK\r\n";
         if (!date.empty()) head += "Date: " + date + "\r\n";
         return head + "Content-Length: 2\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    // The head of a 200 answer with the given "Date" header whose body runs until the
+    // connection closes (for `endless`).
+    static std::string StreamWithDate(const std::string& date) {
+        return "HTTP/1.1 200 OK\r\nDate: " + date +
+               "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
     }
 
     // An address on 127.0.0.1 whose port was free a moment ago and is not listened on.
@@ -88,19 +104,40 @@ private:
                 if (n <= 0) break;
                 request.append(buffer, static_cast<std::size_t>(n));
             }
-            ++requests_;
-            std::size_t sent = 0;
-            while (sent < response_.size()) {
-                const ssize_t n =
-                    send(conn, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lastRequest_ = request;
             }
+            ++requests_;
+            bool open = SendAll(conn, response_);
+            const std::string more(64 << 10, 'x');
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            for (int chunk = 0; endless_ && open && chunk < 4096 && !Woken() &&
+                                std::chrono::steady_clock::now() < until;
+                 ++chunk)
+                open = SendAll(conn, more);
             close(conn);
         }
     }
 
+    static bool SendAll(int conn, const std::string& data) {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            const ssize_t n = send(conn, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    bool Woken() {
+        pollfd fd{wake_[0], POLLIN, 0};
+        return poll(&fd, 1, 0) > 0;
+    }
+
     std::string response_;
+    bool endless_ = false;
+    mutable std::mutex mutex_;
+    std::string lastRequest_;
     int listen_ = -1;
     int port_ = 0;
     int wake_[2] = {-1, -1};

@@ -276,6 +276,76 @@ TEST(WebRequest, DestroyingWithTransfersInFlightDropsThem) {
     EXPECT_FALSE(called);
 }
 
+WebResponse FetchWith(const std::string& url, const WebRequestOptions& options) {
+    World world;
+    auto& web = world.Get<WebRequests>();
+    std::optional<WebResponse> got;
+    web.Get(url, options, [&](const WebResponse& r) { got = r; });
+    web.WaitAll(10000);
+    EXPECT_TRUE(got) << "no callback for " << url;
+    return got.value_or(WebResponse{});
+}
+
+TEST(WebRequest, AHeadersOnlyRequestStoresNoBody) {
+    OneShotServer server(Canned("HTTP/1.1 200 OK", std::string(4 << 20, 'b')));
+    ASSERT_TRUE(server.ok());
+    WebRequestOptions options;
+    options.timeoutMs = 3000;
+    options.keepBody = false;
+    const WebResponse r = FetchWith(server.url(), options);
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.Header("Date"), kDate);
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST(WebRequest, AnAnswerPastItsBoundsIsTooLargeAndKeepsNothing) {
+    const std::string body(5000, 'b');
+    const std::string unsized = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+    std::string manyHeaders = "HTTP/1.1 200 OK\r\n";
+    while (manyHeaders.size() < WebRequestOptions::kMaxHeaderBytes + 100)
+        manyHeaders += "X-Filler: " + std::string(100, 'h') + "\r\n";
+    manyHeaders += "Content-Length: 2\r\nConnection: close\r\n\r\nok";
+    const struct {
+        const char* name;
+        std::string response;
+    } cases[] = {
+        {"known length", Canned("HTTP/1.1 200 OK", body)},
+        {"length unknown until the end", unsized},
+        {"headers", manyHeaders},
+    };
+    for (const auto& c : cases) {
+        OneShotServer server(c.response);
+        ASSERT_TRUE(server.ok());
+        WebRequestOptions options;
+        options.timeoutMs = 3000;
+        options.maxBodyBytes = 1000;
+        const WebResponse r = FetchWith(server.url(), options);
+        EXPECT_EQ(r.error, WebResponse::Error::TooLarge) << c.name << ": " << r.errorText;
+        EXPECT_FALSE(r.errorText.empty()) << c.name;
+        EXPECT_TRUE(r.body.empty()) << c.name;
+    }
+    // Within the bound, the same answer is read.
+    OneShotServer server(unsized);
+    WebRequestOptions options;
+    options.timeoutMs = 3000;
+    options.maxBodyBytes = body.size();
+    EXPECT_EQ(FetchWith(server.url(), options).body, body);
+}
+
+TEST(WebRequest, CompressionIsOfferedOnlyWhenAllowed) {
+    for (const bool allowed : {true, false}) {
+        OneShotServer server(Canned("HTTP/1.1 200 OK", "plain"));
+        ASSERT_TRUE(server.ok());
+        WebRequestOptions options;
+        options.timeoutMs = 3000;
+        options.acceptCompression = allowed;
+        EXPECT_EQ(FetchWith(server.url(), options).body, "plain");
+        EXPECT_EQ(server.request().find("Accept-Encoding") != std::string::npos, allowed)
+            << server.request();
+    }
+}
+
 TEST(HttpDate, ParsesImfFixdate) {
     EXPECT_EQ(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), 784111777);
     EXPECT_EQ(ParseHttpDate("Sunday, 06-Nov-94 08:49:37 GMT"), 784111777);  // RFC 850

@@ -80,6 +80,9 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--dump", ""},
         {"--until-stage", "0"},
         {"--until-stage", "x"},
+        {"--headless", "--frames", "9", "--script", "--save-dir", "/tmp/d"},
+        {"--dump", "--headless", "--frames", "9"},
+        {"--frames", "--seconds", "3"},
     };
     for (const auto& args : cases) {
         AppOptions o;
@@ -88,4 +91,11 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_FALSE(error.empty()) << args[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
+    AppOptions o;
+    std::string error;
+    EXPECT_FALSE(AppOptions::Parse({"--script", "--save-dir", "d"}, o, error));
+    EXPECT_EQ(error, "--script needs a value before the option '--save-dir'");
+    // A file whose name starts with dashes can still be named.
+    EXPECT_TRUE(AppOptions::Parse({"--script=--odd.json"}, o, error)) << error;
+    EXPECT_EQ(o.script, "--odd.json");
 }

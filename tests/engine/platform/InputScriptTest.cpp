@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/UiFixture.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -82,11 +83,38 @@ TEST(InputScript, MistakesAreReportedInOneLine) {
                   "script: event 0: \"hold\" needs \"frames\" of 1 or more"},
              Case{R"({"events": [{"frame": 2, "tap": ""}]})",
                   "script: event 0: \"tap\" must name a widget"},
+             Case{R"({"events": [{"frame": 2, "pointer": "down", "x": 1e300, "y": 3}]})",
+                  "script: event 0: \"x\" and \"y\" must be numbers"},
+             Case{R"({"events": [{"frame": 1, "key": "a"}, {"frame": 9223372036854775807,
+                  "hold": "w", "frames": 1}]})",
+                  "script: event 1: ends after the last frame a run can have"},
          }) {
         std::string error;
         EXPECT_EQ(InputScript::Parse(c.json, error), nullptr) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
     }
+}
+
+TEST(InputScript, DeepNestingIsRefusedBeforeItIsParsed) {
+    const auto nested = [](int depth, const std::string& inner) {
+        return std::string(std::size_t(depth), '[') + inner + std::string(std::size_t(depth), ']');
+    };
+    const std::string deep = nested(100000, "");
+    for (const std::string& text : {
+             deep,
+             R"({"events": [{"frame": 1, "key": )" + deep + "}]}",
+             R"({"events": [], "x": )" + nested(kMaxJsonNesting, "") + "}",
+         }) {
+        std::string error;
+        EXPECT_EQ(InputScript::Parse(text, error), nullptr);
+        EXPECT_EQ(error, "script: nested deeper than 64 levels");
+    }
+    // Brackets inside strings are text, and a nesting within the bound is read.
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(R"({"events": [{"frame": 1, "tap": ")" + std::string(500, '[') +
+                                       R"("}], "x": )" + nested(kMaxJsonNesting - 2, "") + "}",
+                                   error))
+        << error;
 }
 
 class InputScriptTap : public testing::UiTest {};

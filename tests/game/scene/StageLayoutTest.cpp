@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "game/economy/Define.h"
+#include "game/scene/StageTemplates.h"
 
 using engine::Vec3;
 
@@ -160,6 +162,72 @@ TEST(StageLayout, AMissingOrBrokenFileIsReportedNotRead) {
     const std::string path = testing::TempDir() + "broken_stage.json";
     { std::ofstream(path) << R"({"stage": 0, "floor": {"x": 16}})"; }
     EXPECT_FALSE(LoadStageLayoutFile(path).has_value());
+}
+
+TEST(StageLayout, ALayoutNoGameCanBePlayedOnIsRefusedWithTheReason) {
+    const std::string vein = R"({"x": 1, "z": 2, "tier": 3})";
+    const auto stage = [&](const std::string& veins, const std::string& ending,
+                           const std::string& bones) {
+        return R"({"stage": 4, "floor": {"x": 16, "z": 20}, "veins": )" + veins +
+               R"(, "ending": )" + ending + R"(, "bones": )" + bones + "}";
+    };
+    std::string error;
+    const auto good = ParseStageLayout(stage("[" + vein + "," + vein + "]", vein,
+                                             R"([{"index": 2, "x": 0, "z": 1, "covers": [0, 1]}])"),
+                                       error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->veins.size(), 2u);
+    EXPECT_EQ(good->bones[0].covers, (std::vector<int>{0, 1}));
+
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"", "not a JSON object"},
+             Case{std::string(5000, '[') + std::string(5000, ']'), "nested deeper than 64 levels"},
+             Case{stage("[]", vein, "[]"), "\"veins\" must list at least one vein"},
+             Case{R"({"stage": 4, "floor": {"x": 16, "z": 20}, "ending": {}, "bones": []})",
+                  "\"veins\" must list at least one vein"},
+             Case{stage(R"([{"x": 1, "z": 2, "tier": 10}])", vein, "[]"),
+                  "\"tier\" must be a whole number from 0 to 9"},
+             Case{stage(R"([{"x": 1, "z": 2, "tier": 1e20}])", vein, "[]"),
+                  "\"tier\" must be a whole number from 0 to 9"},
+             Case{stage(R"([{"x": 1e39, "z": 2, "tier": 1}])", vein, "[]"),
+                  "\"x\" must be a number of world units"},
+             Case{stage("[" + vein + "]", "7", "[]"), "a vein must be an object"},
+             Case{stage("[" + vein + "]", vein, R"([{"index": 3, "x": 0, "z": 1, "covers": []}])"),
+                  "\"index\" must be a whole number from 0 to 2"},
+             Case{stage("[" + vein + "]", vein, R"([{"index": 0, "x": 0, "z": 1, "covers": [1]}])"),
+                  "\"covers\" must list vein numbers"},
+             Case{stage("[" + vein + "]", vein, "{}"), "\"bones\" must be a list"},
+             Case{stage(R"([{"x": 1, "z": 2, "tier": 1, "item": "Gold"}])", vein, "[]"),
+                  "\"item\" must be \"PowerPickaxe\", \"SpeedPickaxe\", \"TNT\" or null"},
+         }) {
+        EXPECT_FALSE(ParseStageLayout(c.text, error)) << c.text.substr(0, 80);
+        EXPECT_EQ(error, c.reason) << c.text.substr(0, 80);
+    }
+}
+
+TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
+    const std::string saved = stageLayoutDirectory;
+    EXPECT_EQ(StageTemplates::CheckLayouts(), "");  // the packaged ones
+    const std::string dir = testing::TempDir() + "stage_layouts";
+    std::filesystem::create_directories(dir);
+    for (int s = 0; s < StageTemplates::kStageCount; ++s)
+        std::filesystem::copy_file(
+            StageLayoutPath(s),
+            dir + "/" + std::filesystem::path(StageLayoutPath(s)).filename().string(),
+            std::filesystem::copy_options::overwrite_existing);
+    stageLayoutDirectory = dir;
+    EXPECT_EQ(StageTemplates::CheckLayouts(), "");
+    { std::ofstream(dir + "/stage_07.json") << R"({"stage": 7, "veins": [)"; }
+    EXPECT_EQ(StageTemplates::CheckLayouts(), dir + "/stage_07.json: not a JSON object");
+    std::filesystem::remove(dir + "/stage_07.json");
+    EXPECT_EQ(StageTemplates::CheckLayouts(), "cannot open " + dir + "/stage_07.json");
+    EXPECT_FALSE(StageTemplates::RegisterStageTemplates());
+    stageLayoutDirectory = saved;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -160,6 +161,46 @@ TEST_F(NetTimeTest, TheFirstOfTwoAnswersSetsTheBaseAndTheSecondIsLoggedAsSlow) {
     EXPECT_TRUE(offset < 2s || std::chrono::abs(offset - 24h) < 2s);
     Step(400);
     EXPECT_EQ(t->datetimeStart, base);
+}
+
+TEST_F(NetTimeTest, OnlyTheDateIsTakenFromAnEndlessAnswerAndNothingIsDecompressed) {
+    LocalHttpServer server(LocalHttpServer::StreamWithDate(kServerDate), /*endless=*/true);
+    ASSERT_TRUE(server.ok());
+    NetTime* t = Make({server.url("/getTime")});
+    // Well inside the five-second time-out: the transfer ends at the first byte of the body.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StepUntil([t] { return t->IsGetInitDateTime; }, 100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_LE(std::chrono::abs(t->datetimeStart - kServerTime), 2s);
+    std::string head = server.lastRequest();
+    for (char& c : head)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(head.find("accept-encoding"), std::string::npos) << head;
+}
+
+TEST_F(NetTimeTest, ADateTheClockCannotBelieveChangesNothingWithOneLine) {
+    for (const char* date : {"Mon, 01 Jan 1900 00:00:00 GMT", "Thu, 01 Jan 1970 00:00:00 GMT",
+                             "Tue, 31 Dec 2019 23:59:59 GMT", "Fri, 01 Jan 2100 00:00:00 GMT",
+                             "Sat, 01 Jan 2300 00:00:00 GMT", "Fri, 31 Dec 9999 23:59:59 GMT"}) {
+        LocalHttpServer server(LocalHttpServer::WithDate(date));
+        ASSERT_TRUE(server.ok());
+        NetTime* t = Make({server.url()});
+        Step();
+        FinishRequests();
+        EXPECT_EQ(server.requests(), 1) << date;
+        EXPECT_FALSE(t->IsGetInitDateTime) << date;
+        EXPECT_LE(std::chrono::abs(t->datetimeStart - kDeviceBase), 1ms) << date;
+        EXPECT_EQ(LinesStarting("Date out of range: " + std::string(date)), 1) << date;
+        engine::Log::ClearLines();
+    }
+    // The edges that are believed.
+    for (const char* date : {"Wed, 01 Jan 2020 00:00:00 GMT", "Thu, 31 Dec 2099 23:59:59 GMT"}) {
+        LocalHttpServer server(LocalHttpServer::WithDate(date));
+        NetTime* t = Make({server.url()});
+        Step();
+        FinishRequests();
+        EXPECT_TRUE(t->IsGetInitDateTime) << date;
+    }
 }
 
 }  // namespace
