@@ -3,6 +3,10 @@
 namespace engine {
 
 void Button::OnPointerClick() {
+    if (!IsInteractable()) {
+        if (isActiveAndEnabled()) onRefusedClick.Invoke();
+        return;
+    }
     Press();
 }
 

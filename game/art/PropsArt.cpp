@@ -189,6 +189,9 @@ GameObject* BuildBone(engine::World& w, int caseIndex, int slot, engine::Transfo
     GameObject* bone = Node(w, parent, "Bone" + std::to_string(slot));
     GameObject* fossil = Node(w, &bone->transform(), "Fossil");
     Show(fossil, FossilMesh(caseIndex, slot), FlatMaterial("fossil", palette::Bone), true);
+    // Larger in the stage than in its case, so that its shape (skull, ribs, tail) reads in
+    // the bone view; it shrinks to the case's size on its way there.
+    fossil->transform().SetLocalScale(Vec3(kFossilStageScale));
     Node(w, &fossil->transform(), "Look", Vec3(0, 0.2f, 0));
     return bone;
 }

@@ -33,6 +33,8 @@ engine::GameObject* BuildTNTItem(engine::World& world, engine::Transform* parent
 
 // Bone slots per case and the twenty cases (one per stage below twenty).
 inline constexpr int kBonesPerCase = 3;
+// A fossil lying in a stage is this much larger than in its case.
+inline constexpr float kFossilStageScale = 1.8f;
 inline constexpr int kBoneCaseCount = 20;
 // The fossil piece `slot` (0 skull, 1 ribs, 2 tail) of the creature of case `caseIndex`.
 std::shared_ptr<engine::Mesh> FossilMesh(int caseIndex, int slot);

@@ -45,6 +45,8 @@ public:
     bool isPay() const { return _isPay; }
     int moveCount() const { return _moveCount; }
     engine::Vec3 myGemPos() const { return _myGemPos; }
+    // Sends this visit to the gem at `at` instead of the one drawn at activation.
+    void SetMyGemPos(engine::Vec3 at) { _myGemPos = at; }
 
 private:
     void FaceWaypoint();

@@ -163,6 +163,7 @@ engine::GameObject* Player::MakeAtStart(const std::string& prefab, engine::Trans
 }
 
 void Player::Update() {
+    if (_isMax) KeepMarkersOverStack();
     engine::Transform* arrow = _Arrow.get();
     if (!arrow) return;
     if (GuideIndex() == 1) {
@@ -222,7 +223,12 @@ void Player::Move(engine::Vec3 dir) {
 
 void Player::LookAtZone(engine::Transform* arrow, const std::function<engine::Transform*()>& zone) {
     if (!arrow || !zone) return;
-    if (engine::Transform* target = zone()) arrow->LookAt(*target);
+    // Level, at whatever height it floats: it points across the ground, never down at it.
+    if (engine::Transform* target = zone()) {
+        engine::Vec3 at = target->position();
+        at.y = arrow->position().y;
+        arrow->LookAt(at);
+    }
 }
 
 void Player::StopMove() {

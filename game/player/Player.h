@@ -67,6 +67,10 @@ public:
     // Catalog sizes used when no ResourceManager tells them.
     static constexpr int kDefaultCatalogSize = 6;
     static constexpr float kPickaxeEffectSeconds = 30.0f;
+    // The full-bag label floats at least this high over the feet, and label and sell arrow
+    // this far over the top piece of the stack.
+    static constexpr float kMaxLabelHeight = 2.1f;
+    static constexpr float kOverStack = 0.6f;
 
     static inline engine::Transform* PlayerTransform = nullptr;
     static inline engine::Transform* BagTransform = nullptr;
@@ -157,6 +161,9 @@ private:
     };
 
     void FindRig();
+    // Lifts the full-bag label and the sell arrow over the top of the bag stack, so that a
+    // tall stack never hides them.
+    void KeepMarkersOverStack();
     engine::GameObject* MakeAtStart(const std::string& prefab, engine::Transform* parent);
     void EnterOre(engine::GameObject& piece);
     void SetSpeedWalkOrBag();  // 3.9/3 or, bag full, 5.2/4: the shared rows of the table

@@ -1,4 +1,5 @@
 // The avatar's outfit, skate, boosts, pickaxe effects, arrows and the stage-clear walk.
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -206,4 +207,23 @@ void Player::StartClearMove() {
 void Player::EndClearMove() {
     if (_myAgent) _myAgent->SetEnabled(true);
     if (_myAnim) _myAnim->CrossFade("Idle", 0.3f);
+}
+
+void Player::KeepMarkersOverStack() {
+    const engine::Vec3 feet = transform().position();
+    float top = feet.y;
+    if (BagTransform) {
+        for (engine::Transform* piece : BagTransform->children()) {
+            if (piece->gameObject().activeSelf()) top = std::max(top, piece->position().y);
+        }
+    }
+    if (_maxText) {
+        engine::Vec3 at = _maxText->position();
+        at.y = std::max(feet.y + kMaxLabelHeight, top + kOverStack);
+        _maxText->SetPosition(at);
+    }
+    if (engine::Transform* arrow = _sellArrow.get()) {
+        const float lift = top > feet.y ? top + kOverStack - feet.y : 0.0f;
+        arrow->SetLocalPosition(engine::Vec3(0.0f, lift, 0.0f));
+    }
 }

@@ -64,7 +64,8 @@ using engine::Vec3;
 
 // The gem display and the bone cases stand on the base area, clear of the zones, the shops
 // and the walkway: the display in the gem side's back corner, the cases on the sell side's.
-constexpr float kGemPlaceScale = 0.85f;
+// Places stand 0.7 to 0.9 units apart along their rows: a pedestal 0.6 units across.
+constexpr float kGemPlaceScale = 0.6f;
 const Vec3 kBoneCasesAt{-15.0f, 0.0f, -15.4f};
 constexpr int kBoneCaseColumns = 4;
 constexpr float kBoneCaseStepX = 2.2f, kBoneCaseStepZ = 1.4f;
@@ -138,7 +139,7 @@ GameObject* BuildAvatar(engine::World& world) {
     // the ore a swing throws lies on the ground up to about a unit from the miner (a fifth
     // of the way past it from the vein, plus up to half a unit of scatter on x and z), and
     // with a piece's own radius the trigger touches it out to 1.1.
-    body->radius = 0.95f;
+    body->radius = Scenery::kAvatarReach;
     body->height = 0.9f + 2.0f * body->radius;
     body->center = Vec3(0.0f, 0.45f, 0.0f);
     body->isTrigger = true;
@@ -146,23 +147,39 @@ GameObject* BuildAvatar(engine::World& world) {
     return miner;
 }
 
-// The twenty display places line the outside of the customers' walk (Define::CustomerMovePos),
-// 1.2 units from it, so that a customer can stop at any of them: nine beside the leg along
-// z = −8, five beside the leg along x = 12.5 and six beside the leg along z = −2.5. The leg
-// along x = 8 is left free for the revenue zone.
+// The twenty display places stand beside the customers' walk (Define::CustomerMovePos), on
+// the side each leg's look turns to: a customer walking by stops within 1.6 units of its
+// gem and turns +x on the leg up x = 12.5, +z on the leg along z = −2.5 and −z on the leg
+// along z = −8. At kGemRowOffset off a leg the gem is then about 20° off straight ahead
+// and well clear of the walkers. Each row ends where the look would start on another leg
+// (or at the spawn) or where the stop would pass the leg's end: nine behind the leg along
+// z = −8 (x 8.65 to 14.8), four beside the leg up x = 12.5 (z −4.8 to −2.2) and seven in
+// front of the leg along z = −2.5 (x 11.8 to 7.6). The leg along x = 8, whose look turns
+// down the walk, is left to the revenue zone.
+constexpr float kGemRowOffset = 1.5f;
+
 std::vector<Vec3> GemPlacePositions() {
     std::vector<Vec3> out;
-    for (int i = 0; i < 9; ++i)
-        out.emplace_back(8.0f + 6.5f * float(i) / 8.0f, 0.0f, -9.2f);
-    for (int i = 0; i < 5; ++i)
-        out.emplace_back(13.7f, 0.0f, -6.5f + float(i));
-    for (int i = 0; i < 6; ++i)
-        out.emplace_back(12.5f - 0.9f * float(i), 0.0f, -1.3f);
+    auto row = [&out](Vec3 from, Vec3 to, int count) {
+        for (int i = 0; i < count; ++i)
+            out.push_back(from + (to - from) * (float(i) / float(count - 1)));
+    };
+    row(Vec3(8.65f, 0.0f, -8.0f - kGemRowOffset), Vec3(14.8f, 0.0f, -8.0f - kGemRowOffset), 9);
+    row(Vec3(12.5f + kGemRowOffset, 0.0f, -4.8f), Vec3(12.5f + kGemRowOffset, 0.0f, -2.2f), 4);
+    row(Vec3(11.8f, 0.0f, -2.5f + kGemRowOffset), Vec3(7.6f, 0.0f, -2.5f + kGemRowOffset), 7);
     return out;
 }
 
+// The set stands at the middle of its places, so that what aims at the set (the gem view)
+// aims at the whole display.
 void PlaceGemDisplay(GameObject& set) {
     const std::vector<Vec3> at = GemPlacePositions();
+    Vec3 lo = at.front(), hi = at.front();
+    for (const Vec3& p : at) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    set.transform().SetPosition((lo + hi) * 0.5f);
     std::size_t k = 0;
     for (Transform* place : set.transform().children()) {
         if (k == at.size()) break;

@@ -51,9 +51,11 @@ Cameras BuildCameras(engine::World& world, const CameraTargets& targets) {
     camera->backgroundColor = engine::Vec4(0.55f, 0.82f, 0.98f, 1.0f);
     camera->farClipPlane = 200.0f;
 
-    // From the start line the whole first floor shows between the HUD and the banner,
-    // with the miner standing just above the banner.
-    c.follow = View(world, "MainCam", Vec3(0.0f, 16.0f, -9.0f), 45.0f, 55.0f, targets.miner, true);
+    // From the start line most of the first floor shows between the HUD and the banner.
+    // A miner standing anywhere on the sell zone or the upgrade pad has the whole zone
+    // (and, from the sell zone, the money pile) in view, clear of the banner and of the
+    // corner video box, at 9:16 and at 9:19.5.
+    c.follow = View(world, "MainCam", Vec3(0.0f, 13.9f, -12.7f), 42.0f, 55.0f, targets.miner, true);
     // Close behind the miner, so that it stands above the upgrade panel.
     c.upgrade =
         View(world, "UpgradeCam", Vec3(0.0f, 7.5f, -7.0f), 55.0f, 50.0f, targets.miner, false);
@@ -69,12 +71,16 @@ Cameras BuildCameras(engine::World& world, const CameraTargets& targets) {
     const Vec3 zone = Above(targets.upgradeZone, Vec3(-5.0f, 0.0f, -11.0f));
     c.firstUpgrade = View(world, "FirstUpgradeCam", zone + Vec3(0.0f, 8.0f, -6.5f), 50.0f, 50.0f,
                           nullptr, false);
-    const Vec3 gems = Above(targets.gemDisplay, Vec3(12.0f, 0.0f, -13.0f));
-    c.gem = View(world, "GemCam", gems + Vec3(0.0f, 7.5f, -6.0f), 48.0f, 50.0f, nullptr, false);
+    // The whole display from behind the base area, its nearest row above the banner, its
+    // far rows under the stage panel and every place left of the corner video box and
+    // clear of the HUD's side columns, at 9:16 and at 9:19.5.
+    const Vec3 gems = Above(targets.gemDisplay, Vec3(11.2f, 0.0f, -5.25f));
+    c.gem = View(world, "GemCam", gems + Vec3(0.4f, 15.9f, -15.9f), 45.0f, 55.0f, nullptr, false);
 
     // Targets set by the game manager while a bone is shown.
-    c.bone = View(world, "BoneCam", Vec3(0.0f, 3.0f, -5.0f), 25.0f, 50.0f, nullptr, false);
-    c.bone->GetComponent<VirtualCamera>()->followOffset = Vec3(0.0f, 3.0f, -5.0f);
+    // Near enough that the rising fossil shows its shape.
+    c.bone = View(world, "BoneCam", Vec3(0.0f, 2.0f, -3.4f), 28.0f, 50.0f, nullptr, false);
+    c.bone->GetComponent<VirtualCamera>()->followOffset = Vec3(0.0f, 2.0f, -3.4f);
     c.boneCase = View(world, "BoneCaseCam", Vec3(0.0f, 4.0f, -5.0f), 35.0f, 50.0f, nullptr, false);
     c.boneCase->GetComponent<VirtualCamera>()->followOffset = Vec3(0.0f, 4.0f, -5.0f);
     return c;

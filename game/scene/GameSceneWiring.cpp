@@ -44,6 +44,7 @@
 #include "game/services/ShowInterstitialButton.h"
 #include "game/ui/HatShopPopup.h"
 #include "game/ui/PickaxeShopPopup.h"
+#include "game/ui/StageClearBanner.h"
 #include "game/ui/UIManager.h"
 
 namespace GameScene {
@@ -106,7 +107,12 @@ void WireGame(GameManager& game) {
     h.openMovingWalk = On(&MovingWalk::OpenMovingWalk);
     h.powerLevelUp = On(&PlayerController::PowerLevelUp);
     h.bagLevelUp = On(&PlayerController::BagLevelUp);
-    h.playerClearMove = On(&PlayerController::PlayerClearMove);
+    h.playerClearMove = [] {
+        if (PlayerController::instance) PlayerController::instance->PlayerClearMove();
+        // The walk's moment: the number of the stage being entered (StageNum has advanced).
+        if (StageClearBanner::instance && DataManager::instance)
+            StageClearBanner::instance->Show(DataManager::instance->StageNum() + 1);
+    };
     h.setTouchStop = [](bool stop) {
         if (PlayerController::instance) PlayerController::instance->IsTouchStop = stop;
     };

@@ -57,8 +57,11 @@ void BuildPanel(GameObject& bg, AddSpeed& offer) {
     Icon(videoGo, "Video", {Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(96.0f)}, HudArt::VideoIcon());
     Label(videoGo, "AddSpeedRewardCaption", {Vec2(0.5f), Vec2(50.0f, 0.0f), Vec2(340.0f, 130.0f)},
           "免费领取", 56);
-    offer.CloseBtn = AddButton(*panel, "CloseBtn", {Vec2(1.0f), Vec2(-10.0f, -10.0f), Vec2(110.0f)},
-                               HudArt::CloseIcon());
+    // Under the panel, not on its corner: a corner button would lie over the HUD's right
+    // column (the gem button) and take the taps meant for it.
+    offer.CloseBtn = AddButton(
+        *panel, "CloseBtn", {Vec2(0.5f, 0.0f), Vec2(0.0f, -20.0f), Vec2(110.0f), Vec2(0.5f, 1.0f)},
+        HudArt::CloseIcon());
 }
 
 }  // namespace

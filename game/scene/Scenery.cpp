@@ -1,5 +1,6 @@
 #include "game/scene/Scenery.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
@@ -48,7 +49,10 @@ GameObject* Marker(engine::World& world, const char* name, Transform* parent, Ve
     return Part(world, name, parent, position, nullptr, nullptr);
 }
 
-// A zone: a pad on the ground, its trigger box two units high over it and its tag.
+// A zone: a pad on the ground, its trigger box two units high over it and its tag. The
+// miner's trigger reaches kAvatarReach around it, so the box is the pad shrunk by that
+// reach and a step more: the zone takes the miner once it stands on the pad, kOnPadDepth
+// in from the edge, never while it stands beside it.
 template <class Zone>
 GameObject* ZoneObject(engine::World& world, const char* name, Transform* parent, Vec3 position,
                        float sizeX, float sizeZ, Vec4 color) {
@@ -57,7 +61,8 @@ GameObject* ZoneObject(engine::World& world, const char* name, Transform* parent
     go->tag = name;
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
-    box->size = Vec3(sizeX, 2.0f, sizeZ);
+    const float inset = 2.0f * (kAvatarReach + kOnPadDepth);
+    box->size = Vec3(std::max(sizeX - inset, 0.1f), 2.0f, std::max(sizeZ - inset, 0.1f));
     box->center = Vec3(0.0f, 1.0f, 0.0f);
     go->AddComponent<Zone>();
     return go;

@@ -31,6 +31,11 @@ inline constexpr float kEndFloorMinZ = 30.0f, kEndFloorMaxZ = 46.0f, kEndFloorHa
 inline constexpr float kMoveBridgeMinZ = -36.0f;
 inline constexpr float kBridgeNear = -14.5f, kBridgeFar = 2.0f, kBridgeWidth = 3.0f;
 inline constexpr float kWalkwayZ = -15.0f;
+// How far the miner's trigger volume reaches out from its centre at waist height (its
+// radius), and how far onto a zone's pad the miner's centre must be for the zone to take
+// it.
+inline constexpr float kAvatarReach = 0.95f;
+inline constexpr float kOnPadDepth = 0.2f;
 
 struct Objects {
     engine::GameObject* background = nullptr;  // carries BackGroundManager

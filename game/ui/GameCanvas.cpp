@@ -4,9 +4,11 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "game/ui/BoneCountLabel.h"
 #include "game/ui/CanvasKit.h"
 #include "game/ui/GameCanvasParts.h"
 #include "game/ui/HudArt.h"
+#include "game/ui/StageClearBanner.h"
 #include "game/ui/UIManager.h"
 
 using namespace engine;
@@ -85,6 +87,14 @@ void BoostButton(GameObject& root, const char* name, RVType type, float y, const
          HudArt::VideoIcon());
     Label(*caption, offerText, {Vec2(0.5f), Vec2(20.0f, 0.0f), Vec2(60.0f, 48.0f)}, "30", 34);
     Label(*caption, "Seconds", {Vec2(0.5f), Vec2(56.0f, 0.0f), Vec2(40.0f, 48.0f)}, "秒", 28);
+    // A dark plate under the countdown, so the digits read over any ground. It hangs under
+    // the icon (the first child, drawn before the caption), so the offer caption covers it
+    // whenever no boost runs and the countdown is hidden.
+    GameObject& icon = b->transform().GetChild(0)->gameObject();
+    const Vec2 plateAt(0.0f, -4.0f - 75.0f - 6.0f);  // the countdown's place, from the icon
+    AddImage(
+        *Element(icon, std::string(name) + "TimePlate", {Vec2(0.5f), plateAt, Vec2(150.0f, 52.0f)}),
+        HudArt::Panel(Vec2(150.0f, 52.0f), 26.0f, kPlate, kPlate, 4.0f, kYellowText));
     Text* countdown =
         Label(b->gameObject(), timeText, {Vec2(0.5f, 0.0f), Vec2(0.0f, -4.0f), Vec2(150.0f, 52.0f)},
               "0", 40, kYellowText);
@@ -129,6 +139,14 @@ void BuildHud(GameObject& root) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = 0;
     fill->SetFillAmount(0.0f);
+    // The stage's bones beside the bar: placed of the case's three.
+    GameObject* bones =
+        Element(*stage, "BoneCount", {Vec2(1.0f, 0.0f), Vec2(62.0f, 44.0f), Vec2(110.0f, 50.0f)});
+    AddImage(*Element(*bones, "BoneCountPlate", {Vec2(0.5f), Vec2(0.0f), Vec2(110.0f, 50.0f)}),
+             HudArt::Panel(Vec2(110.0f, 50.0f), 25.0f, kShade, kShade));
+    Text* boneText = Label(*bones, "BoneCountText", {Vec2(0.5f), Vec2(0.0f), Vec2(104.0f, 48.0f)},
+                           "0/3", 36, kWhite);
+    bones->AddComponent<BoneCountLabel>()->text = boneText;
 
     // Right column: settings, shop, gem view, skate.
     RoundButton(root, "SettingBtn", kTopRight, Vec2(-95.0f, -95.0f), 120.0f, HudArt::SettingIcon(),
@@ -166,6 +184,24 @@ void BuildHud(GameObject& root) {
     AddImage(*guide, HudArt::Panel(Vec2(620.0f, 100.0f), 40.0f, kCream, kCreamLow, 6.0f, kFrame));
     Label(*guide, "GuideText", {Vec2(0.5f), Vec2(0.0f), Vec2(580.0f, 90.0f)}, "", 46, kInk);
     guide->SetActive(false);
+
+    // The stage-clear banner in the upper middle, over the walk into the next stage.
+    GameObject* clear = Element(root, "StageClearBanner",
+                                {Vec2(0.5f, 1.0f), Vec2(0.0f, -560.0f), Vec2(640.0f, 170.0f)});
+    auto* banner = clear->AddComponent<StageClearBanner>();
+    GameObject* face =
+        Element(*clear, "StageClearFace", {Vec2(0.5f), Vec2(0.0f), Vec2(640.0f, 170.0f)});
+    AddImage(*face, HudArt::Panel(Vec2(640.0f, 170.0f), 70.0f, kOrange, kOrangeLow, 8.0f, kWhite));
+    banner->title = Label(*face, "StageClearText", {Vec2(0.5f), Vec2(0.0f), Vec2(600.0f, 150.0f)},
+                          "", 84, kWhite);
+    face->SetActive(false);
+    for (int i = 0; i < 12; ++i) {
+        Image* spark = Icon(*clear, "StageClearSpark" + std::to_string(i),
+                            {Vec2(0.5f), Vec2(0.0f), Vec2(i % 3 ? 46.0f : 70.0f)},
+                            i % 2 ? HudArt::GemIcon() : HudArt::Disc(kYellowText, kWhite, 0.25f));
+        spark->gameObject().SetActive(false);
+        banner->sparks.emplace_back(spark);
+    }
 }
 
 }  // namespace GameCanvas::parts

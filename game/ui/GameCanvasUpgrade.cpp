@@ -5,6 +5,7 @@
 #include "game/ui/CanvasKit.h"
 #include "game/ui/GameCanvasParts.h"
 #include "game/ui/HudArt.h"
+#include "game/ui/UpgradeCardLook.h"
 
 using namespace engine;
 using namespace canvas_kit;
@@ -38,9 +39,20 @@ void UpgradeCard(GameObject& panel, const Row& row) {
               36, kInk);
     GameObject* price = Element(go, std::string(row.button) + "PriceTag",
                                 {Vec2(0.5f, 0.0f), Vec2(0.0f, 50.0f), Vec2(250.0f, 70.0f)});
-    AddImage(*price, HudArt::Panel(Vec2(250.0f, 70.0f), 35.0f, kGreen, kGreenLow));
+    auto face = HudArt::Panel(Vec2(250.0f, 70.0f), 35.0f, kGreen, kGreenLow);
+    Image* tag = AddImage(*price, face);
     Icon(*price, "Coin", {Vec2(0.0f, 0.5f), Vec2(40.0f, 0.0f), Vec2(56.0f)}, HudArt::CoinIcon());
-    Label(*price, row.priceText, {Vec2(0.5f), Vec2(24.0f, 0.0f), Vec2(180.0f, 64.0f)}, "0", 40);
+    Text* priceText =
+        Label(*price, row.priceText, {Vec2(0.5f), Vec2(24.0f, 0.0f), Vec2(180.0f, 64.0f)}, "0", 40);
+    // A card that cannot be bought is drawn grey all over, its price tag too.
+    ColorBlock colors = card->colors();
+    colors.disabledColor = UpgradeCardLook::kLockedTint;
+    card->SetColors(colors);
+    auto* look = go.AddComponent<UpgradeCardLook>();
+    look->priceTag = tag;
+    look->priceTagFace = std::move(face);
+    look->lockedPriceTagFace = HudArt::Panel(Vec2(250.0f, 70.0f), 35.0f, kGrey, kGreyLow);
+    look->price = priceText;
     Image* arrow =
         Icon(go, row.arrow, {Vec2(1.0f), Vec2(-24.0f, -24.0f), Vec2(80.0f)}, HudArt::UpArrowIcon());
     arrow->gameObject().SetActive(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/WorldLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -101,4 +102,29 @@ TEST_F(CanvasRenderTest, ImagesFillsGreyedButtonsAndChineseTextShowOnScreen) {
     EXPECT_LT(white, inside / 3);
     for (int x = 0; x < 270; ++x)
         EXPECT_TRUE(Near(f.At(x, 80), bg)) << "nothing below the text at x " << x;
+}
+
+// A world label (a zone's sign) is part of the 3D view: the screen canvas covers it.
+TEST_F(CanvasRenderTest, AWorldLabelLiesUnderTheCanvas) {
+    AddCamera(*world);
+    GameObject* sign = world->CreateGameObject("Sign");
+    auto* label = sign->AddComponent<WorldLabel>();
+    label->text = "升级升级";
+    label->fontSize = 1.2f;
+    label->color = Vec4(1.0f, 1.0f, 0.0f, 1.0f);
+    label->shadowColor = Vec4(0.0f);
+    // An opaque HUD pill over the left half of the sign.
+    const Vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+    Add({70, 240}, {140, 160})->color = red;
+    const Frame f = Draw(*world, 2);
+    int underPill = 0, beside = 0;
+    for (int y = 200; y < 280; ++y) {
+        for (int x = 0; x < 270; ++x) {
+            const Rgb c = f.At(x, y);
+            if (!(c.r > 200 && c.g > 200 && c.b < 80)) continue;
+            (x < 140 ? underPill : beside) += 1;
+        }
+    }
+    EXPECT_GT(beside, 50) << "the sign is drawn";
+    EXPECT_EQ(underPill, 0) << "the sign shows through the pill";
 }

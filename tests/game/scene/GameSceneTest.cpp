@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -6,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -13,7 +16,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/art/MeshBuilder.h"
+#include "game/characters/Customer.h"
 #include "game/characters/CustomerManager.h"
 #include "game/collectibles/BoneManager.h"
 #include "game/collectibles/DiaManager.h"
@@ -42,6 +51,7 @@
 #include "game/services/CheckADUiShow.h"
 #include "game/services/ShowInterstitialButton.h"
 #include "game/ui/NewExitPanel.h"
+#include "game/ui/StageClearBanner.h"
 #include "game/ui/TestPanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/scene/GameSceneFixture.h"
@@ -433,12 +443,19 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     ASSERT_EQ(DataManager::instance->PlayerDatas.PowerSkill, 2);
     const double rootCost = DataManager::instance->GetSkillCost(0);
 
+    // The HUD counts the stage's bones beside the progress bar.
+    engine::GameObject* boneCount = world->Find("BoneCountText");
+    ASSERT_NE(boneCount, nullptr);
+    EXPECT_TRUE(boneCount->activeInHierarchy());
+    EXPECT_EQ(boneCount->GetComponent<engine::Text>()->text, "0/3");
+
     // The tedious part by hand: every regular vein takes one crushing blow, as a TNT blast
     // would deal it; the bones under the cover veins fly into their case one by one.
     for (std::size_t i = 0; i + 1 < veins.size(); ++i)
         veins[i]->AttackMine(999999, MinerPos(), true);
     ASSERT_TRUE(StepUntil([] { return GameManager::instance->isClear(); }, 60 * 40));
     EXPECT_TRUE(BoneManager::instance->IsAllCorrect());
+    EXPECT_EQ(boneCount->GetComponent<engine::Text>()->text, "3/3");
     Seconds(2.5f);  // the bridge slides in and the ending vein moves into place
     const BackGroundManager* bg = BackGroundManager::instance;
     EXPECT_FLOAT_EQ(bg->endBridge()->position().z, bg->mainFloor()->localScale().z + 14.0f);
@@ -488,8 +505,26 @@ TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
     // The ending view is on from the stage clear until the gem flies off: the whole walk.
     engine::GameObject* endingCam = GameManager::instance->_endingCam.get();
     const engine::Transform& gem = GemManager::instance->endingGem()->transform();
+    // The walk has its moment: a banner with the new stage's number, shown and gone within
+    // the walk, in a burst of sparks.
+    const StageClearBanner* banner = StageClearBanner::instance;
+    ASSERT_NE(banner, nullptr);
+    int bannerFrames = 0;
+    bool burst = false;
+    std::string bannerText;
     int walkFrames = 0, offScreen = 0;
     watch = [&] {
+        if (banner->showing()) {
+            ++bannerFrames;
+            bannerText = banner->title->text;
+            for (const auto& spark : banner->sparks) {
+                burst =
+                    burst ||
+                    (spark->gameObject().activeInHierarchy() &&
+                     glm::length(spark->GetComponent<engine::RectTransform>()->anchoredPosition()) >
+                         100.0f);
+            }
+        }
         if (!endingCam->activeSelf()) return;
         ++walkFrames;
         const engine::Camera* cam = engine::Camera::main();
@@ -506,6 +541,11 @@ TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
     watch = nullptr;
     EXPECT_GE(walkFrames, 110);  // 0.2 s + 0.2 s + 1.56 s of walking
     EXPECT_EQ(offScreen, 0);
+    EXPECT_GT(bannerFrames, 60);
+    EXPECT_LT(bannerFrames, walkFrames);
+    EXPECT_EQ(bannerText, "关卡 2");
+    EXPECT_FALSE(banner->showing());
+    EXPECT_TRUE(burst);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.01f);
 }
 
@@ -530,30 +570,311 @@ TEST_F(GameSceneTest, EveryGemShownIsAClosedSolidWoundOutward) {
 
 namespace {
 
+// The customers' walk from their spawn point, as the ground-plane polyline they follow.
+std::vector<engine::Vec2> WalkLine() {
+    std::vector<engine::Vec2> line{engine::Vec2(14.5f, -6.5f)};
+    for (const engine::Vec3& p : Define::CustomerMovePos)
+        line.emplace_back(p.x, p.z);
+    return line;
+}
+
 float DistanceToWalk(engine::Vec3 p) {
     float best = 1e9f;
-    const auto& path = Define::CustomerMovePos;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        const engine::Vec2 a(path[i].x, path[i].z), b(path[i + 1].x, path[i + 1].z), q(p.x, p.z);
-        const engine::Vec2 ab = b - a;
+    const std::vector<engine::Vec2> line = WalkLine();
+    const engine::Vec2 q(p.x, p.z);
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const engine::Vec2 a = line[i], ab = line[i + 1] - line[i];
         const float t = glm::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
         best = std::min(best, glm::length(q - (a + t * ab)));
     }
     return best;
 }
 
+float DegreesBetween(engine::Vec3 a, engine::Vec3 b) {
+    const engine::Vec2 u = glm::normalize(engine::Vec2(a.x, a.z));
+    const engine::Vec2 v = glm::normalize(engine::Vec2(b.x, b.z));
+    return glm::degrees(std::acos(glm::clamp(glm::dot(u, v), -1.0f, 1.0f)));
+}
+
 }  // namespace
 
-TEST_F(GameSceneTest, EveryGemPlaceIsWhereACustomerWalkingByCanStop) {
+// A customer sent to each place in turn walks the real walk from the spawn point, stops in
+// front of the gem and looks at it: the gem lies off the walk and within a small angle of
+// where the customer faces, whatever leg the stop falls on.
+TEST_F(GameSceneTest, ACustomerStopsInFrontOfEveryGemPlaceFacingItOffTheWalk) {
     Build();
     Step(2);
     const engine::Transform& set = GemManager::instance->_gemSet->transform();
     ASSERT_EQ(set.childCount(), 20);
+    CustomerManager* manager = CustomerManager::instance;
+    Customer* customer = manager->customer(0);
     for (int i = 0; i < 20; ++i) {
-        const engine::Vec3 p = set.GetChild(i)->position();
-        EXPECT_LE(DistanceToWalk(p), 1.6f) << "place " << i;
-        EXPECT_GT(p.x, 0.0f) << "place " << i;  // the gem side
+        const engine::Vec3 gem = set.GetChild(i)->position();
+        EXPECT_GT(DistanceToWalk(gem), 1.2f) << "place " << i << " stands on the walk";
         for (int k = i + 1; k < 20; ++k)
-            EXPECT_GT(glm::length(p - set.GetChild(k)->position()), 0.8f) << i << " and " << k;
+            EXPECT_GT(glm::length(gem - set.GetChild(k)->position()), 0.65f) << i << ", " << k;
+
+        customer->gameObject().SetActive(true);
+        customer->transform().SetPosition(manager->_spawnPosition);
+        customer->ActiveCustomer();
+        customer->SetMyGemPos(gem);
+        int frames = 0;
+        while (customer->isMove() && customer->gameObject().activeSelf() && frames < 60 * 30) {
+            customer->Move();
+            ++frames;
+        }
+        ASSERT_TRUE(customer->gameObject().activeSelf()) << "place " << i << ": walked past";
+        EXPECT_TRUE(customer->isPay()) << "place " << i;
+        EXPECT_GT(frames, 30) << "place " << i << ": stopped at the spawn";
+        const engine::Vec3 at = customer->transform().position();
+        EXPECT_LT(glm::distance(at, gem), Customer::kLookDistance) << "place " << i;
+        EXPECT_LT(DegreesBetween(customer->transform().forward(), gem - at), 30.0f)
+            << "place " << i << " on leg " << customer->moveCount();
+    }
+}
+
+// The gem button's view frames the whole display: with every place lit, each gem and its
+// pedestal are on screen, between the HUD's top row and the banner, beside the HUD's side
+// columns and outside the corner video box, on a 9:16 and a 9:19.5 phone.
+TEST_F(GameSceneTest, TheGemViewShowsEveryLitPlaceOfTheDisplay) {
+    engine::PlayerPrefs::SetInt("StageNumber", 20);
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    for (int height : {1920, 2340}) {
+        engine::Screen::height = height;
+        Build();
+        Step(3);
+        GameManager::instance->OnOffGemCam();
+        Seconds(1.5f);
+        ASSERT_TRUE(GameManager::instance->_gemCam->activeSelf());
+        const engine::Camera* cam = engine::Camera::main();
+        const engine::Transform& set = GemManager::instance->_gemSet->transform();
+        const float w = float(engine::Screen::width), h = float(height);
+        // Canvas units are screen pixels here (a 1080-wide screen): the banner's height,
+        // the top row of counters and the stage panel, the boost and round button columns.
+        const float bannerTop = 1080.0f * 50.0f / 320.0f, hudBottom = h - 240.0f;
+        const std::array<engine::Vec3, 4> ad = UIManager::instance->adHt->GetWorldCorners();
+        for (int i = 0; i < 20; ++i) {
+            engine::Transform* gem = set.GetChild(i)->GetChild(0);
+            EXPECT_EQ(gem->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial,
+                      ResourceManager::instance->GemMat)
+                << "place " << i << " is not lit";
+            for (engine::Vec3 p : {set.GetChild(i)->position(), gem->position()}) {
+                const engine::Vec3 s = cam->WorldToScreenPoint(p);
+                const bool inside = s.z > 0.0f && s.x > 20.0f && s.x < w - 20.0f &&
+                                    s.y > bannerTop && s.y < hudBottom;
+                const bool underColumn = (s.x < 200.0f || s.x > w - 180.0f) && s.y > h - 820.0f;
+                const bool underAd =
+                    s.x > ad[0].x && s.x < ad[2].x && s.y > ad[0].y && s.y < ad[2].y;
+                EXPECT_TRUE(inside && !underColumn && !underAd)
+                    << height << " place " << i << " at screen (" << s.x << ", " << s.y << ")";
+            }
+        }
+    }
+}
+
+namespace {
+
+struct Tappable {
+    std::string name;
+    std::array<engine::Vec3, 4> corners;  // screen pixels: lower left … lower right
+};
+
+// Every widget a tap would reach now: an active button or toggle whose own graphic catches
+// taps.
+std::vector<Tappable> TappableWidgets() {
+    std::vector<Tappable> out;
+    const engine::GameObject& canvas = UIManager::instance->gameObject();
+    for (engine::Selectable* s : canvas.GetComponentsInChildren<engine::Selectable>()) {
+        const auto* g = s->GetComponent<engine::Graphic>();
+        if (!s->gameObject().activeInHierarchy() || !g || !g->raycastTarget) continue;
+        out.push_back(
+            {s->gameObject().name, s->GetComponent<engine::RectTransform>()->GetWorldCorners()});
+    }
+    return out;
+}
+
+bool Overlap(const Tappable& a, const Tappable& b) {
+    return a.corners[0].x < b.corners[2].x && b.corners[0].x < a.corners[2].x &&
+           a.corners[0].y < b.corners[2].y && b.corners[0].y < a.corners[2].y;
+}
+
+}  // namespace
+
+// On a stage with the gem button shown, no two tappable widgets of the HUD overlap, neither
+// alone nor with the speed-up offer open over it, on a 9:16 and a 9:19.5 phone.
+TEST_F(GameSceneTest, NoTwoTappableWidgetsOfTheHudOverlap) {
+    engine::PlayerPrefs::SetInt("StageNumber", 2);
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    for (int height : {1920, 2340}) {
+        engine::Screen::height = height;
+        Build();
+        Seconds(0.5f);
+        ASSERT_TRUE(UIManager::instance->button(Buttons::GemButton)->gameObject().activeSelf());
+        AddSpeed* offer = world->Find("AddSpeed")->GetComponent<AddSpeed>();
+        for (bool offerShown : {false, true}) {
+            offer->bg->SetActive(offerShown);
+            offer->CloseBtn->gameObject().SetActive(offerShown);
+            Step();
+            const std::vector<Tappable> widgets = TappableWidgets();
+            EXPECT_GE(widgets.size(), offerShown ? 8u : 6u);
+            for (std::size_t i = 0; i < widgets.size(); ++i) {
+                for (std::size_t k = i + 1; k < widgets.size(); ++k)
+                    EXPECT_FALSE(Overlap(widgets[i], widgets[k]))
+                        << height << (offerShown ? " with the offer: " : ": ") << widgets[i].name
+                        << " and " << widgets[k].name;
+            }
+        }
+    }
+}
+
+// A zone takes the miner once it stands on the zone's pad, and never while it only stands
+// beside it: the upgrade panel opens on the pad, not next to it, and so does the hat shop.
+TEST_F(GameSceneTest, AZoneTakesTheMinerOnItsPadAndNotBesideIt) {
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    Build();
+    Step(3);
+    auto* agent = miner->GetComponent<engine::NavMeshAgent>();
+    const engine::Vec3 away(0.0f, 0.0f, -3.0f);
+    struct Zone {
+        const char* name;
+        float half;  // of the pad's side
+        std::function<bool()> taken;
+    };
+    const Zone zones[] = {
+        {"UpgradeZone", 1.2f,
+         [] { return UIManager::instance->_upgradeSet->gameObject().activeSelf(); }},
+        {"HatShop", 1.0f,
+         [] {
+             return UIManager::instance->image(Images::HatShopPopup)->gameObject().activeSelf();
+         }},
+    };
+    for (const Zone& zone : zones) {
+        const engine::Vec3 pad = world->Find(zone.name)->transform().position();
+        const float half = zone.half;
+        for (engine::Vec3 dir : {engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0),
+                                 engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1)}) {
+            for (float along : {0.0f, half - 0.4f, half + 0.3f}) {
+                ASSERT_TRUE(agent->Warp(away));
+                Step(3);
+                ASSERT_FALSE(zone.taken()) << zone.name;
+                if (!agent->Warp(pad + dir * along)) continue;  // blocked ground
+                Step(3);
+                EXPECT_EQ(zone.taken(), along < half)
+                    << zone.name << " with the miner " << along << " from the pad's centre";
+            }
+        }
+    }
+}
+
+// The follow view keeps the base area's zones clear of the ads: a miner standing anywhere on
+// the sell zone or the upgrade pad (as it steps on) sees the whole zone, and from the
+// middle of the sell zone the money pile too, above the banner and outside the corner
+// video box, on a 9:16 and a 9:19.5 phone.
+TEST_F(GameSceneTest, TheFollowViewKeepsTheZonesClearOfTheBannerAndTheCornerBox) {
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    for (int height : {1920, 2340}) {
+        engine::Screen::height = height;
+        Build();
+        Step(3);
+        // Only the follow view is measured: the pad's own view stays off.
+        world->Find("UpgradeZone")->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        auto* agent = miner->GetComponent<engine::NavMeshAgent>();
+        const float w = float(engine::Screen::width), h = float(height);
+        const float bannerTop = std::min(w * 50.0f / 320.0f, h / 8.0f);
+        const std::array<engine::Vec3, 4> ad = UIManager::instance->adHt->GetWorldCorners();
+        auto corners = [](engine::Vec3 c, float sx, float sz) {
+            std::vector<engine::Vec3> out;
+            for (float dx : {-0.5f, 0.5f})
+                for (float dz : {-0.5f, 0.5f})
+                    out.push_back(c + engine::Vec3(dx * sx, 0.0f, dz * sz));
+            return out;
+        };
+        for (const char* name : {"SellZone", "UpgradeZone"}) {
+            const engine::Vec3 pad = world->Find(name)->transform().position();
+            const std::vector<engine::Vec3> padCorners = corners(pad, 2.4f, 2.4f);
+            for (engine::Vec3 step :
+                 {engine::Vec3(0.0f), engine::Vec3(0.9f, 0, 0), engine::Vec3(-0.9f, 0, 0),
+                  engine::Vec3(0, 0, 0.9f), engine::Vec3(0, 0, -0.9f)}) {
+                ASSERT_TRUE(agent->Warp(pad + step));
+                Step(60);
+                std::vector<engine::Vec3> shown = padCorners;
+                shown.push_back(MinerPos());
+                shown.push_back(MinerPos() + engine::Vec3(0.0f, 1.8f, 0.0f));
+                if (std::string(name) == "SellZone" && step == engine::Vec3(0.0f)) {
+                    for (engine::Vec3 c : corners(engine::Vec3(-1.6f, 0.0f, -5.5f), 1.4f, 1.6f))
+                        shown.push_back(c);
+                }
+                const engine::Camera* cam = engine::Camera::main();
+                for (engine::Vec3 p : shown) {
+                    const engine::Vec3 s = cam->WorldToScreenPoint(p);
+                    const bool onScreen = s.z > 0.0f && s.x > 0.0f && s.x < w && s.y < h;
+                    const bool underAd =
+                        s.x > ad[0].x && s.x < ad[2].x && s.y > ad[0].y && s.y < ad[2].y;
+                    EXPECT_TRUE(onScreen && s.y > bannerTop && !underAd)
+                        << height << " " << name << " miner at (" << MinerPos().x << ", "
+                        << MinerPos().z << "): (" << p.x << ", " << p.z << ") at screen (" << s.x
+                        << ", " << s.y << ")";
+                }
+            }
+        }
+    }
+}
+
+// A full bag's markers stay readable over a tall stack: the MAX label and the sell arrow
+// float above the top piece, and the label shows above the stack on the screen.
+TEST_F(GameSceneTest, TheFullBagLabelAndTheSellArrowFloatOverATallStack) {
+    Build();
+    Step(3);
+    for (int k = 0; k < 24; ++k) {
+        MinePiece* piece = ItemController::instance->GetPiece();
+        ASSERT_NE(piece, nullptr);
+        piece->gameObject().SetActive(true);
+        PlayerController::instance->SetMineInBag(piece->gameObject());
+    }
+    Player* player = miner->GetComponent<Player>();
+    player->MaxBag();
+    Seconds(0.6f);
+    float top = 0.0f;
+    for (engine::Transform* piece : Player::BagTransform->children())
+        top = std::max(top, piece->position().y);
+    ASSERT_GT(top, 2.5f) << "the stack is tall";
+    EXPECT_GT(player->maxText()->position().y, top + 0.3f);
+    EXPECT_GT(player->sellArrow()->position().y, top);
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Vec3 label = cam->WorldToScreenPoint(player->maxText()->position());
+    engine::Vec3 topPiece = Player::BagTransform->position();
+    topPiece.y = top;
+    const engine::Vec3 stackTop = cam->WorldToScreenPoint(topPiece);
+    EXPECT_GT(label.y, stackTop.y);
+}
+
+// The walk between the zones is clear: from the upgrade pad the miner walks straight to
+// the sell zone and on into the field without being held or pushed off its line.
+TEST_F(GameSceneTest, TheWalkFromThePadPastTheSellZoneIntoTheFieldIsStraight) {
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    Build();
+    Step(3);
+    auto* agent = miner->GetComponent<engine::NavMeshAgent>();
+    const engine::Vec3 pad = world->Find("UpgradeZone")->transform().position();
+    const engine::Vec3 sell = world->Find("SellZone")->transform().position();
+    const engine::Vec3 field(sell.x, 0.0f, 0.4f);  // over the start line, before the veins
+    // Just off the pad's far side, where its panel (which would take the drag) is closed.
+    ASSERT_TRUE(agent->Warp(pad + engine::Vec3(0.0f, 0.0f, 1.3f)));
+    Step(3);
+    for (engine::Vec3 to : {sell, field}) {
+        const engine::Vec3 from = MinerPos();
+        float off = 0.0f;
+        watch = [&] {
+            const engine::Vec2 a(from.x, from.z), b(to.x, to.z), q(MinerPos().x, MinerPos().z);
+            const engine::Vec2 ab = b - a;
+            const float t = glm::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            off = std::max(off, glm::length(q - (a + t * ab)));
+        };
+        const float distance = glm::length(to - from);
+        EXPECT_TRUE(DragTo(to, 0.3f, int(distance / 3.0f * 60.0f * 1.5f) + 30))
+            << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z
+            << "): held at (" << MinerPos().x << ", " << MinerPos().z << ")";
+        watch = nullptr;
+        EXPECT_LT(off, 0.3f) << "pushed off the line to (" << to.x << ", " << to.z << ")";
     }
 }

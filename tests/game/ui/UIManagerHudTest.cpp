@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/render/Texture.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/Extensions.h"
 #include "game/ui/HudFixture.h"
 #include "game/ui/UIWidgets.h"
+#include "game/ui/UpgradeCardLook.h"
 
 using engine::PlayerPrefs;
 
@@ -265,3 +273,80 @@ TEST_F(UIManagerHudTest, ClosingThePanelAtStepFiveEndsTheGuideAndHidesTheBannerL
 }
 
 }  // namespace
+
+namespace {
+
+// The colour drawn at the middle of a graphic: its sprite's middle texel times its colour
+// and tint (white for a graphic without a sprite).
+engine::Vec4 DrawnAtMiddle(const engine::Graphic& g) {
+    engine::Vec4 texel(1.0f);
+    const auto* image = dynamic_cast<const engine::Image*>(&g);
+    if (image && image->sprite && image->sprite->texture) {
+        engine::Texture& t = *image->sprite->texture;
+        const std::uint8_t* p = t.Pixel(t.width / 2, t.height / 2);
+        texel = engine::Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    }
+    return texel * g.drawColor();
+}
+
+bool Greyish(engine::Vec4 c) {
+    return std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.08f;
+}
+
+}  // namespace
+
+// With 26 gold against prices of 33 and more, and no video, every card is locked: its face
+// and its price tag are drawn grey and darker than an affordable card's, and every part of
+// it is dimmed. A tap on a locked card shakes it and flashes the price, and buys nothing.
+TEST_F(UIManagerHudTest, ALockedCardIsDrawnGreyAndATapOnItShakesItWithoutBuying) {
+    Start();
+    sdk_->adReady = false;
+    ui_->ShowUpgradeSet();
+    const Buttons cards[] = {Buttons::Skill_Power, Buttons::Skill_Bag, Buttons::Skill_Moving};
+    auto priceTag = [](engine::Button* card) {
+        return card->GetComponent<UpgradeCardLook>()->priceTag;
+    };
+
+    dm_->Gold = 1e9;
+    ui_->RefreshUpgradeUI();
+    Step();
+    std::vector<engine::Vec4> affordableFace;
+    for (Buttons b : cards) {
+        engine::Button* card = ui_->button(b);
+        const engine::Vec4 tag = DrawnAtMiddle(*priceTag(card));
+        EXPECT_GT(tag.g, tag.r + 0.2f) << "an affordable price tag is green";
+        affordableFace.push_back(DrawnAtMiddle(*card->GetComponent<engine::Image>()));
+    }
+
+    dm_->Gold = 26.0;
+    ui_->RefreshUpgradeUI();
+    Step();
+    for (std::size_t i = 0; i < 3; ++i) {
+        engine::Button* card = ui_->button(cards[i]);
+        ASSERT_FALSE(card->interactable());
+        const engine::Vec4 face = DrawnAtMiddle(*card->GetComponent<engine::Image>());
+        const engine::Vec4 tag = DrawnAtMiddle(*priceTag(card));
+        EXPECT_TRUE(Greyish(face) && Greyish(tag)) << "card " << i;
+        EXPECT_FLOAT_EQ(face.a, 1.0f) << "card " << i << ": a locked card stays opaque";
+        EXPECT_LT(face.r, affordableFace[i].r - 0.2f) << "card " << i;
+        for (engine::Graphic* g : card->gameObject().GetComponentsInChildren<engine::Graphic>(true))
+            EXPECT_LT(g->drawColor().r, g->color.r * 0.7f + 0.01f) << g->gameObject().name;
+    }
+
+    engine::Button* power = ui_->button(Buttons::Skill_Power);
+    auto* rect = power->GetComponent<engine::RectTransform>();
+    const engine::Vec2 rest = rect->anchoredPosition();
+    Tap(*power);
+    float widest = 0.0f;
+    bool flashed = ui_->text(Texts::PowerPrice)->color.g < 0.5f;
+    for (int f = 0; f < 30; ++f) {
+        widest = std::max(widest, std::abs(rect->anchoredPosition().x - rest.x));
+        Step();
+    }
+    EXPECT_TRUE(flashed);
+    EXPECT_GT(widest, 5.0f);
+    EXPECT_EQ(rect->anchoredPosition(), rest);
+    EXPECT_FLOAT_EQ(ui_->text(Texts::PowerPrice)->color.g, 1.0f);
+    EXPECT_EQ(dm_->PlayerDatas.PowerSkill, 0);
+    EXPECT_DOUBLE_EQ(dm_->Gold, 26.0);
+}
