@@ -53,8 +53,8 @@ TEST_F(GameSceneTest, AMinerStandingBetweenVeinsBagsAllTheOreItsSwingsThrow) {
     pc->OnOffInfBagSize(true);  // room for every piece, so only the reach decides
     const std::vector<MineSet*> row = FrontRowVeins(*world);
 
-    // Two spots on the start line, each between two veins of the first row 1.7 apart and
-    // within reach of both: the miner mines both at once with every swing.
+    // Two spots just in front of the first row, each between two of its veins (1.7 apart)
+    // and within reach of both: the miner mines both at once with every swing.
     struct Spot {
         float x, left, right;
     };
