@@ -178,8 +178,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotation,
-                               Transform* parent) {
+GameObject* World::InstantiateAsBuilt(std::string_view name, Transform* parent) {
     auto& templates = Templates();
     auto it = templates.find(name);
     if (it == templates.end()) {
@@ -188,8 +187,15 @@ GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotati
     }
     BuildScope scope(*this);
     GameObject* root = it->second(*this);
+    if (root && parent) root->transform().SetParent(parent, false);
+    return root;
+}
+
+GameObject* World::Instantiate(std::string_view name, Vec3 position, Quat rotation,
+                               Transform* parent) {
+    BuildScope scope(*this);
+    GameObject* root = InstantiateAsBuilt(name, parent);
     if (!root) return nullptr;
-    if (parent) root->transform().SetParent(parent, false);
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     return root;

@@ -43,6 +43,9 @@ public:
     // Awake and OnEnable of the whole new tree run after it is complete.
     GameObject* Instantiate(std::string_view name, Vec3 position = Vec3(0.0f),
                             Quat rotation = Identity(), Transform* parent = nullptr);
+    // Builds the registered template `name` as its builder left it (its own local pose),
+    // under `parent` (or at the root). Null, with an error line, for an unknown name.
+    GameObject* InstantiateAsBuilt(std::string_view name, Transform* parent = nullptr);
     // Inactive at once (OnDisable, routines stopped); OnDestroy and freeing at the end of
     // the frame. Destroying a destroyed object does nothing.
     void Destroy(GameObject* object);

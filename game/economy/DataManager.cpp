@@ -2,39 +2,38 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/collectibles/BoneManager.h"
+#include "game/economy/Amount.h"
 #include "game/economy/Define.h"
 #include "game/economy/PrefText.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
+#include "game/rewards/RewardManager.h"
 
 using engine::PlayerPrefs;
 
 namespace {
 
-// Keys that hold text: a stored text that does not parse (only possible when the store was
-// edited outside the game) falls back to the key's default, with an error line.
-double LoadDouble(std::string_view key, std::string_view defaultText) {
-    const std::string text = PlayerPrefs::GetString(key, defaultText);
-    if (auto value = PrefText::ToDouble(text)) return *value;
-    engine::Log::Error("DataManager: \"" + std::string(key) + "\" holds \"" + text +
-                       "\", not a number; using " + std::string(defaultText));
-    return *PrefText::ToDouble(defaultText);
-}
-
-std::vector<int> LoadList(std::string_view key, std::string_view defaultText) {
-    const std::string text = PlayerPrefs::GetString(key, defaultText);
-    if (auto values = PrefText::ToIntList(text)) return *values;
-    engine::Log::Error("DataManager: \"" + std::string(key) + "\" holds \"" + text +
-                       "\", not a list of integers; using " + std::string(defaultText));
-    return *PrefText::ToIntList(defaultText);
-}
-
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
+}
+
+// One more, held at the largest integer (counts the game only ever raises by one).
+int SaturatedNext(int value) {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+}
+
+// The diamonds held plus those still flying to the counter, held at the largest integer.
+int StoredDia(int held, int inFlight) {
+    const long long sum = static_cast<long long>(held) + inFlight;
+    return sum < std::numeric_limits<int>::max() ? static_cast<int>(sum)
+                                                 : std::numeric_limits<int>::max();
 }
 
 double Magnitude(long long level) {
@@ -45,28 +44,55 @@ double Magnitude(long long level) {
 
 void DataManager::Awake() {
     instance = this;
+    using SavedValue::Int;
+    using SavedValue::Number;
+    constexpr int kIntMax = std::numeric_limits<int>::max();
 
-    Gold = LoadDouble("Gold", "0");
-    Dia = PlayerPrefs::GetInt("Dia", 0);
-    PlayerDatas.PowerSkill = PlayerPrefs::GetInt("PowerSkill", 0);
-    PlayerDatas.BagSkill = PlayerPrefs::GetInt("BagSkill", 0);
-    PlayerDatas.MovingSkill = PlayerPrefs::GetInt("MovingSkill", 0);
-    PlayerDatas.CurrentPickaxe = PlayerPrefs::GetInt("PickaxeIndex", 0);
-    PlayerDatas.CurrentHat = PlayerPrefs::GetInt("HatIndex", 0);
-    PlayerDatas.Item_Pickaxe = LoadList("PickaxeItem", "1,0,0,0,0,0");
-    PlayerDatas.Item_Hat = LoadList("HatItem", "1,0,0,0,0,0");
-    ShowSkillDatas.Show_PowerLevel = PlayerPrefs::GetInt("Show_Power", 0);
-    ShowSkillDatas.Show_BagSkill = PlayerPrefs::GetInt("Show_Bag", 0);
-    StageLevelDatas.Stage_PowerLevel = PlayerPrefs::GetInt("Stage_Power", 0);
-    StageLevelDatas.Stage_BagLevel = PlayerPrefs::GetInt("Stage_Bag", 0);
-    StageLevelDatas.Stage_PowerCost = LoadDouble("Stage_PowerCost", "40");
-    StageLevelDatas.Stage_BagCost = LoadDouble("Stage_BagCost", "40");
-    RewardDatas.RV_PickaxeLevel = PlayerPrefs::GetInt("RV_PickaxeLevel", 0);
-    RewardDatas.RV_BagLevel = PlayerPrefs::GetInt("RV_BagLevel", 0);
-    RewardDatas.RV_SellLevel = PlayerPrefs::GetInt("RV_SellLevel", 0);
-    _stageNum = PlayerPrefs::GetInt("StageNumber", 0);
-    _rootUpgradeCost = LoadDouble("RootUpgradeCost", "33");
-    _boneDatas = LoadList("BoneData", "0,0,0,0");
+    // Every value is checked against what the game writes (a value outside comes only from
+    // a damaged or edited store, and would overflow the level replays or hang them).
+    Gold = Number("Gold", "0", 0.0, Amount::kMax);
+    Dia = Int("Dia", 0, 0, kIntMax);
+    _stageNum = Int("StageNumber", 0, 0, kLastStageNum);
+    // A stage starts with one upgrade at level 0 and the other below it by at most the
+    // levels bought in all stages before: 19 per stage (the cap).
+    const long long lowest = -static_cast<long long>(Define::PowerMaxLevel) * _stageNum;
+    StageLevelDatas.Stage_PowerLevel = Int("Stage_Power", 0, lowest, 0);
+    StageLevelDatas.Stage_BagLevel = Int("Stage_Bag", 0, lowest, 0);
+    PlayerDatas.PowerSkill =
+        Int("PowerSkill", 0, StageLevelDatas.Stage_PowerLevel, Define::PowerMaxLevel);
+    PlayerDatas.BagSkill = Int("BagSkill", 0, StageLevelDatas.Stage_BagLevel, Define::BagMaxLevel);
+    PlayerDatas.MovingSkill = Int("MovingSkill", 0, 0, Define::MovingMaxLevel);
+
+    const auto owned = [](const std::vector<int>& flags) { return SavedValue::IsOwnedList(flags); };
+    const char* ownedRule = "flags of 0 or 1, the first 1";
+    PlayerDatas.Item_Pickaxe = SavedValue::List("PickaxeItem", "1,0,0,0,0,0", owned, ownedRule);
+    PlayerDatas.Item_Hat = SavedValue::List("HatItem", "1,0,0,0,0,0", owned, ownedRule);
+    PlayerDatas.CurrentPickaxe = Worn("PickaxeIndex", PlayerDatas.Item_Pickaxe);
+    PlayerDatas.CurrentHat = Worn("HatIndex", PlayerDatas.Item_Hat);
+
+    ShowSkillDatas.Show_PowerLevel = Int("Show_Power", 0, 0, kIntMax);
+    ShowSkillDatas.Show_BagSkill = Int("Show_Bag", 0, 0, kIntMax);
+    StageLevelDatas.Stage_PowerCost = Number("Stage_PowerCost", "40", 0.0, Amount::kMax);
+    StageLevelDatas.Stage_BagCost = Number("Stage_BagCost", "40", 0.0, Amount::kMax);
+    RewardDatas.RV_PickaxeLevel = Int("RV_PickaxeLevel", 0, 0, RewardManager::kMaxLevel);
+    RewardDatas.RV_BagLevel = Int("RV_BagLevel", 0, 0, RewardManager::kMaxLevel);
+    RewardDatas.RV_SellLevel = Int("RV_SellLevel", 0, 0, RewardManager::kMaxLevel);
+    _rootUpgradeCost = Number("RootUpgradeCost", "33", 0.0, Amount::kMax);
+    // Placed-flags and the case index, which stops where the bones end.
+    constexpr int lastCase = BoneManager::kNoBoneStage;
+    _boneDatas = SavedValue::List(
+        "BoneData", "0,0,0,0",
+        [](const std::vector<int>& data) { return SavedValue::IsBoneData(data, lastCase); },
+        "flags of 0 or 1 and a case from 0 to " + std::to_string(lastCase));
+}
+
+int DataManager::Worn(std::string_view key, const std::vector<int>& owned) {
+    // Only an owned item can be worn; the first is always owned.
+    const int last = static_cast<int>(owned.size()) - 1;
+    const int index = SavedValue::Int(key, 0, 0, last);
+    if (owned[static_cast<std::size_t>(index)] == 1) return index;
+    SavedValue::ReportDamaged(key, std::to_string(index), "an owned item", "0");
+    return 0;
 }
 
 void DataManager::OnDisable() {
@@ -94,22 +120,25 @@ void DataManager::InitDatas() {
     const double a = _mineSetCountOffSet;
     const double r = _rootUpgradeCost;
 
-    UpgradeCosts[0] = r * a;
-    UpgradeCosts[1] = r * a * static_cast<double>(Define::UpgradeMagValues[0]) * a;
+    // Each product is held at the largest amount: late in a long game the table runs past
+    // it, and a price held there can no longer be paid.
+    using Amount::Held;
+    UpgradeCosts[0] = Held(r * a);
+    UpgradeCosts[1] = Held(r * a * static_cast<double>(Define::UpgradeMagValues[0]) * a);
     for (std::size_t k = 2; k < UpgradeCosts.size(); ++k) {
         UpgradeCosts[k] =
-            UpgradeCosts[k - 1] * static_cast<double>(Define::UpgradeMagValues[k - 1]);
+            Held(UpgradeCosts[k - 1] * static_cast<double>(Define::UpgradeMagValues[k - 1]));
     }
-    UpgradeCosts[0] = UpgradeCosts[0] * a;
+    UpgradeCosts[0] = Held(UpgradeCosts[0] * a);
 
     const double mag1 = Define::PriceMagValue1;
     const double mag2 = Define::PriceMagValue2;
-    MinePrices[0] = r * a * static_cast<double>(0.1f);
-    MinePrices[1] = MinePrices[0] * mag1;
-    MinePrices[2] = MinePrices[1] * mag2;
-    MinePrices[3] = MinePrices[2] * mag1;
-    MinePrices[4] = MinePrices[3] * mag2;
-    MinePrices[5] = MinePrices[4] * mag1;
+    MinePrices[0] = Held(r * a * static_cast<double>(0.1f));
+    MinePrices[1] = Held(MinePrices[0] * mag1);
+    MinePrices[2] = Held(MinePrices[1] * mag2);
+    MinePrices[3] = Held(MinePrices[2] * mag1);
+    MinePrices[4] = Held(MinePrices[3] * mag2);
+    MinePrices[5] = Held(MinePrices[4] * mag1);
 
     Call(hooks.refreshMoney);
     Call(hooks.refreshUpgradeUI);
@@ -138,17 +167,17 @@ double DataManager::GetSkillCost(int skillType) const {
             const double oldCost = StageLevelDatas.Stage_BagCost;
             const double step = (UpgradeCosts[0] - oldCost) / Magnitude(start);
             const double moved = step * Magnitude(static_cast<long long>(b) - start);
-            return moved + oldCost;
+            return Amount::Held(moved + oldCost);
         }
         case 0: {
             const int q = PlayerDatas.PowerSkill;
             if (q >= 0) return UpgradeCost(q);
             const int start = StageLevelDatas.Stage_PowerLevel;
-            const double oldCost =
-                StageLevelDatas.Stage_PowerCost * static_cast<double>(_mineSetCountOffSet);
+            const double oldCost = Amount::Held(StageLevelDatas.Stage_PowerCost *
+                                                static_cast<double>(_mineSetCountOffSet));
             const double step = (UpgradeCosts[0] - oldCost) / Magnitude(start);
             const double moved = step * Magnitude(static_cast<long long>(q) - start);
-            return moved + oldCost;
+            return Amount::Held(moved + oldCost);
         }
         default:
             return 0.0;
@@ -157,11 +186,11 @@ double DataManager::GetSkillCost(int skillType) const {
 
 bool DataManager::IsEnoughGold(int skillType) const {
     if (skillType < 0 || skillType > 2) return false;
-    return Gold >= GetSkillCost(skillType);
+    return Amount::CanPay(Gold, GetSkillCost(skillType));
 }
 
 bool DataManager::UpgradeValidCheck() const {
-    return Gold >= GetSkillCost(0) || Gold >= GetSkillCost(1) || Gold >= GetSkillCost(2);
+    return IsEnoughGold(0) || IsEnoughGold(1) || IsEnoughGold(2);
 }
 
 void DataManager::SkillLevelUp(int skillType, bool isRV) {
@@ -178,14 +207,14 @@ void DataManager::SkillLevelUp(int skillType, bool isRV) {
             break;
         case 1:
             PlayerDatas.BagSkill += 1;
-            ShowSkillDatas.Show_BagSkill += 1;
+            ShowSkillDatas.Show_BagSkill = SaturatedNext(ShowSkillDatas.Show_BagSkill);
             PlayerPrefs::SetInt("BagSkill", PlayerDatas.BagSkill);
             PlayerPrefs::SetInt("Show_Bag", ShowSkillDatas.Show_BagSkill);
             report("weight", PlayerDatas.BagSkill);
             break;
         case 0:
             PlayerDatas.PowerSkill += 1;
-            ShowSkillDatas.Show_PowerLevel += 1;
+            ShowSkillDatas.Show_PowerLevel = SaturatedNext(ShowSkillDatas.Show_PowerLevel);
             PlayerPrefs::SetInt("PowerSkill", PlayerDatas.PowerSkill);
             PlayerPrefs::SetInt("Show_Power", ShowSkillDatas.Show_PowerLevel);
             report("power", PlayerDatas.PowerSkill);
@@ -198,7 +227,7 @@ void DataManager::SkillLevelUp(int skillType, bool isRV) {
 }
 
 void DataManager::AddGold(double value, bool isSave) {
-    Gold += value;
+    Gold = Amount::Held(Gold + value);
     Call(hooks.refreshMoney);
     if (isSave && !_saveDelayCo.IsRunning()) _saveDelayCo = StartCoroutine(SaveDelay());
 }
@@ -216,11 +245,17 @@ engine::Routine DataManager::SaveDelay() {
 }
 
 void DataManager::StoreGold() {
-    PlayerPrefs::SetString("Gold", PrefText::FromDouble(Gold));
+    StoreAmount("Gold", Gold);
+}
+
+void DataManager::StoreAmount(std::string_view key, double value) {
+    // Every amount is held finite where it is computed; this is the last guard, so that no
+    // text but a finite number is ever stored.
+    PlayerPrefs::SetString(key, PrefText::FromDouble(Amount::Held(value)));
 }
 
 void DataManager::UseGold(double value) {
-    Gold -= value;
+    Gold = Amount::Held(Gold - value);
     Call(hooks.refreshMoney);
     if (!UpgradeValidCheck()) Call(hooks.offUpgradeArrow);
     StoreGold();
@@ -229,7 +264,13 @@ void DataManager::UseGold(double value) {
 
 void DataManager::ClearSaveData() {
     ResetData();
-    _stageNum += 1;
+    // Held at the last stage number the game keeps (never reached in play), and so is the
+    // lag of the upgrade behind: at most the cap for every stage played, as loading checks.
+    if (_stageNum < kLastStageNum) _stageNum += 1;
+    const int lowest = -Define::PowerMaxLevel * _stageNum;
+    for (int* level : {&PlayerDatas.PowerSkill, &PlayerDatas.BagSkill,
+                       &StageLevelDatas.Stage_PowerLevel, &StageLevelDatas.Stage_BagLevel})
+        *level = std::max(*level, lowest);
     engine::Log::Error("ClearSaveData:" + std::to_string(_stageNum));
 
     PlayerPrefs::SetInt("PowerSkill", PlayerDatas.PowerSkill);
@@ -237,11 +278,10 @@ void DataManager::ClearSaveData() {
     PlayerPrefs::SetInt("MovingSkill", PlayerDatas.MovingSkill);
     PlayerPrefs::SetInt("Stage_Power", PlayerDatas.PowerSkill);
     PlayerPrefs::SetInt("Stage_Bag", PlayerDatas.BagSkill);
-    PlayerPrefs::SetString("Stage_PowerCost",
-                           PrefText::FromDouble(StageLevelDatas.Stage_PowerCost));
-    PlayerPrefs::SetString("Stage_BagCost", PrefText::FromDouble(StageLevelDatas.Stage_BagCost));
+    StoreAmount("Stage_PowerCost", StageLevelDatas.Stage_PowerCost);
+    StoreAmount("Stage_BagCost", StageLevelDatas.Stage_BagCost);
     PlayerPrefs::SetInt("StageNumber", _stageNum);
-    PlayerPrefs::SetString("RootUpgradeCost", PrefText::FromDouble(_rootUpgradeCost));
+    StoreAmount("RootUpgradeCost", _rootUpgradeCost);
     PlayerPrefs::SetString("MineActive", "");
     PlayerPrefs::Save();
 }
@@ -269,14 +309,14 @@ void DataManager::ResetData() {
 }
 
 void DataManager::AddDia() {
-    Dia += 1;
-    PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
+    Dia = SaturatedNext(Dia);
+    PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
 }
 
 void DataManager::CreditDiaInFlight(int count) {
     if (count <= 0) return;
     _diaInFlight += count;
-    PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
+    PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
 }
 
 void DataManager::LandDiaInFlight() {
@@ -285,7 +325,7 @@ void DataManager::LandDiaInFlight() {
         return;
     }
     _diaInFlight -= 1;
-    Dia += 1;
+    Dia = SaturatedNext(Dia);
 }
 
 void DataManager::ChangePickaxe(int index) {
@@ -324,7 +364,7 @@ void DataManager::SaveItemData(std::vector<int>& items, int index, bool isRV,
     if (!isRV) {
         Dia -= prices[static_cast<std::size_t>(index)];
         Call(hooks.refreshDiaText);
-        PlayerPrefs::SetInt("Dia", Dia + _diaInFlight);
+        PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
     }
     PlayerPrefs::SetString(key, text);
     PlayerPrefs::Save();

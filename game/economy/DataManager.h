@@ -64,6 +64,10 @@ public:
 
     static inline DataManager* instance = nullptr;
 
+    // The stage number is held here: far beyond any real play, and low enough that the
+    // level replays and damage sums of every stage stay inside 32-bit integers.
+    static constexpr int kLastStageNum = 1'000'000;
+
     std::array<double, 6> MinePrices{};  // gold per sold ore piece by level; 0 before InitDatas
     double Gold = 0.0;
     int Dia = 0;
@@ -119,8 +123,11 @@ public:
     void SetBoneData(const std::vector<int>& bones, bool flush = true);
 
 private:
+    // The worn item stored under `key`: an owned one, else item 0 with an error line.
+    static int Worn(std::string_view key, const std::vector<int>& owned);
     engine::Routine SaveDelay();
     void StoreGold();
+    void StoreAmount(std::string_view key, double value);
     // UpgradeCosts[level], with level kept inside the table.
     double UpgradeCost(long long level) const;
     void SaveItemData(std::vector<int>& items, int index, bool isRV,

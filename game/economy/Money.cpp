@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/core/GameObject.h"
+#include "game/economy/Amount.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/MoneyTextManager.h"
@@ -14,7 +15,8 @@ void Money::InitMoney(int level, int spawnNum) {
     DataManager* data = DataManager::instance;
     if (data && level >= 0 && level < static_cast<int>(data->MinePrices.size()))
         _moneyValue = data->MinePrices[static_cast<std::size_t>(level)];
-    if (MoneyController::instance && MoneyController::instance->IsDoubleMoney) _moneyValue *= 2.0;
+    if (MoneyController::instance && MoneyController::instance->IsDoubleMoney)
+        _moneyValue = Amount::Held(_moneyValue * 2.0);
 }
 
 void Money::GetMoney() {

@@ -1,7 +1,9 @@
 #include "game/economy/PrefText.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
+#include <type_traits>
 
 namespace PrefText {
 
@@ -14,11 +16,15 @@ std::optional<T> Parse(std::string_view text) {
     const char* last = first + text.size();
     auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
     return value;
 }
 
 template <class T>
 std::string Shortest(T value) {
+    if (!std::isfinite(value)) return std::string();
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();

@@ -1,6 +1,7 @@
 // Text forms of the values the preference store keeps as strings: doubles, floats, integers
 // and comma-joined integer lists. Locale-independent (the point is the decimal separator);
-// a parse succeeds only when the whole text is one well-formed value.
+// a parse succeeds only when the whole text is one well-formed, finite value ("nan", "inf"
+// and numbers beyond the type's range fail). Pure functions of their text.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,8 @@
 
 namespace PrefText {
 
-// Shortest text that reads back to the same value ("33", "40.59000062942505", "1e+21").
+// Shortest text that reads back to the same value ("33", "40.59000062942505", "1e+21"). A
+// value that is not finite has no text that reads back ("" is returned).
 std::string FromDouble(double value);
 std::string FromFloat(float value);
 

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/player/MovingWalk.h"
 #include "game/presentation/ParticleManager.h"
@@ -161,7 +162,7 @@ engine::Routine BackGroundManager::ReviewRoutine() {
     if (GameManager::instance) GameManager::instance->OnOffGemCam();
     if (hooks.endClearAction) hooks.endClearAction();
     co_await Util::WaitGet(1.5f);
-    if (engine::PlayerPrefs::GetInt("IsReview", 0) == 0) {
+    if (SavedValue::Flag("IsReview") == 0) {
         if (hooks.storeReview) hooks.storeReview();
         engine::PlayerPrefs::SetInt("IsReview", 1);
     }

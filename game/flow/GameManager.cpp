@@ -72,13 +72,13 @@ void GameManager::UpgradeSkill(int index, bool isRV) {
             data->SkillLevelUp(2, isRV);
             break;
         case 1:
-            if (!isRV && data->Gold < data->GetSkillCost(1)) return;
+            if (!isRV && !data->IsEnoughGold(1)) return;
             // Saved first: the avatar reads the new level.
             data->SkillLevelUp(1, isRV);
             Call(hooks.bagLevelUp);
             break;
         case 0:
-            if (!isRV && data->Gold < data->GetSkillCost(0)) return;
+            if (!isRV && !data->IsEnoughGold(0)) return;
             data->SkillLevelUp(0, isRV);
             Call(hooks.powerLevelUp);
             break;

@@ -11,27 +11,13 @@
 #include "game/collectibles/EndingGem.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/PrefText.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Mine.h"
 #include "game/player/MineSet.h"
 #include "game/presentation/ResourceManager.h"
 
 using engine::PlayerPrefs;
-
-namespace {
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', from);
-        parts.push_back(text.substr(from, comma - from));
-        if (comma == std::string::npos) return parts;
-        from = comma + 1;
-    }
-}
-
-}  // namespace
 
 void MineActiveManager::Awake() {
     instance = this;
@@ -46,8 +32,6 @@ void MineActiveManager::Start() {
 }
 
 engine::Routine MineActiveManager::StageStart() {
-    const std::vector<std::string> parts =
-        SplitAtCommas(PlayerPrefs::GetString(kMineActiveKey, ""));
     // Every vein and bone of the copy is created and initialised by then.
     co_await engine::NextFrame();
 
@@ -67,7 +51,7 @@ engine::Routine MineActiveManager::StageStart() {
     if (GameManager::instance) GameManager::instance->TotalMineSetCount = n - 1;
     _started = true;
 
-    RestoreMinedVeins(parts);
+    RestoreMinedVeins();
     if (DataManager::instance) DataManager::instance->InitDatas();
     PlaceAI(stageNum);
 }
@@ -83,15 +67,17 @@ void MineActiveManager::CountBones(bool destroyBones) {
     }
 }
 
-void MineActiveManager::RestoreMinedVeins(const std::vector<std::string>& parts) {
-    if (parts.empty() || parts.front().empty()) return;
-    for (const std::string& part : parts) {
-        // An index the layout does not have (or a text that is no index) only comes from a
-        // store written for other templates: the rest of the list is not this stage's.
-        const auto index = PrefText::ToInt(part);
-        if (!index || *index < 0 || *index >= _childMineCount) break;
+void MineActiveManager::RestoreMinedVeins() {
+    // An index the layout does not have, or one twice, comes only from a damaged store (or
+    // one written for other templates): then no vein is taken as mined.
+    const int veins = _childMineCount;
+    _minedVeins = SavedValue::List(
+        kMineActiveKey, "",
+        [veins](const std::vector<int>& mined) { return SavedValue::IsMinedVeins(mined, veins); },
+        "distinct vein indices from 0 to " + std::to_string(veins - 1));
+    for (const int index : _minedVeins) {
         _activeCount -= 1;
-        engine::GameObject* vein = Vein(*index);
+        engine::GameObject* vein = Vein(index);
         vein->SetActive(false);
         // As when it was mined out: every block off, so that bones read it as uncovered.
         for (engine::Transform* block : vein->transform().children()) {
@@ -133,9 +119,10 @@ void MineActiveManager::InitAI(int aiNum) {
 void MineActiveManager::SaveMineData(engine::GameObject& go) {
     for (int i = 0; i < _childMineCount; ++i) {
         if (Vein(i) != &go) continue;
-        const std::string saved = PlayerPrefs::GetString(kMineActiveKey, "");
-        const std::string index = std::to_string(i);
-        PlayerPrefs::SetString(kMineActiveKey, saved.empty() ? index : saved + "," + index);
+        // Written from the list this stage holds, so a damaged stored list is not carried on.
+        if (std::find(_minedVeins.begin(), _minedVeins.end(), i) == _minedVeins.end())
+            _minedVeins.push_back(i);
+        PlayerPrefs::SetString(kMineActiveKey, PrefText::Join(_minedVeins));
         go.SetActive(false);
         break;
     }

@@ -55,13 +55,15 @@ public:
 private:
     engine::Routine StageStart();
     void CountBones(bool destroyBones);
-    void RestoreMinedVeins(const std::vector<std::string>& parts);
+    void RestoreMinedVeins();
     void PlaceAI(int stageNum);
     engine::GameObject* Vein(int index) const;
     engine::Transform* TopBlock(int index) const;
 
     int _activeCount = 0;
     int _childMineCount = 0;
+    // Veins mined in this stage, in the order they were mined (as stored).
+    std::vector<int> _minedVeins;
     int _boneCount = 0;
     bool _started = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/DataPrefabs.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/MineActiveManager.h"
 #include "game/services/MD.h"
 
@@ -46,7 +47,15 @@ void StageManager::SpawnStage() {
 }
 
 void StageManager::ReportStageEntry(int stageNum) {
-    if (DataPrefabs::GetInt(kReportedStageKey, -1) >= stageNum) return;
+    int reported = DataPrefabs::GetInt(kReportedStageKey, -1);
+    // A number no stage has had would silence the report for good.
+    if (reported < -1 || reported > DataManager::kLastStageNum) {
+        SavedValue::ReportDamaged(
+            kReportedStageKey, std::to_string(reported),
+            "a stage number from -1 to " + std::to_string(DataManager::kLastStageNum), "-1");
+        reported = -1;
+    }
+    if (reported >= stageNum) return;
     MD::AddMd("self_game", std::string("map_in"), std::to_string(stageNum));
     DataPrefabs::SetInt(kReportedStageKey, stageNum);
 }

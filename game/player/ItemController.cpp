@@ -107,13 +107,18 @@ void ItemController::ReturnPiece(MinePiece* piece) {
 }
 
 void ItemController::ResetMinePiece() {
+    // The bag counted a flying piece when it was touched; it never arrives now.
+    const std::vector<MinePiece*> flying = _moveList;
+    _moveList.clear();
+    for (MinePiece* piece : flying) {
+        if (hooks.dropFlyingPiece) hooks.dropFlyingPiece(piece);
+    }
     for (engine::Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
         if (auto* piece = child->gameObject().GetComponent<MinePiece>()) ReturnPiece(piece);
     }
     if (_pieceMoveCo.IsRunning()) StopCoroutine(_pieceMoveCo);
     _pieceMoveCo = {};
-    _moveList.clear();
 }
 
 engine::Routine ItemController::PieceMoveRoutine() {

@@ -29,6 +29,9 @@ public:
         std::function<engine::Transform*()> playerTransform;
         // The bag takes an arrived piece.
         std::function<void(MinePiece*)> setMineInBag;
+        // A piece that was flying to the bag went back to the pool instead (stage clear):
+        // the load it added when it was touched is taken off again.
+        std::function<void(MinePiece*)> dropFlyingPiece;
     };
 
     static inline ItemController* instance = nullptr;
@@ -50,7 +53,8 @@ public:
     MinePiece* GetPiece();
     // Back to the pool (queued once however often it is returned), switched off, untouchable.
     void ReturnPiece(MinePiece* piece);
-    // Stage clear: every active piece under this transform goes back to the pool.
+    // Stage clear: every active piece under this transform goes back to the pool; each one
+    // that was flying is reported through `dropFlyingPiece`.
     void ResetMinePiece();
 
     engine::Transform* PlayerTransform() const {

@@ -16,6 +16,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
@@ -119,7 +120,7 @@ void Player::Start() {
     if (dm) {
         for (int level = dm->StageLevelDatas.Stage_PowerLevel; level < dm->PlayerDatas.PowerSkill;
              ++level) {
-            PowerUp();
+            PowerStep(level + 1);
         }
         for (int level = dm->StageLevelDatas.Stage_BagLevel; level < dm->PlayerDatas.BagSkill;
              ++level) {
@@ -143,7 +144,7 @@ void Player::Start() {
     SkateOn();
     Call(hooks.setSkateOwned);
 
-    if (engine::PlayerPrefs::GetInt("Guide", 0) == 0) {
+    if (SavedValue::Flag("Guide") == 0) {
         Call(hooks.showGuide1);
         if (res) {
             if (engine::GameObject* arrow = MakeAtStart(res->ArrowPrefabs, &transform())) {
@@ -297,6 +298,11 @@ void Player::SellCount(int level) {
     BagMaxCheck();
 }
 
+void Player::DropFlyingPiece(int level) {
+    _bagCount -= level + 1;
+    BagMaxCheck();
+}
+
 void Player::SetSpeedWalkOrBag() {
     if (_isMax) {
         _speed = _isSkate ? Define::SkateMaxSpeed : 4.0f;
@@ -341,8 +347,11 @@ void Player::BagMaxCheck() {
 
 void Player::PowerUp() {
     const DataManager* dm = DataManager::instance;
-    const int level = dm ? dm->PlayerDatas.PowerSkill : 0;
-    _damage += level < 6 ? 10 : 20;
+    PowerStep(dm ? dm->PlayerDatas.PowerSkill : 0);
+}
+
+void Player::PowerStep(int reached) {
+    _damage += reached < 6 ? 10 : 20;
 }
 
 void Player::BagSizeUp() {

@@ -95,8 +95,12 @@ public:
     void PopMines();
     // A piece of `level` left the bag.
     void SellCount(int level);
+    // A piece of `level` flying to the bag was taken back (stage clear): it no longer loads
+    // the bag. No sound.
+    void DropFlyingPiece(int level);
     void BagMaxCheck();
     void MaxBag();
+    // One Power level bought live: the step of the level just reached (the saved level).
     void PowerUp();
     void BagSizeUp();
     void ShowUpgradeArrow();
@@ -147,6 +151,10 @@ public:
     engine::GameObject* hatModel(int i) const;
 
 private:
+    // Damage added by reaching Power level `reached`: 10 up to level 5, 20 from level 6 on.
+    // The start-up replay passes each replayed level, so a relaunch gives what the live
+    // purchases gave.
+    void PowerStep(int reached);
     // A weak transform: the transform of an object made at start, which the scene may destroy.
     class TransformRef {
     public:

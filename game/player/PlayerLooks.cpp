@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Outline.h"
 #include "game/player/Player.h"
@@ -149,7 +150,7 @@ void Player::OffPickaxeEffect(FreeItemType type) {
 
 void Player::ShowUpgradeArrow() {
     if (_isUpgradeValid) return;
-    if (engine::PlayerPrefs::GetInt("FirstUp", 0) == 0) {
+    if (SavedValue::Flag("FirstUp") == 0) {
         engine::PlayerPrefs::SetInt("FirstUp", 1);
         if (GameManager::instance) GameManager::instance->OnOffFirstUpgradeCam();
     }

@@ -33,7 +33,9 @@ GameObject* ParticleManager::MakeInstance(const std::string& prefab, bool atMana
     if (atManager) {
         go = world().Instantiate(prefab, transform().position(), Identity(), &transform());
     } else {
-        go = world().Instantiate(prefab, Vec3(0.0f), Identity(), nullptr);
+        // At the world origin with the template's own rotation (Instantiate would replace it).
+        go = world().InstantiateAsBuilt(prefab, nullptr);
+        if (!go) return nullptr;
         const Quat own = go->transform().rotation();
         go->transform().SetParent(&transform(), false);
         go->transform().SetPosition(Vec3(0.0f));

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataPrefabs.h"
+#include "game/economy/SavedValue.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/rewards/RewardManager.h"
@@ -32,7 +33,7 @@ std::string FloatText(float value) {
 }
 
 bool TutorialDone() {
-    return engine::PlayerPrefs::GetInt("Guide", 0) == 1;
+    return SavedValue::Flag("Guide") == 1;
 }
 
 }  // namespace

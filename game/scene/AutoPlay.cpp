@@ -14,6 +14,8 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/MinePiece.h"
 #include "game/player/MineSet.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
@@ -104,8 +106,16 @@ std::string AutoPlay::CheckInvariants() {
     auto number = [](double v) { return std::to_string(v); };
     if (const DataManager* dm = DataManager::instance) {
         if (std::isnan(dm->Gold)) return "gold is NaN";
+        if (std::isinf(dm->Gold)) return "gold is infinite";
         if (dm->Gold < 0.0) return "gold is negative (" + number(dm->Gold) + ")";
         if (dm->Dia < 0) return "diamonds are negative (" + std::to_string(dm->Dia) + ")";
+        for (int type = 0; type < 3; ++type) {
+            if (!std::isfinite(dm->GetSkillCost(type)))
+                return "upgrade " + std::to_string(type) + " has no finite price";
+        }
+        for (double price : dm->MinePrices) {
+            if (!std::isfinite(price)) return "an ore price is not finite";
+        }
     }
     if (const Player* player = FindPlayer()) {
         const Vec3 p = player->transform().position();
@@ -117,6 +127,21 @@ std::string AutoPlay::CheckInvariants() {
     if (const PlayerController* pc = PlayerController::instance) {
         if (pc->bagCount() < 0)
             return "the controller's bag load is negative (" + std::to_string(pc->bagCount()) + ")";
+        // The avatar counts slots for the pieces in the stack and those flying to it.
+        const Player* player = FindPlayer();
+        if (player && ItemController::instance) {
+            int slots = 0;
+            for (engine::GameObject* go : pc->mineStack()) {
+                if (const auto* piece = go->GetComponent<MinePiece>()) slots += piece->Level() + 1;
+            }
+            for (const MinePiece* piece : ItemController::instance->moveList())
+                slots += piece->Level() + 1;
+            if (slots != player->bagCount()) {
+                return "the avatar's bag load (" + std::to_string(player->bagCount()) +
+                       ") is not what the stack and the flying pieces hold (" +
+                       std::to_string(slots) + ")";
+            }
+        }
     }
     const int objects = world_.objectCount();
     // The bound is taken once the game scene is there (the first scene only loads it).
@@ -279,7 +304,8 @@ Vec2 AutoPlay::FreeAnchor() const {
     const UIManager* ui = UIManager::instance;
     const engine::GraphicRaycaster* gr = ui ? ui->_gr.get() : nullptr;
     if (!gr) return options_.anchor;
-    const Vec2 w(float(engine::Screen::width), float(engine::Screen::height));
+    const Vec2 w(static_cast<float>(engine::Screen::width),
+                 static_cast<float>(engine::Screen::height));
     const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
                                w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
     std::vector<engine::RaycastResult> hits;

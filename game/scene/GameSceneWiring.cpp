@@ -262,6 +262,11 @@ void Wire(const Parts& p) {
             if (piece && PlayerController::instance)
                 PlayerController::instance->SetMineInBag(piece->gameObject());
         };
+        p.items->hooks.dropFlyingPiece = [](MinePiece* piece) {
+            Player* player =
+                PlayerController::instance ? PlayerController::instance->_player.get() : nullptr;
+            if (piece && player) player->DropFlyingPiece(piece->Level());
+        };
     }
     if (p.moneyTexts) p.moneyTexts->hooks.playerTransform = PlayerTransform;
     if (p.background) {

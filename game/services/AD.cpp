@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/economy/SavedValue.h"
 #include "game/services/MD.h"
 #include "game/util/CoroutinesMng.h"
 #include "game/util/FDebug.h"
@@ -80,7 +81,7 @@ bool AD::IsVideoReady(ADName name) {
 }
 
 bool AD::PlaqueAllowed() {
-    return engine::PlayerPrefs::GetInt("Guide", 0) != 0 && !isSkipVideo;
+    return SavedValue::Flag("Guide") == 1 && !isSkipVideo;
 }
 
 void AD::RequestPlaque(ADName name) {

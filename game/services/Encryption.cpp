@@ -7,6 +7,10 @@
 
 namespace {
 
+// Configuring makes or checks the key (cmake/CipherKey.cmake); a build without a usable one
+// would store "" for every enciphered value.
+static_assert(sizeof(MINE_CIPHER_KEY) - 1 == 32, "the preference cipher key must be 32 bytes");
+
 std::string& KeySlot() {
     static std::string key = MINE_CIPHER_KEY;
     return key;

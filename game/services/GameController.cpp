@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataPrefabs.h"
+#include "game/economy/SavedValue.h"
 #include "game/services/AD.h"
 #include "game/services/Encryption.h"
 #include "game/services/MD.h"
@@ -22,7 +23,7 @@ void GameController::Awake() {
     if (!Instance) Instance = this;
     if (Instance != this) return;
     // Until the tutorial has been finished once, every launch starts from the defaults.
-    if (PlayerPrefs::GetInt("Guide", 0) == 0) DataPrefabs::DeleteAll();
+    if (SavedValue::Flag("Guide") == 0) DataPrefabs::DeleteAll();
     NetServe::IsHaveNet();
     Enable_Encryption = true;
     Encryption::Enable_Encryption = true;

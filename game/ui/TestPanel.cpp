@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/economy/Amount.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/PrefText.h"
 #include "game/services/AD.h"
@@ -31,7 +32,7 @@ void TestPanel::Start() {
 void TestPanel::addCoin() {
     DataManager* dm = DataManager::instance;
     if (!dm) return;
-    dm->Gold += kCoinGrant;
+    dm->Gold = Amount::Held(dm->Gold + kCoinGrant);
     engine::PlayerPrefs::SetString("Gold", PrefText::FromDouble(dm->Gold));
     if (UIManager::instance) UIManager::instance->RefreshMoney();
 }

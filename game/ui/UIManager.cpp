@@ -152,10 +152,10 @@ void UIManager::RefreshUpgradeUI() {
     const auto& show = dm->ShowSkillDatas;
 
     SetRowState(Buttons::Skill_Power, Buttons::PowerFreeRVBtn, Images::PowerArrow,
-                p.PowerSkill < Define::PowerMaxLevel && dm->Gold >= dm->GetSkillCost(0),
+                p.PowerSkill < Define::PowerMaxLevel && dm->IsEnoughGold(0),
                 p.PowerSkill < Define::PowerMaxLevel && show.Show_PowerLevel > 5 && videoReady);
     SetRowState(Buttons::Skill_Bag, Buttons::BagFreeRVBtn, Images::BagArrow,
-                p.BagSkill < Define::BagMaxLevel && dm->Gold >= dm->GetSkillCost(1),
+                p.BagSkill < Define::BagMaxLevel && dm->IsEnoughGold(1),
                 p.BagSkill < Define::BagMaxLevel && show.Show_BagSkill > 5 && videoReady);
     SetRowState(Buttons::Skill_Moving, Buttons::MovingFreeRVBtn, Images::MovingArrow,
                 p.MovingSkill < Define::MovingMaxLevel && dm->IsEnoughGold(2),

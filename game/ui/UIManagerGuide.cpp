@@ -35,7 +35,10 @@ void UIManager::showGuide5() {
 
 void UIManager::showGuideEnd() {
     guideIndex = 6;
+    // Flushed at once: until "Guide" reads 1 on disk every launch empties the store, so a
+    // game that died before the next save would lose the whole first play.
     PlayerPrefs::SetInt("Guide", 1);
+    PlayerPrefs::Save();
     SetText(Texts::GuideText, "继续挖矿，早日致富！");
     Ref<Image> banner = image(Images::Guide);
     auto hide = [banner] {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
@@ -115,9 +116,9 @@ Routine UIManager::BoostButtonCheck(UIManager* self) {
 }
 
 void UIManager::ApplySavedSwitches() {
-    if (PlayerPrefs::GetInt("IsHaptic", 0) == 1) OnOffHaptic();
-    if (PlayerPrefs::GetInt("IsAudio", 0) == 1) OnOffAudio();
-    if (PlayerPrefs::GetInt("IsMusic", 0) == 1) OnOffMusic();
+    if (SavedValue::Flag("IsHaptic") == 1) OnOffHaptic();
+    if (SavedValue::Flag("IsAudio") == 1) OnOffAudio();
+    if (SavedValue::Flag("IsMusic") == 1) OnOffMusic();
 }
 
 void UIManager::Update() {

@@ -59,15 +59,25 @@ void CoroutinesMng::StartScheduleLoop(std::string key, float delay, dAction acti
         return;
     }
     LoopKeys.push_back(key);
+    const unsigned long loop = ++_loopsStarted;
+    _loopOwners[key] = loop;
     // An inactive runner cannot start the loop (the engine says why); keep no key for a
     // loop that does not run, or the next start of it would be refused as a duplicate.
-    if (!StartCoroutine(LoopPass(this, key, delay, std::move(action), IsUnscaleTime)))
+    if (!StartCoroutine(LoopPass(this, key, loop, delay, std::move(action), IsUnscaleTime))) {
         LoopKeys.erase(std::find(LoopKeys.begin(), LoopKeys.end(), key));
+        _loopOwners.erase(key);
+    }
 }
 
-Routine CoroutinesMng::LoopPass(CoroutinesMng* self, std::string key, float delay, dAction action,
-                                bool IsUnscaleTime) {
-    if (!self->HasKey(key)) {
+bool CoroutinesMng::Holds(const std::string& key, unsigned long loop) const {
+    if (!HasKey(key)) return false;
+    auto it = _loopOwners.find(key);
+    return it != _loopOwners.end() && it->second == loop;
+}
+
+Routine CoroutinesMng::LoopPass(CoroutinesMng* self, std::string key, unsigned long loop,
+                                float delay, dAction action, bool IsUnscaleTime) {
+    if (!self->Holds(key, loop)) {
         Log::Error(schedule_lines::Paused(key));
         co_return;
     }
@@ -78,7 +88,8 @@ Routine CoroutinesMng::LoopPass(CoroutinesMng* self, std::string key, float dela
     if (action) action();
     // The action may have switched the runner off; its routines end with it.
     if (!self->gameObject().activeInHierarchy()) co_return;
-    self->StartCoroutine(LoopPass(self, std::move(key), delay, std::move(action), IsUnscaleTime));
+    self->StartCoroutine(
+        LoopPass(self, std::move(key), loop, delay, std::move(action), IsUnscaleTime));
 }
 
 void CoroutinesMng::StopScheduleLoop(const std::string& key) {
@@ -88,6 +99,7 @@ void CoroutinesMng::StopScheduleLoop(const std::string& key) {
         return;
     }
     LoopKeys.erase(it);
+    _loopOwners.erase(key);
 }
 
 void CoroutinesMng::Schedile_Untils(std::function<bool()> waitUntil, dAction action) {

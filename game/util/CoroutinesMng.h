@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     static engine::Routine DoAction(float delay, dAction action, bool IsUnscaleTime = false);
 
     // Runs `action` every `delay` seconds under `key` until StopScheduleLoop(key). A stop
-    // during a wait lets that wait's action run once more.
+    // during a wait lets that wait's action run once more; a stopped loop never runs again,
+    // even when the same key is started anew during that wait.
     void StartScheduleLoop(std::string key, float delay, dAction action,
                            bool IsUnscaleTime = false);
     void StopScheduleLoop(const std::string& key);
@@ -40,8 +42,15 @@ public:
 
 private:
     bool HasKey(const std::string& key) const;
-    static engine::Routine LoopPass(CoroutinesMng* self, std::string key, float delay,
-                                    dAction action, bool IsUnscaleTime);
+    // The key is held by the loop started as `loop` (and not by a later one).
+    bool Holds(const std::string& key, unsigned long loop) const;
+    static engine::Routine LoopPass(CoroutinesMng* self, std::string key, unsigned long loop,
+                                    float delay, dAction action, bool IsUnscaleTime);
+
+    // Which start of a loop owns each key now, so that the passes of a stopped loop cannot
+    // take over the key of a new one.
+    std::map<std::string, unsigned long> _loopOwners;
+    unsigned long _loopsStarted = 0;
 };
 
 // Log lines shared with CoroutinesOnComponent.

@@ -15,26 +15,31 @@ Routine RunWhen(std::function<bool()> waitUntil, CoroutinesOnComponent::dAction 
     if (action) action();
 }
 
-Routine LoopPass(std::string key, float delay, CoroutinesOnComponent::dAction action,
-                 bool IsUnscaleTime) {
+}  // namespace
+
+bool CoroutinesOnComponent::Holds(const std::string& key, unsigned long loop) {
+    auto owner = loopOwners_.find(key);
+    return DicLoopKeys.count(key) && owner != loopOwners_.end() && owner->second == loop;
+}
+
+Routine CoroutinesOnComponent::LoopPass(std::string key, unsigned long loop, float delay,
+                                        dAction action, bool IsUnscaleTime) {
     if (IsUnscaleTime)
         co_await WaitForSecondsRealtime(delay);
     else
         co_await WaitForSeconds(delay);
     if (action) action();
-    auto& keys = CoroutinesOnComponent::DicLoopKeys;
-    auto it = keys.find(key);
-    if (it == keys.end()) {
+    // A key stopped during the wait, or stopped and started anew by then, is no longer
+    // this loop's.
+    if (!Holds(key, loop)) {
         Log::Error(schedule_lines::Paused(key));
         co_return;
     }
-    Component* next = it->second.get();
+    Component* next = DicLoopKeys.find(key)->second.get();
     // The action may have switched the running component off; its routines end with it.
     if (!next || !next->gameObject().activeInHierarchy()) co_return;
-    next->StartCoroutine(LoopPass(std::move(key), delay, std::move(action), IsUnscaleTime));
+    next->StartCoroutine(LoopPass(std::move(key), loop, delay, std::move(action), IsUnscaleTime));
 }
-
-}  // namespace
 
 void CoroutinesOnComponent::StartSchedule(Component* behaviour, float delay, dAction action,
                                           bool IsUnscaleTime) {
@@ -49,12 +54,16 @@ void CoroutinesOnComponent::StartScheduleLoop(Component* behaviour, std::string 
         Log::Error(schedule_lines::Duplicate(key));
         return;
     }
+    const unsigned long loop = ++loopsStarted_;
     // An inactive component cannot run it (the engine says why): register no key then.
-    if (behaviour->StartCoroutine(LoopPass(key, delay, std::move(action), IsUnscaleTime)))
+    if (behaviour->StartCoroutine(LoopPass(key, loop, delay, std::move(action), IsUnscaleTime))) {
+        loopOwners_[key] = loop;
         DicLoopKeys.emplace(std::move(key), Ref<Component>(behaviour));
+    }
 }
 
 void CoroutinesOnComponent::StopScheduleLoop(const std::string& key) {
+    loopOwners_.erase(key);
     if (DicLoopKeys.erase(key) == 0) Log::Error(schedule_lines::StopFailed(key));
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 
 class CoroutinesOnComponent {
 public:
@@ -29,4 +30,14 @@ public:
     // Runs `action` once, on the first frame on which `waitUntil()` is true.
     static void Schedile_Untils(engine::Component* behaviour, std::function<bool()> waitUntil,
                                 dAction action);
+
+private:
+    // Which start of a loop owns each key of DicLoopKeys, so that a loop stopped during its
+    // wait ends even when the same key is started anew before that wait is over.
+    static inline std::map<std::string, unsigned long> loopOwners_;
+    static inline unsigned long loopsStarted_ = 0;
+
+    static bool Holds(const std::string& key, unsigned long loop);
+    static engine::Routine LoopPass(std::string key, unsigned long loop, float delay,
+                                    dAction action, bool IsUnscaleTime);
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/economy/Amount.h"
+#include "game/economy/Extensions.h"
+#include "game/economy/PrefText.h"
 #include "support/TempStore.h"
 
 using engine::PlayerPrefs;
@@ -109,6 +115,19 @@ protected:
             n += line.level == engine::LogLevel::Error;
         return n;
     }
+    // Lines about damaged stored values, and all of them for a failure message.
+    static int DamageLines() {
+        int n = 0;
+        for (const auto& line : engine::Log::Lines())
+            n += line.text.rfind("Saved \"", 0) == 0;
+        return n;
+    }
+    static std::string Errors() {
+        std::string all;
+        for (const auto& line : engine::Log::Lines())
+            if (line.level == engine::LogLevel::Error) all += line.text + "\n";
+        return all;
+    }
 
     TempStore store_;
     std::unique_ptr<engine::World> world_;
@@ -170,6 +189,190 @@ TEST_F(DataManagerTest, StoredTextThatDoesNotParseFallsBackToItsDefault) {
     dm.InitDatas();
     EXPECT_EQ(dm.GetSkillCost(0), 33.0);
     EXPECT_EQ(ErrorLines(), 5);
+}
+
+TEST_F(DataManagerTest, AStoredValueNoGameCanWriteReadsAsItsDefaultWithOneLine) {
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    using Check = std::function<bool(const DataManager&)>;
+    const auto setInt = [](const char* key, int v) { return [=] { PlayerPrefs::SetInt(key, v); }; };
+    const auto setText = [](const char* key, const char* v) {
+        return [=] { PlayerPrefs::SetString(key, v); };
+    };
+    const Check stage0 = [](const DataManager& d) { return d.StageNum() == 0; };
+    const Check gold0 = [](const DataManager& d) { return d.Gold == 0.0; };
+    const Check dia0 = [](const DataManager& d) { return d.Dia == 0; };
+    const Check power0 = [](const DataManager& d) { return d.PlayerDatas.PowerSkill == 0; };
+    const Check bones0 = [](const DataManager& d) {
+        return d.GetBoneData() == std::vector<int>{0, 0, 0, 0};
+    };
+    const struct {
+        const char* key;
+        std::function<void()> store;
+        Check isDefault;
+        const char* line;  // the line, or "" to check only that there is one naming the key
+    } cases[] = {
+        {"StageNumber", setInt("StageNumber", -1), stage0,
+         "Saved \"StageNumber\" holds -1, not an integer from 0 to 1000000; using 0"},
+        {"StageNumber", setInt("StageNumber", kIntMax), stage0, ""},
+        {"Dia", setText("Dia", "155"), dia0,
+         "Saved \"Dia\" holds the text \"155\", not an integer from 0 to 2147483647; using 0"},
+        {"Dia", setInt("Dia", -40), dia0, ""},
+        {"Gold", setText("Gold", "-nan"), gold0,
+         "Saved \"Gold\" holds \"-nan\", not a number from 0 to 1.7976931348623157e+308; using 0"},
+        {"Gold", setText("Gold", "inf"), gold0, ""},
+        {"Gold", setText("Gold", "-3"), gold0, ""},
+        {"Gold", setInt("Gold", 500), gold0, ""},
+        {"RootUpgradeCost", setText("RootUpgradeCost", "nan"),
+         [](const DataManager& d) { return d.PlayerDatas.PowerSkill == 0; }, ""},
+        {"Stage_BagCost", [] { PlayerPrefs::SetFloat("Stage_BagCost", 3.5f); },
+         [](const DataManager& d) { return d.StageLevelDatas.Stage_BagCost == 40.0; }, ""},
+        {"PowerSkill", setInt("PowerSkill", 20), power0, ""},
+        {"PowerSkill", setInt("PowerSkill", kIntMin), power0, ""},  // below its stage's start
+        {"Stage_Power",
+         [] {
+             PlayerPrefs::SetInt("StageNumber", 3);
+             PlayerPrefs::SetInt("Stage_Power", -58);  // three stages: at most 57 behind
+         },
+         [](const DataManager& d) { return d.StageLevelDatas.Stage_PowerLevel == 0; }, ""},
+        {"Stage_Bag", setInt("Stage_Bag", 1),
+         [](const DataManager& d) { return d.StageLevelDatas.Stage_BagLevel == 0; }, ""},
+        {"MovingSkill", setInt("MovingSkill", 6),
+         [](const DataManager& d) { return d.PlayerDatas.MovingSkill == 0; }, ""},
+        {"Show_Power", setInt("Show_Power", -1),
+         [](const DataManager& d) { return d.ShowSkillDatas.Show_PowerLevel == 0; }, ""},
+        {"RV_SellLevel", setInt("RV_SellLevel", 5),
+         [](const DataManager& d) { return d.RewardDatas.RV_SellLevel == 0; }, ""},
+        {"PickaxeIndex", setInt("PickaxeIndex", 3),  // not owned
+         [](const DataManager& d) { return d.PlayerDatas.CurrentPickaxe == 0; },
+         "Saved \"PickaxeIndex\" holds 3, not an owned item; using 0"},
+        {"HatIndex", setInt("HatIndex", 6),
+         [](const DataManager& d) { return d.PlayerDatas.CurrentHat == 0; }, ""},
+        {"HatIndex",
+         [] {
+             PlayerPrefs::SetString("HatItem", "1,1,1");
+             PlayerPrefs::SetInt("HatIndex", 3);  // beyond the stored list
+         },
+         [](const DataManager& d) { return d.PlayerDatas.CurrentHat == 0; }, ""},
+        {"PickaxeItem", setText("PickaxeItem", "0,1,1,1,1,1"),
+         [](const DataManager& d) {
+             return d.PlayerDatas.Item_Pickaxe == std::vector<int>{1, 0, 0, 0, 0, 0};
+         },
+         ""},
+        {"HatItem", setText("HatItem", "1,2,0,0,0,0"),
+         [](const DataManager& d) {
+             return d.PlayerDatas.Item_Hat == std::vector<int>{1, 0, 0, 0, 0, 0};
+         },
+         ""},
+        {"BoneData", setText("BoneData", "0,0,0,21"), bones0, ""},
+        {"BoneData", setText("BoneData", "1,0,5,2"), bones0, ""},
+        {"BoneData", setText("BoneData", "0,0,-1"), bones0, ""},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::DeleteAll();
+        c.store();
+        engine::Log::ClearLines();
+        const DataManager& dm = Load();
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(c.isDefault(dm));
+        ASSERT_EQ(ErrorLines(), 1);
+        const std::string line = engine::Log::Lines().back().text;
+        if (*c.line) {
+            EXPECT_EQ(line, c.line);
+        } else {
+            EXPECT_NE(line.find("\"" + std::string(c.key) + "\""), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(DataManagerTest, EveryValueAtTheEdgeOfWhatTheGameWritesIsKept) {
+    const int last = DataManager::kLastStageNum;
+    PlayerPrefs::SetInt("StageNumber", last);
+    PlayerPrefs::SetInt("Stage_Power", -19 * last);
+    PlayerPrefs::SetInt("PowerSkill", -19 * last);
+    PlayerPrefs::SetInt("Stage_Bag", 0);
+    PlayerPrefs::SetInt("BagSkill", 19);
+    PlayerPrefs::SetInt("MovingSkill", 5);
+    PlayerPrefs::SetInt("Dia", std::numeric_limits<int>::max());
+    PlayerPrefs::SetString("Gold", PrefText::FromDouble(Amount::kMax));
+    PlayerPrefs::SetString("RootUpgradeCost", PrefText::FromDouble(Amount::kMax));
+    PlayerPrefs::SetString("PickaxeItem", "1,1,1,1,1,1");
+    PlayerPrefs::SetInt("PickaxeIndex", 5);
+    PlayerPrefs::SetString("BoneData", "1,1,0,20");
+    PlayerPrefs::SetInt("RV_BagLevel", 4);
+    DataManager& dm = Load();
+    EXPECT_EQ(DamageLines(), 0) << Errors();
+    EXPECT_EQ(dm.StageNum(), last);
+    EXPECT_EQ(dm.PlayerDatas.PowerSkill, -19 * last);
+    EXPECT_EQ(dm.PlayerDatas.CurrentPickaxe, 5);
+    EXPECT_EQ(dm.Gold, Amount::kMax);
+    // The counts the game raises by one stop at their largest value.
+    dm.AddDia();
+    EXPECT_EQ(dm.Dia, std::numeric_limits<int>::max());
+    dm.InitDatas();
+    dm.ClearSaveData();
+    EXPECT_EQ(dm.StageNum(), last);
+    EXPECT_EQ(Load().StageNum(), last);
+    EXPECT_EQ(DamageLines(), 0) << Errors();
+}
+
+TEST_F(DataManagerTest, ALongGameHoldsEveryAmountAtTheLargestOneAndNeverStoresANonNumber) {
+    // A store a few stages before the prices outgrow the largest double.
+    PlayerPrefs::SetInt("StageNumber", 112);
+    PlayerPrefs::SetString("RootUpgradeCost", "1.5e295");
+    PlayerPrefs::SetString("Stage_PowerCost", "1.5e295");
+    PlayerPrefs::SetString("Stage_BagCost", "1e295");
+    PlayerPrefs::SetInt("Stage_Bag", -3);
+    PlayerPrefs::SetInt("BagSkill", -3);
+    PlayerPrefs::SetString("Gold", "4e296");
+    const auto finiteText = [](const char* key) {
+        const auto value = PrefText::ToDouble(PlayerPrefs::GetString(key, "?"));
+        return value && std::isfinite(*value);
+    };
+    bool reachedTheTop = false;
+    for (int stage = 0; stage < 8; ++stage) {
+        DataManager& dm = Load(40 + stage % 3 * 10);  // stages of 40, 50 and 60 veins
+        dm.InitDatas();
+        SCOPED_TRACE(testing::Message() << "stage " << dm.StageNum());
+        // A stage's selling, under the double-price boost, and every upgrade it affords.
+        for (int sold = 0; sold < 200; ++sold)
+            dm.AddGold(Amount::Held(dm.MinePrices[5] * 2.0));
+        for (int buys = 0; buys < 100; ++buys) {
+            int type = -1;
+            for (int t = 0; t < 3 && type < 0; ++t) {
+                const int level = t == 0   ? dm.PlayerDatas.PowerSkill
+                                  : t == 1 ? dm.PlayerDatas.BagSkill
+                                           : dm.PlayerDatas.MovingSkill;
+                if (level < (t == 2 ? 5 : 19) && dm.IsEnoughGold(t)) type = t;
+            }
+            if (type < 0) break;
+            const double before = dm.Gold;
+            dm.SkillLevelUp(type);
+            EXPECT_LE(dm.Gold, before);
+        }
+        for (int t = 0; t < 3; ++t) {
+            const double cost = dm.GetSkillCost(t);
+            EXPECT_TRUE(std::isfinite(cost)) << t;
+            // A price held at the top would need more than any gold: never paid.
+            if (cost == Amount::kMax) {
+                reachedTheTop = true;
+                EXPECT_FALSE(dm.IsEnoughGold(t)) << t;
+            }
+        }
+        for (double price : dm.MinePrices)
+            EXPECT_TRUE(std::isfinite(price));
+        EXPECT_TRUE(std::isfinite(dm.Gold));
+        EXPECT_GE(dm.Gold, 0.0);
+        Seconds(1.1f);  // the delayed gold save
+        dm.ClearSaveData();
+        for (const char* key : {"Gold", "RootUpgradeCost", "Stage_PowerCost", "Stage_BagCost"})
+            EXPECT_TRUE(finiteText(key)) << key << " = " << PlayerPrefs::GetString(key);
+    }
+    EXPECT_TRUE(reachedTheTop);
+    DataManager& dm = Load();
+    EXPECT_EQ(dm.StageNum(), 120);
+    EXPECT_EQ(DamageLines(), 0) << Errors();
+    EXPECT_EQ(Extensions::ToCurrencyString(Amount::kMax), "179.77cx");
 }
 
 TEST_F(DataManagerTest, CostsAndPricesOfTheWorkedExample) {

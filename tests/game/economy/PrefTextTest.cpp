@@ -23,9 +23,16 @@ TEST(PrefText, DoublesReadBackBitForBit) {
 }
 
 TEST(PrefText, OnlyWholeWellFormedTextsParse) {
-    for (const char* text : {"", " 1", "1 ", "12,5", "33x", "0x10", "--1"}) {
+    // Not numbers, or no number the game can make: "-nan" is what a NaN amount used to be
+    // stored as, and 1e309 is beyond the largest double.
+    for (const char* text : {"", " 1", "1 ", "12,5", "33x", "0x10", "--1", "nan", "-nan", "NaN",
+                             "nan(1)", "inf", "-inf", "Infinity", "1e309", "-1e309"}) {
         EXPECT_EQ(PrefText::ToDouble(text), std::nullopt) << '"' << text << '"';
+        EXPECT_EQ(PrefText::ToFloat(text), std::nullopt) << '"' << text << '"';
     }
+    EXPECT_EQ(PrefText::ToFloat("3.5e38"), std::nullopt);
+    EXPECT_EQ(PrefText::FromDouble(std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(PrefText::FromDouble(std::nan("")), "");
     EXPECT_EQ(PrefText::ToInt("2147483648"), std::nullopt);
     EXPECT_EQ(PrefText::ToInt("-2147483648"), std::numeric_limits<int>::min());
     EXPECT_EQ(PrefText::ToDouble("1e+21"), 1e21);

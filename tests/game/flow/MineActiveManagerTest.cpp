@@ -61,21 +61,46 @@ TEST_F(MineActiveManagerTest, ASavedListSwitchesItsVeinsOffAndCountsThem) {
     EXPECT_EQ(PlayerPrefs::GetString(MineActiveManager::kMineActiveKey, "?"), "5,2");
 }
 
-TEST_F(MineActiveManagerTest, AnIndexTheStageDoesNotHaveEndsTheRestoring) {
+TEST_F(MineActiveManagerTest, ADamagedListRestoresNoVeinAndSaysSoInOneLine) {
+    std::string sixtyFives = "5";
+    for (int i = 1; i < 60; ++i)
+        sixtyFives += ",5";
     const struct {
-        const char* saved;
+        std::string saved;
         std::vector<int> off;
     } cases[] = {
-        {"", {}},          {"3,30,4", {3}},  // 30 veins: 0..29
-        {"29,1", {1, 29}}, {"3,-1,4", {3}}, {"3,x,4", {3}}, {"3,,4", {3}},
+        {"", {}},       {"29,1", {1, 29}},  // 30 veins: 0..29
+        {"3,30,4", {}}, {"3,-1,4", {}},    {"3,x,4", {}},
+        {"3,,4", {}},   {"5,2,5", {}},     {sixtyFives, {}},  // each vein is mined once
     };
     for (const auto& c : cases) {
+        engine::Log::ClearLines();
         MineActiveManager* stage = Start(30, 1, c.saved);
         EXPECT_EQ(OffVeins(stage), c.off) << c.saved;
         EXPECT_EQ(stage->activeCount(), 30 - static_cast<int>(c.off.size())) << c.saved;
         EXPECT_EQ(gm->CurrentMineSetCount, static_cast<int>(c.off.size())) << c.saved;
         EXPECT_GT(dm->MinePrices[0], 0.0) << c.saved;
+        int lines = 0;
+        for (const auto& line : engine::Log::Lines())
+            lines += line.text.find("\"MineActive\"") != std::string::npos;
+        EXPECT_EQ(lines, c.saved.empty() || !c.off.empty() ? 0 : 1) << c.saved;
+        // The next mined vein starts a sound list.
+        stage->SaveMineData(Child(stage, 7));
+        const std::string want = c.off.empty() ? "7" : "29,1,7";
+        EXPECT_EQ(PlayerPrefs::GetString(MineActiveManager::kMineActiveKey, "?"), want) << c.saved;
     }
+    // A row of another type than text is damaged too.
+    engine::Log::ClearLines();
+    PlayerPrefs::DeleteKey(MineActiveManager::kMineActiveKey);
+    stage::RegisterLayout("test.Stage", stage::Layout(29, {}));
+    Build(1, {"test.Stage"});
+    PlayerPrefs::SetInt(MineActiveManager::kMineActiveKey, 5);
+    MineActiveManager* stage = Spawn();
+    EXPECT_TRUE(OffVeins(stage).empty());
+    ASSERT_FALSE(engine::Log::Lines().empty());
+    EXPECT_EQ(engine::Log::Lines().back().text,
+              "Saved \"MineActive\" holds the integer 5, not distinct vein indices from 0 to 29; "
+              "using \"\"");
 }
 
 TEST_F(MineActiveManagerTest, BonesAfterTheVeinsAreCountedAndStayBelowStageTwenty) {

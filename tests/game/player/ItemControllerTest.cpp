@@ -118,7 +118,18 @@ TEST_F(ItemControllerTest, AStageClearReturnsEveryPieceAndTheNextTouchFliesAgain
     items->SpawnPiece(Vec3(0, 0, 0), Vec3(0, 0, 0), 1);
     MinePiece* thrown = LoosePieces().back();
     Frames(10);
+    std::vector<MinePiece*> dropped;
+    items->hooks.dropFlyingPiece = [&](MinePiece* p) {
+        dropped.push_back(p);
+        picker->load -= p->Level() + 1;
+    };
+    ASSERT_EQ(picker->load, 0);  // the avatar has not touched it; the test did
+    picker->load = 1;
     items->ResetMinePiece();
+    // The flying piece never reaches the bag: its load is taken off; the thrown one was
+    // never counted.
+    EXPECT_EQ(dropped, std::vector<MinePiece*>{flying});
+    EXPECT_EQ(picker->load, 0);
     EXPECT_TRUE(LoosePieces().empty());
     EXPECT_TRUE(items->moveList().empty());
     EXPECT_FALSE(items->isMoving());

@@ -60,14 +60,14 @@ TEST_F(MovingWalkTest, TheSavedLevelOpensItsSegmentsAndATriggerOverThem) {
         const char* open;
         float length;
     };
-    for (const Case& c :
-         {Case{0, "00000", 0}, Case{2, "11000", 6}, Case{5, "11111", 15}, Case{9, "11111", 15}}) {
+    for (const Case& c : {Case{0, "00000", 0}, Case{2, "11000", 6}, Case{5, "11111", 15},
+                          Case{9, "00000", 0}}) {  // no game stores level 9: damaged, read as 0
         SCOPED_TRACE("Moving level " + std::to_string(c.level));
         SceneryWorld& s = Start(c.level);
         EXPECT_EQ(OpenSegments(), c.open);
-        EXPECT_EQ(Trigger().enabled(), c.level > 0);
-        EXPECT_EQ(s.game->IsMovingWalkScrolling(), c.level > 0);
-        if (c.level == 0) continue;
+        EXPECT_EQ(Trigger().enabled(), c.length > 0);
+        EXPECT_EQ(s.game->IsMovingWalkScrolling(), c.length > 0);
+        if (c.length == 0) continue;
         EXPECT_EQ(Trigger().size, Vec3(2.4f, 2.0f, c.length));
         EXPECT_EQ(Trigger().center, Vec3(0.0f, 0.0f, c.length / 2.0f));
     }

@@ -164,6 +164,7 @@ TEST_F(ControllerTest, TheEndingVeinEmptiesTheBagWithoutPayAndBlocksTouch) {
 }
 
 TEST_F(ControllerTest, AIDamageCountsThePowerLevelsOfThisStage) {
+    engine::PlayerPrefs::SetInt("StageNumber", 5);  // a stage that can start two levels behind
     engine::PlayerPrefs::SetInt("Stage_Power", -2);
     engine::PlayerPrefs::SetInt("PowerSkill", 1);
     Build();

@@ -57,9 +57,10 @@ TEST_F(AvatarTest, StartReplaysThisStagesUpgradesFromTheStageBase) {
         {0, 0, 0, 0, 0, 10, 9},
         {0, 0, 3, 0, 0, 40, 9},    // three Power levels bought in this stage
         {7, 0, 0, 0, 0, 30, 15},   // stage base: s = 7 mod 5 = 2
-        {5, 0, 7, 0, 0, 150, 9},   // at level 7 every replayed level adds 20
-        {0, -2, 1, 0, 4, 40, 36},  // 9 → 12 → 18 → 27 → 36
-        {0, 0, 0, -2, 1, 10, 18},  // below level 0 each level adds 3
+        {5, 0, 7, 0, 0, 100, 9},   // levels 1 to 5 add 10, levels 6 and 7 add 20
+        {5, -3, 7, 0, 0, 130, 9},  // levels -2 to 5 add 10, 6 and 7 add 20
+        {5, -2, 1, 0, 4, 40, 36},  // 9 → 12 → 18 → 27 → 36
+        {5, 0, 0, -2, 1, 10, 18},  // below level 0 each level adds 3
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetInt("StageNumber", c.stage);
@@ -73,7 +74,44 @@ TEST_F(AvatarTest, StartReplaysThisStagesUpgradesFromTheStageBase) {
     }
 }
 
+TEST_F(AvatarTest, ARelaunchGivesExactlyWhatBuyingTheSameLevelsLiveGave) {
+    struct Case {
+        int stage, stagePower, stageBag, powerBuys, bagBuys;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 7, 0},   {3, 0, 0, 19, 19},  {6, -4, 0, 12, 3},
+        {1, 0, -6, 2, 11}, {9, -10, 0, 29, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Guide", 1);
+        PlayerPrefs::SetInt("StageNumber", c.stage);
+        for (const char* key : {"Stage_Power", "PowerSkill"})
+            PlayerPrefs::SetInt(key, c.stagePower);
+        for (const char* key : {"Stage_Bag", "BagSkill"})
+            PlayerPrefs::SetInt(key, c.stageBag);
+        Build();
+        for (int i = 0; i < c.powerBuys; ++i) {
+            dm->SkillLevelUp(0, true);
+            pc->PowerLevelUp();
+        }
+        for (int i = 0; i < c.bagBuys; ++i) {
+            dm->SkillLevelUp(1, true);
+            pc->BagLevelUp();
+        }
+        const int damage = player->damage();
+        const int capacity = player->bagMaxCount();
+        const int aiDamage = pc->AIDamage();
+        Build();
+        EXPECT_EQ(player->damage(), damage) << c.stage << " " << c.stagePower << " " << c.powerBuys;
+        EXPECT_EQ(player->bagMaxCount(), capacity) << c.stageBag << " " << c.bagBuys;
+        EXPECT_EQ(pc->AIDamage(), aiDamage) << c.stagePower << " " << c.powerBuys;
+    }
+}
+
 TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
+    PlayerPrefs::SetString("HatItem", "1,0,1,0,0,0");
+    PlayerPrefs::SetString("PickaxeItem", "1,0,0,0,1,0");
     PlayerPrefs::SetInt("HatIndex", 2);
     PlayerPrefs::SetInt("PickaxeIndex", 4);
     Build();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -54,6 +56,29 @@ TEST_F(ParticleManagerTest, EverythingIsPreCreatedInactiveUnderTheManager) {
         EXPECT_EQ(Plays(&child), 0) << child.name << " played while merely pre-created";
     }
     EXPECT_EQ(pm->moneyEffect(0)->transform().position(), Vec3(1, 2, 3));
+}
+
+TEST_F(ParticleManagerTest, TheSingleEffectsKeepTheirTemplatesRotationAtTheOrigin) {
+    World w;
+    RegisterTemplate("test.tilted", [](World& tw) {
+        GameObject* go = tw.CreateGameObject("tilted");
+        go->transform().SetLocalRotation(Euler(-90.0f, 30.0f, 0.0f));
+        return go;
+    });
+    GameObject* go = w.CreateGameObject("ParticleManager");
+    go->transform().SetPosition(Vec3(1, 2, 3));
+    ParticleManager* tilted = nullptr;
+    {
+        World::BuildScope scope(w);
+        tilted = go->AddComponent<ParticleManager>();
+        tilted->GemGetEffectPrefab = "test.tilted";
+    }
+    GameObject* gem = tilted->gemGetEffect();
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->transform().parent(), &go->transform());
+    EXPECT_EQ(gem->transform().position(), Vec3(0.0f));
+    const Quat want = Euler(-90.0f, 30.0f, 0.0f);
+    EXPECT_NEAR(std::abs(glm::dot(gem->transform().rotation(), want)), 1.0f, 1e-6f);
 }
 
 TEST_F(ParticleManagerTest, TwentyFiveBurstsUseThePoolThenMakeFiveNewOnes) {

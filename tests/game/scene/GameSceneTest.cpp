@@ -137,6 +137,7 @@ Wired SceneHooks() {
         {"MineSet.onActiveAI", bool(m.onActiveAI)},
         {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
         {"ItemController.setMineInBag", bool(ItemController::instance->hooks.setMineInBag)},
+        {"ItemController.dropFlyingPiece", bool(ItemController::instance->hooks.dropFlyingPiece)},
         {"FreeItem.playerTransform", bool(FreeItem::hooks.playerTransform)},
         {"FreeItem.onPickaxeEffect", bool(FreeItem::hooks.onPickaxeEffect)},
         {"MoneyTextManager.playerTransform",
@@ -487,6 +488,31 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     EXPECT_EQ(lit->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial,
               ResourceManager::instance->GemMat);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.5f);
+}
+
+TEST_F(GameSceneTest, APieceStillFlyingAtTheStageClearLeavesNoLoadInTheBag) {
+    Build();
+    Step(3);
+    Player* player = PlayerController::instance->_player.get();
+    ASSERT_NE(player, nullptr);
+    ItemController* items = ItemController::instance;
+    // A level-2 piece thrown far from the miner, then laid by it once it has landed.
+    const engine::Vec3 away = MinerPos() + engine::Vec3(6.0f, 0.0f, 0.0f);
+    items->SpawnPiece(away, away, 2);
+    Seconds(1.0f);
+    ASSERT_EQ(items->rotList().size(), 1u);
+    MinePiece* piece = items->rotList().front();
+    // Half a unit off: inside the miner's reach, and several frames of flight away.
+    piece->transform().SetPosition(MinerPos() + engine::Vec3(0.5f, 0.0f, 0.0f));
+    ASSERT_TRUE(StepUntil([&] { return !items->moveList().empty(); }, 5));
+    EXPECT_EQ(player->bagCount(), 3);
+    GameManager::instance->StageClear();
+    // The piece went back to the pool instead of into the bag: the load goes with it.
+    EXPECT_TRUE(PlayerController::instance->mineStack().empty());
+    EXPECT_EQ(player->bagCount(), 0);
+    Seconds(4.0f);  // the clear walk into the next stage
+    EXPECT_EQ(player->bagCount(), 0);
+    EXPECT_TRUE(PlayerController::instance->mineStack().empty());
 }
 
 TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {

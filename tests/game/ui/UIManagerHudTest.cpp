@@ -265,6 +265,8 @@ TEST_F(UIManagerHudTest, ClosingThePanelAtStepFiveEndsTheGuideAndHidesTheBannerL
     ui_->CloseUpgradeSet();
     EXPECT_EQ(ui_->guideIndex, 6);
     EXPECT_EQ(TextOf(Texts::GuideText), "继续挖矿，早日致富！");
+    // On disk at once: a game that dies now must not wipe the first play at the next launch.
+    store_.Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("Guide"), 1);
     Seconds(9.9f);
     EXPECT_TRUE(Shown(Images::Guide));

@@ -164,6 +164,25 @@ TEST_F(ScheduleTest, LoopsOnAComponentLiveAndDieWithIt) {
     EXPECT_TRUE(C::DicLoopKeys.empty());
 }
 
+TEST_F(ScheduleTest, ALoopStoppedAndStartedAgainInOneWaitNeverRevivesTheOldOne) {
+    using C = CoroutinesOnComponent;
+    int oldRuns = 0;
+    int newRuns = 0;
+    runner->StartScheduleLoop("mng", 0.1f, [&] { ++oldRuns; });
+    C::StartScheduleLoop(worker, "comp", 0.1f, [&] { ++oldRuns; });
+    Frames(3);
+    runner->StopScheduleLoop("mng");
+    runner->StartScheduleLoop("mng", 0.1f, [&] { ++newRuns; });
+    C::StopScheduleLoop("comp");
+    C::StartScheduleLoop(worker, "comp", 0.1f, [&] { ++newRuns; });
+    Frames(60);
+    // The old loops' waits end with their action once more and then the loops end; the
+    // new ones run every 0.1 s from their own start.
+    EXPECT_EQ(oldRuns, 2);
+    EXPECT_EQ(newRuns, 2 * 10);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"暂停该mng协成", "暂停该comp协成"}));
+}
+
 TEST_F(ScheduleTest, ALoopCannotStartOnAnInactiveComponentAndKeepsNoKey) {
     worker->gameObject().SetActive(false);
     CoroutinesOnComponent::StartScheduleLoop(worker, "idle", 0.1f, [this] { ++runs; });
