@@ -35,6 +35,7 @@ struct State {
     prefsfile::Values base;                    // what the held file held when it was read
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
     bool clearAll = false;                     // DeleteAll() since the last Save
+    bool failing = false;                      // the last Save() to the file failed
     std::vector<std::string> unreadable;       // keys whose saved rows did not read
 };
 
@@ -51,6 +52,7 @@ void CloseDb(State& s) {
     s.base.clear();
     s.dirty.clear();
     s.clearAll = false;
+    s.failing = false;
     s.unreadable.clear();
 }
 
@@ -299,10 +301,17 @@ void PlayerPrefs::Save() {
     if (s.mode != Mode::File || (s.dirty.empty() && !s.clearAll)) return;
     std::string error;
     if (!prefsfile::WriteChanges(s.db.get(), s.values, s.dirty, s.clearAll, error)) {
-        // The changes stay pending, so the next Save() tries them again.
-        Log::Error("PlayerPrefs: saving \"" + s.path + "\" failed (" + error + ")");
+        // The changes stay pending, so the next Save() tries them again; one line says so
+        // until a save works again.
+        if (!s.failing) {
+            Log::Error("PlayerPrefs: saving \"" + s.path + "\" failed (" + error +
+                       "); playing on in memory, saving is tried again at every save");
+        }
+        s.failing = true;
         return;
     }
+    if (s.failing) Log::Info("PlayerPrefs: saving \"" + s.path + "\" works again");
+    s.failing = false;
     if (s.clearAll) {
         // Fold the WAL into the file and empty it, so no deleted value stays in either.
         sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,

@@ -28,19 +28,19 @@ public:
         Value value;
     };
 
-    // Opens the store file in `directory` (both made if missing) and loads it. True when
-    // Save() writes to the file. Closes any open store first, without saving it.
+    // Opens the store file in `directory` (each made if missing) and loads it. True when Save()
+    // writes to the file. Closes any open store first, without saving it.
     //
     // Only a file SQLite proves damaged (corrupt, not a database, a failed integrity check, a
-    // schema or row the store never writes) is replaced: every row that still reads is kept
-    // in a repaired file, each row that does not is logged by key (UnreadableKeys() lists
-    // them; they read as missing), and the damaged file is kept as "<file>.corrupt-<UTC
-    // timestamp>" (with its WAL). Any other failure (no space, an I/O error, a read-only or
-    // unreadable file or directory, a file busy in another process) leaves the file as it is:
-    // it is loaded read-only where it can be read, play goes on in memory, and every Save()
-    // tries to open it for writing again, writing only if it still holds what was read.
-    // A file that cannot be read at all gives the defaults, in memory only. One error line
-    // says which of these happened; a store is never created over an existing file.
+    // schema or row the store never writes) is replaced: every row that still reads is kept in a
+    // repaired file, each row that does not is logged by key (UnreadableKeys() lists them; they
+    // read as missing), and the damaged file is kept as "<file>.corrupt-<UTC timestamp>" (with its
+    // WAL, if one is left). Any other failure (no space, an I/O error, a read-only or unreadable
+    // file or directory, a file busy in another process) leaves the file as it is: it is loaded
+    // read-only where it can be read, play goes on in memory, and every Save() tries to open it
+    // for writing again, writing only if it still holds what was read. A file that cannot be read
+    // at all gives the defaults, in memory only. One error line says which of these happened
+    // (after the lines of the unreadable keys); a store is never created over an existing file.
     static bool Open(const std::string& directory);
     // Forgets the open store without saving what was written since the last Save().
     static void Close();

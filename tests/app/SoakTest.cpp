@@ -151,8 +151,13 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
         SCOPED_TRACE("kill " + std::to_string(round + 1) + " of " + std::to_string(kills));
         const pid_t game = StartGame(save, log, rng());
         ASSERT_GT(game, 0);
-        const auto killAt =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(300 + rng() % 2700);
+        // Every other kill waits for the game's first save of the launch, so kills land in
+        // play however slow the machine; the others may land while the game starts.
+        const bool afterASave = round % 2 == 1;
+        const auto start = std::chrono::steady_clock::now();
+        const auto delay = std::chrono::milliseconds(afterASave ? rng() % 2000 : 50 + rng() % 2950);
+        auto killAt = start + delay;
+        bool saved = false;
         Snapshot seen = last;
         int status = 0;
         bool ended = false;
@@ -163,7 +168,20 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
             if (!ended && ReadSnapshot(file, now)) {
                 EXPECT_TRUE(now.ProgressAtLeast(seen))
                     << now.Describe() << " after " << seen.Describe();
+                if (!saved && now.rows != last.rows) {
+                    saved = true;
+                    if (afterASave) killAt = std::chrono::steady_clock::now() + delay;
+                }
                 seen = std::move(now);
+            }
+            if (afterASave && !saved) {
+                if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2)) {
+                    kill(game, SIGKILL);
+                    waitpid(game, &status, 0);
+                    FAIL() << "the game saved nothing in two minutes of play:\n"
+                           << testsupport::ReadText(log);
+                }
+                killAt = std::chrono::steady_clock::now() + delay;
             }
         }
         if (!ended) {

@@ -724,6 +724,28 @@ TEST_F(PlayerPrefsTest, AFailureThatIsNotDamageKeepsTheSave) {
     }
 }
 
+TEST_F(PlayerPrefsTest, ADiskFullDuringPlayIsSaidOnceAndTheSaveFollowsLater) {
+    WriteGoodSave(dir_);
+    ASSERT_TRUE(P::Open(dir_.string()));
+    const std::uintmax_t size = fs::file_size(file().string() + "-wal");
+    FileSizeLimit limit(size + 4096);
+    P::SetString("big", std::string(20000, 'x'));
+    Log::SetStderr(false);
+    for (int i = 0; i < 3; ++i)
+        P::Save();
+    Log::SetStderr(true);
+    ASSERT_EQ(ErrorLines(), 1);
+    EXPECT_NE(Log::Lines().back().text.find("tried again"), std::string::npos)
+        << Log::Lines().back().text;
+    limit.Lift();
+    P::SetInt("StageNumber", 4);
+    P::Save();
+    EXPECT_EQ(ErrorLines(), 1);
+    Reopen();
+    ExpectGoodSave(4);
+    EXPECT_EQ(P::GetString("big"), std::string(20000, 'x'));
+}
+
 TEST_F(PlayerPrefsTest, AHeldSaveChangedMeanwhileIsNotWrittenOver) {
     WriteGoodSave(dir_);
     AsPlayer(dir_, [&] {
