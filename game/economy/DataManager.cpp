@@ -199,6 +199,7 @@ void DataManager::SkillLevelUp(int skillType, bool isRV) {
 
 void DataManager::AddGold(double value, bool isSave) {
     Gold += value;
+    GoldEarned += value;
     Call(hooks.refreshMoney);
     if (isSave && !_saveDelayCo.IsRunning()) _saveDelayCo = StartCoroutine(SaveDelay());
 }
@@ -221,6 +222,7 @@ void DataManager::StoreGold() {
 
 void DataManager::UseGold(double value) {
     Gold -= value;
+    GoldSpent += value;
     Call(hooks.refreshMoney);
     if (!UpgradeValidCheck()) Call(hooks.offUpgradeArrow);
     StoreGold();
