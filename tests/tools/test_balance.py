@@ -6,11 +6,11 @@ parts the report reads (frame, time, events, stage, gold, dia) and the logs thei
 lines."""
 
 import importlib.machinery
-import importlib.util
 import json
 import math
 import shutil
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
@@ -18,10 +18,10 @@ HERE = Path(__file__).resolve().parent
 FIXTURE = HERE / "fixtures" / "balance"
 TOOL = HERE.parent.parent / "tools" / "balance"
 
-loader = importlib.machinery.SourceFileLoader("balance", str(TOOL))
-spec = importlib.util.spec_from_loader("balance", loader)
-balance = importlib.util.module_from_spec(spec)
-loader.exec_module(balance)
+# The tool is a script without a suffix: loaded by hand as a module.
+balance = types.ModuleType("balance")
+balance.__file__ = str(TOOL)
+importlib.machinery.SourceFileLoader("balance", str(TOOL)).exec_module(balance)
 
 
 def analytics(seed):
