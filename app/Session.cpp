@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -100,7 +101,10 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
             [&world](const std::string& name) { return engine::FindWidgetOnScreen(world, name); });
         input.SetSource(script);
     } else if (options.autoplay) {
-        bot = std::make_shared<AutoPlay>(world);
+        AutoPlay::Options habits;
+        habits.takeBoosts = options.botBoosts;
+        habits.buyItems = options.botItems;
+        bot = std::make_shared<AutoPlay>(world, habits);
         input.SetSource(bot);
     } else if (platform) {
         input.SetSource(std::make_shared<engine::SdlInputSource>(*platform));
@@ -120,10 +124,32 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
         });
     }
 
+    // The sample only reads the state after a frame; it adds the real seconds the run took.
+    std::ofstream sampleOut;
+    if (!options.sample.empty()) {
+        sampleOut.open(options.sample, std::ios::binary | std::ios::trunc);
+        if (!sampleOut) {
+            Fail("cannot write the sample to '" + options.sample + "'");
+            return 1;
+        }
+    }
+    const auto started = std::chrono::steady_clock::now();
+    int sampledStage = -1;
+    auto writeSample = [&] {
+        StateDump::Json line = StateDump::Sample(world, bot.get());
+        line["wall"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        sampleOut << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        sampledStage = StageNum();
+    };
+
     int rc = 0;
     bool stageReached = false;
     while (options.frames <= 0 || app.framesStepped() < options.frames) {
         if (!app.Frame() || exitAsked) break;
+        if (sampleOut.is_open() &&
+            (app.framesStepped() % options.sampleFrames == 0 || StageNum() != sampledStage))
+            writeSample();
         if (script && !script->failure().empty()) {
             Fail(script->failure());
             rc = 2;
@@ -142,6 +168,14 @@ int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
         }
     }
     const int stepped = app.framesStepped();
+    if (sampleOut.is_open()) {
+        writeSample();
+        sampleOut.flush();
+        if (!sampleOut) {
+            Fail("cannot write the sample to '" + options.sample + "'");
+            if (rc == 0) rc = 1;
+        }
+    }
     if (rc == 0 && options.untilStage > 0 && !stageReached) {
         Fail("stage " + std::to_string(options.untilStage) + " not reached in " +
              std::to_string(stepped) + " frames (at stage " + std::to_string(StageNum()) + ")");

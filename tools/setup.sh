@@ -11,7 +11,7 @@ PACKAGES="
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 openssl python3 xdg-utils locales
+  libgl1-mesa-dri libegl-mesa0 openssl python3 python3-matplotlib xdg-utils locales
 "
 
 missing=""

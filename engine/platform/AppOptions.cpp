@@ -36,7 +36,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         }
         const bool takesValue = name == "--save-dir" || name == "--seed" || name == "--frames" ||
                                 name == "--seconds" || name == "--screenshot" ||
-                                name == "--script" || name == "--dump" || name == "--until-stage";
+                                name == "--script" || name == "--dump" || name == "--until-stage" ||
+                                name == "--sample" || name == "--sample-seconds";
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
@@ -99,6 +100,22 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             out.untilStage = stage;
         } else if (name == "--autoplay") {
             out.autoplay = true;
+        } else if (name == "--bot-boosts") {
+            out.botBoosts = true;
+        } else if (name == "--bot-items") {
+            out.botItems = true;
+        } else if (name == "--sample") {
+            if (!NeedsFile(name, value, error)) return false;
+            out.sample = value;
+        } else if (name == "--sample-seconds") {
+            double seconds = 0.0;
+            if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds > 86400.0 ||
+                std::lround(seconds * 60.0) < 1) {
+                error = "--sample-seconds wants a number of seconds of at least 1/60, not '" +
+                        value + "'";
+                return false;
+            }
+            out.sampleFrames = static_cast<int>(std::lround(seconds * 60.0));
         } else if (name == "--screenshot") {
             if (!NeedsFile(name, value, error)) return false;
             out.screenshot = value;
@@ -120,6 +137,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
     }
     if (out.autoplay && !out.script.empty()) {
         error = "--autoplay and --script both drive the input; give one of them";
+        return false;
+    }
+    if ((out.botBoosts || out.botItems) && !out.autoplay) {
+        error = std::string(out.botBoosts ? "--bot-boosts" : "--bot-items") +
+                " is a habit of the bot; give --autoplay too";
         return false;
     }
     framesGiven = framesGiven || secondsGiven;
@@ -147,7 +169,8 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
 std::string AppOptions::Usage(const std::string& program) {
     return "usage: " + program +
            " [--save-dir DIR] [--seed N] [--headless] [--frames N | --seconds S]\n"
-           "       [--script FILE | --autoplay] [--until-stage N] [--dump FILE]\n"
+           "       [--script FILE | --autoplay [--bot-boosts] [--bot-items]]\n"
+           "       [--until-stage N] [--dump FILE] [--sample FILE [--sample-seconds S]]\n"
            "       [--screenshot FILE.png]\n"
            "  --save-dir DIR     keep the saved progress in DIR\n"
            "  --seed N           seed the game's random numbers\n"
@@ -156,8 +179,12 @@ std::string AppOptions::Usage(const std::string& program) {
            "  --seconds S        stop after S seconds of game time (60 frames a second)\n"
            "  --script FILE      play the JSON input timeline in FILE\n"
            "  --autoplay         let the bot play, checking the game's invariants every frame\n"
+           "  --bot-boosts       the bot watches the videos of the reward pick-ups it meets\n"
+           "  --bot-items        the bot buys pickaxes and hats when its diamonds pay\n"
            "  --until-stage N    quit once stage N has been reached\n"
            "  --dump FILE        write the game's state as JSON at the end\n"
+           "  --sample FILE      append a line of the game's state to FILE every S seconds\n"
+           "                     of game time (default 10), at each new stage and at the end\n"
            "  --screenshot FILE  write the last frame as a PNG image\n"
            "Without a display, run headless, or render offscreen:\n"
            "  SDL_VIDEODRIVER=offscreen " +

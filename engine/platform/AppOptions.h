@@ -8,8 +8,13 @@
 //                        after round(S × 60) frames (S > 0; not with --frames)
 //   --script FILE        play the JSON input timeline in FILE (see InputScript)
 //   --autoplay           let the bot play (not with --script)
+//   --bot-boosts         the bot watches the videos reward pick-ups offer (with --autoplay)
+//   --bot-items          the bot buys pickaxes and hats for diamonds (with --autoplay)
 //   --until-stage N      quit once the stage number has reached N (N > 0)
 //   --dump FILE          write the game's state as one JSON object at the end
+//   --sample FILE        write one JSON line of the game's state every --sample-seconds S
+//                        of game time (default 10), at each change of stage and at the end;
+//                        reading the state changes nothing in the run
 //   --screenshot FILE    write the last frame as PNG (with --frames N, after N frames;
 //                        alone, after the first); not with --headless
 //   --help               print the usage
@@ -33,6 +38,10 @@ struct AppOptions {
     std::string script;
     std::string dump;
     bool autoplay = false;
+    bool botBoosts = false;
+    bool botItems = false;
+    std::string sample;
+    int sampleFrames = 600;
     int untilStage = 0;  // 0: no stage goal
     bool help = false;
 

@@ -228,6 +228,7 @@ void DataManager::SkillLevelUp(int skillType, bool isRV) {
 
 void DataManager::AddGold(double value, bool isSave) {
     Gold = Amount::Held(Gold + value);
+    GoldEarned = Amount::Held(GoldEarned + value);
     Call(hooks.refreshMoney);
     if (isSave && !_saveDelayCo.IsRunning()) _saveDelayCo = StartCoroutine(SaveDelay());
 }
@@ -256,6 +257,7 @@ void DataManager::StoreAmount(std::string_view key, double value) {
 
 void DataManager::UseGold(double value) {
     Gold = Amount::Held(Gold - value);
+    GoldSpent = Amount::Held(GoldSpent + value);
     Call(hooks.refreshMoney);
     if (!UpgradeValidCheck()) Call(hooks.offUpgradeArrow);
     StoreGold();

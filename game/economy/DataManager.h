@@ -71,6 +71,9 @@ public:
     std::array<double, 6> MinePrices{};  // gold per sold ore piece by level; 0 before InitDatas
     double Gold = 0.0;
     int Dia = 0;
+    // Gold added and spent since the game started (this run only, not saved).
+    double GoldEarned = 0.0;
+    double GoldSpent = 0.0;
     PlayerData PlayerDatas;
     ShowSkillData ShowSkillDatas;
     StageLevelData StageLevelDatas;

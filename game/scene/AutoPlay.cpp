@@ -11,7 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Selectable.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/ItemController.h"
@@ -77,6 +79,10 @@ struct Scan {
 // Buttons that close a popup standing in the way, by object name: the boost offer, the
 // settings and the speed-up offer. Each is tapped only while it is on screen.
 constexpr const char* kCloseButtons[] = {"ExitBtn", "SettingExitBtn", "CloseBtn"};
+// The boost offer's video button.
+constexpr const char* kBoostVideoButton = "RVFreeBtn";
+// Pixels a widget may shift between two frames and still count as standing still.
+constexpr float kWidgetStill = 0.5f;
 
 }  // namespace
 
@@ -98,6 +104,8 @@ const char* AutoPlay::GoalName(Goal goal) {
             return "upgrade";
         case Goal::Ending:
             return "ending";
+        case Goal::Shop:
+            return "shop";
     }
     return "?";
 }
@@ -151,12 +159,39 @@ std::string AutoPlay::CheckInvariants() {
     if (objects > objectLimit_)
         return "the world holds " + std::to_string(objects) + " objects, above the bound of " +
                std::to_string(objectLimit_);
+    if (options_.stallFrames > 0 && framesSinceVein_ >= options_.stallFrames)
+        return "no vein mined for " + std::to_string(framesSinceVein_ / 60) + " s of play";
     return "";
+}
+
+// Any change of the stage or of its count of mined veins (the avatar's, an AI miner's or a
+// restored one) is progress; frames in which the game holds the touch (the clear walk) are
+// not play.
+void AutoPlay::CountStall() {
+    const GameManager* gm = GameManager::instance;
+    const DataManager* dm = DataManager::instance;
+    if (!gm || !dm) {
+        framesSinceVein_ = 0;
+        return;
+    }
+    const int stage = dm->StageNum();
+    const int mined = gm->CurrentMineSetCount;
+    if (stage != lastStage_ || mined != lastMined_) {
+        if (stage != lastStage_) walked_.clear();
+        lastStage_ = stage;
+        lastMined_ = mined;
+        framesSinceVein_ = 0;
+        return;
+    }
+    const PlayerController* pc = PlayerController::instance;
+    if (pc && pc->IsTouchStop) return;
+    ++framesSinceVein_;
 }
 
 void AutoPlay::Poll(long long frame, engine::InputState& into) {
     frame_ = frame;
     if (!failure_.empty()) return;
+    CountStall();
     if (std::string broken = CheckInvariants(); !broken.empty()) {
         failure_ = "autoplay: frame " + std::to_string(frame) + ": " + broken;
         Release(into);
@@ -179,11 +214,12 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
         return;
     }
     if (ClosePopup(into)) return;
+    if (Shop(into)) return;
 
     const Choice choice = Choose();
     if (choice.target != target_.get() || choice.goal != goal_) {
         bestDistance_ = std::numeric_limits<float>::max();
-        framesWithoutGain_ = detourLeft_ = detours_ = framesOnTarget_ = 0;
+        framesWithoutGain_ = detourLeft_ = detours_ = 0;
     }
     goal_ = choice.goal;
     target_ = choice.target;
@@ -227,11 +263,17 @@ AutoPlay::Choice AutoPlay::Choose() {
     const bool selling = goal_ == Goal::Sell && stack > 0;
     if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
         return {Goal::Sell, scan.sellZone, 0.3f};
-    // Customers keep paying onto the gem-side pile (x > 0) every few seconds: once the way
-    // to the end is open, that money waits, or the bot would shuttle between it and the end.
-    if (wayOpen) {
-        std::erase_if(scan.money, [](GameObject* m) { return m->transform().position().x > 0.0f; });
-    }
+    // Customers keep paying onto the gem-side pile (x > 0) every few seconds: walking there
+    // from a vein each time one pays would swing the miner between the two without mining
+    // either. That money is taken from a few steps off, or when nothing else is left to do;
+    // once the way to the end is open it waits.
+    std::vector<GameObject*> gemMoney;
+    std::erase_if(scan.money, [&](GameObject* m) {
+        if (m->transform().position().x <= 0.0f) return false;
+        if (!wayOpen && DistanceTo(*m) <= options_.gemMoneyReach) return false;
+        gemMoney.push_back(m);
+        return true;
+    });
     if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
     // A vein being mined is not left for anything below.
     const GameObject* mining = target_.get();
@@ -247,22 +289,67 @@ AutoPlay::Choice AutoPlay::Choose() {
     }
     if (wayOpen && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
     if (GameObject* vein = nearest(scan.veins)) return {Goal::Mine, vein, reach};
+    if (!wayOpen) {
+        if (GameObject* money = nearest(gemMoney)) return {Goal::Collect, money, 0.2f};
+    }
     if (scan.sellZone && stack > 0) return {Goal::Sell, scan.sellZone, 0.3f};
     return {};
 }
 
 bool AutoPlay::ClosePopup(engine::InputState& into) {
-    for (const char* name : kCloseButtons) {
-        // A close button that stays on screen after its tap is not tapped again at once, so
-        // one that closes nothing cannot keep the bot from playing.
+    // A button that stays on screen after its tap is not tapped again at once, so one that
+    // does nothing cannot keep the bot from playing.
+    auto tapOnce = [&](const char* name, int* counter) {
         auto& last = closeTapped_[name];
-        if (last > 0 && frame_ - last < kCloseRetryFrames) continue;
-        const auto at = engine::FindWidgetOnScreen(world_, name);
-        if (!at) continue;
-        if (Tap(into, *at)) last = frame_;
+        if (last > 0 && frame_ - last < kCloseRetryFrames) return TapResult::Absent;
+        const TapResult r = TapWidget(into, name);
+        if (r == TapResult::Tapped) {
+            last = frame_;
+            if (counter) ++*counter;
+        }
+        return r;
+    };
+    // A pick-up in the way offers its boost: watched when the bot takes boosts.
+    if (options_.takeBoosts) {
+        const TapResult r = tapOnce(kBoostVideoButton, &boostsTaken_);
+        if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
+    }
+    for (const char* name : kCloseButtons) {
+        const TapResult r = tapOnce(name, nullptr);
+        if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
+    }
+    // A popup over the whole screen whose close button is not up yet: nothing is touched
+    // until it can be closed (a press anywhere on it could land on its other buttons).
+    if (!FreeAnchor()) {
+        goal_ = Goal::Wait;
+        Release(into);
         return true;
     }
     return false;
+}
+
+// The widget named is tapped at its centre only when it stands still on screen and is the
+// one that would take the tap there; anything drawn over it withholds the tap.
+AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, const std::string& name) {
+    const auto at = engine::FindWidgetOnScreen(world_, name);
+    if (!at) {
+        seen_.erase(name);
+        return TapResult::Absent;
+    }
+    const auto before = seen_.find(name);
+    const bool still = before != seen_.end() && before->second.first == frame_ - 1 &&
+                       glm::distance(before->second.second, *at) <= kWidgetStill;
+    seen_[name] = {frame_, *at};
+    if (!still) return TapResult::Covered;
+    std::vector<engine::RaycastResult> hits;
+    world_.Get<engine::EventSystem>().RaycastAll(*at, hits);
+    const engine::Selectable* takes =
+        hits.empty() ? nullptr : engine::EventSystem::TapTargetOf(hits.front().gameObject);
+    if (!takes || takes->gameObject().name != name) {
+        ++tapsWithheld_;
+        return TapResult::Covered;
+    }
+    return Tap(into, *at) ? TapResult::Tapped : TapResult::Releasing;
 }
 
 // In the zone: tap the first upgrade the panel offers and the gold pays for.
@@ -270,19 +357,30 @@ bool AutoPlay::TapUpgrade(engine::InputState& into) {
     const DataManager* dm = DataManager::instance;
     const UIManager* ui = UIManager::instance;
     if (!dm || !ui) return false;
+    bool waiting = false;
     for (int type = 0; type < 3; ++type) {
         const Buttons member = static_cast<Buttons>(type);
         const engine::Button* button = ui->button(member);
         if (!dm->IsEnoughGold(type) || !button || !button->interactable()) continue;
-        const auto at = engine::FindWidgetOnScreen(world_, std::string(ButtonsNames[type]));
-        if (!at) continue;
-        if (Tap(into, *at)) ++upgradesTapped_;
-        return true;
+        switch (TapWidget(into, std::string(ButtonsNames[type]))) {
+            case TapResult::Tapped:
+                ++upgradesTapped_;
+                return true;
+            case TapResult::Releasing:
+                return true;
+            case TapResult::Covered:
+                waiting = true;
+                break;
+            case TapResult::Absent:
+                break;
+        }
     }
-    // Standing in the zone with nothing to buy (the panel is not up yet, or the levels are
-    // at their caps): wait a moment for the panel, then leave the upgrades for more gold.
+    // Standing in the zone with nothing to buy (the panel is not up yet or still moving, it
+    // is covered, or the levels are at their caps): wait a moment, then leave the upgrades
+    // for more gold.
     if (++framesWithoutGain_ > options_.stuckFrames) upgradeRefusedAt_ = dm->Gold;
-    return false;
+    if (waiting) Release(into);
+    return waiting;
 }
 
 // A running drag is let go first, on a frame of its own: a press that lands on a widget is
@@ -300,7 +398,7 @@ bool AutoPlay::Tap(engine::InputState& into, Vec2 at) {
 
 // The thumb goes down where no widget would take the press (an open panel covers part of
 // the screen): the anchor if it is free, else the first free place of a few others.
-Vec2 AutoPlay::FreeAnchor() const {
+std::optional<Vec2> AutoPlay::FreeAnchor() const {
     const UIManager* ui = UIManager::instance;
     const engine::GraphicRaycaster* gr = ui ? ui->_gr.get() : nullptr;
     if (!gr) return options_.anchor;
@@ -314,13 +412,16 @@ Vec2 AutoPlay::FreeAnchor() const {
         gr->Raycast(at, hits);
         if (hits.empty()) return at;
     }
-    return options_.anchor;
+    return std::nullopt;
 }
 
 void AutoPlay::Steer(engine::InputState& into, Vec3 direction) {
     if (!held_) {
-        // The drag begins where the thumb lands; the way is set from the next frame on.
-        pressAt_ = FreeAnchor();
+        // The drag begins where the thumb lands; the way is set from the next frame on. With
+        // no free place the thumb stays off the screen.
+        const auto at = FreeAnchor();
+        if (!at) return;
+        pressAt_ = *at;
         into.PointerDown(0, pressAt_);
         held_ = true;
         return;
@@ -341,18 +442,20 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
     const float distance = DistanceTo(target);
     const bool isVein = choice.goal == Goal::Mine || choice.goal == Goal::Ending;
     if (distance <= choice.reach) {
+        walked_.erase(&target);
         Release(into);
-        // Standing by a vein that the miner does not swing at: step closer, and give it up
-        // when even that does not help.
-        if (isVein && !player->isAttack() && !player->isMax() &&
-            ++framesWithoutGain_ > options_.stuckFrames) {
-            givenUp_[&target] = frame_ + options_.giveUpFrames;
-        }
+        // Standing by a vein that the miner does not swing at, or on a piece or bundle that
+        // is not taken (a zone is stood in on purpose): give it up after a moment.
+        const bool idle = isVein ? !player->isAttack() && !player->isMax()
+                                 : choice.goal == Goal::Pick || choice.goal == Goal::Collect;
+        if (idle && ++framesWithoutGain_ > options_.stuckFrames) GiveUp(target);
         return;
     }
     // However the detours go, a target still not reached after a long while is left alone.
-    if (++framesOnTarget_ > options_.targetFrames) {
-        givenUp_[&target] = frame_ + options_.giveUpFrames;
+    // The frames add up over every walk toward it, so that two targets out of reach that
+    // are nearest by turns are both given up.
+    if (++walked_[&target] > options_.targetFrames) {
+        GiveUp(target);
         Release(into);
         return;
     }
@@ -363,7 +466,7 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
         framesWithoutGain_ = 0;
         bestDistance_ = distance;
         if (++detours_ > options_.detoursBeforeGivingUp) {
-            givenUp_[&target] = frame_ + options_.giveUpFrames;
+            GiveUp(target);
             Release(into);
             return;
         }
@@ -393,6 +496,11 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
         direction /= Flat(direction);
     }
     Steer(into, direction);
+}
+
+void AutoPlay::GiveUp(const GameObject& go) {
+    givenUp_[&go] = frame_ + options_.giveUpFrames;
+    walked_.erase(&go);
 }
 
 bool AutoPlay::GivenUp(const GameObject* go) const {

@@ -1,20 +1,29 @@
 // A bot that plays the game through the input layer only, the way a person with one thumb
 // would: it reads what is on screen and in the world, and answers with pointer events.
 //
-// Each frame, in order of need: it closes a popup in its way; with the bag full (or the way
-// to the end open) it walks to the sell zone and stands there until the stack is sold; it
-// walks over the money lying about; it stays by a vein it is mining until the vein is mined
-// out; with gold for an upgrade it walks into the upgrade zone and taps the affordable
-// upgrade buttons by their widget names; while the bag has room it picks up the ore pieces
-// on the ground; once the way to the end is open it mines the ending vein; otherwise it
-// walks to the nearest active vein and stands next to it. Steering is a held drag from a
-// fixed anchor, like a thumb on the floating
+// Each frame, in order of need: it closes a popup in its way (or, while the popup's close
+// button is still hidden, waits without touching it); with the bag full (or the way to the
+// end open) it walks to the sell zone and stands there until the stack is sold; it walks
+// over the money by the sell zone, and over the customers' money in the gem area only when
+// that lies within a few steps; it stays by a vein it is mining until the vein is mined out;
+// with gold for an upgrade it walks into the upgrade zone and taps the affordable upgrade
+// buttons by their widget names; while the bag has room it picks up the ore pieces on the
+// ground; once the way to the end is open it mines the ending vein; otherwise it walks to
+// the nearest active vein and stands next to it, and with nothing else left it fetches the
+// gem-area money. Steering is a held drag from a fixed anchor, like a thumb on the floating
 // joystick; letting go stops the miner. A target it cannot get closer to is skirted, and
-// after a while given up for some seconds.
+// after a while given up for some seconds. A tap is made only where the widget meant is the
+// top-most one under the thumb, so nothing drawn over it is ever tapped by mistake.
+//
+// Two habits of a typical player are switches, off by default so that runs stay comparable:
+// `takeBoosts` watches the video a reward pick-up's popup offers when the miner runs into one,
+// and `buyItems` buys the cheapest pickaxe or hat on sale for diamonds once it holds them,
+// through the shop button, the carousel arrows and the buy button.
 //
 // It also checks the game's invariants every frame (gold and diamonds not negative nor NaN,
-// bag loads not negative, a finite avatar position, a bounded number of objects). The first
-// broken one stops the bot and is kept in failure(), with its frame.
+// bag loads not negative, a finite avatar position, a bounded number of objects, and a vein
+// mined at least every two minutes of play). The first broken one stops the bot and is kept
+// in failure(), with its frame.
 //
 // Install it as the InputService's source of its world; it reads that world's managers
 // through their instances, and each part it does not find is simply not used.
@@ -23,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -49,11 +59,21 @@ public:
         int targetFrames = 900;
         // Frames a given-up target is left alone.
         int giveUpFrames = 1200;
+        // Customers' money on the gem side is walked to only from this close (world units);
+        // farther, it waits until nothing else is left to do.
+        float gemMoneyReach = 4.0f;
+        // Frames of play (the clear walk not counted) without a vein mined that count as a
+        // stall, a broken invariant; 0: not checked.
+        int stallFrames = 7200;
+        // Watch the video of a reward pick-up's popup instead of closing it.
+        bool takeBoosts = false;
+        // Buy a pickaxe or hat for diamonds when they pay for one.
+        bool buyItems = false;
     };
     static constexpr int kObjectSlack = 500;
     static constexpr int kCloseRetryFrames = 120;
 
-    enum class Goal { Wait, Mine, Pick, Sell, Collect, Upgrade, Ending };
+    enum class Goal { Wait, Mine, Pick, Sell, Collect, Upgrade, Ending, Shop };
 
     explicit AutoPlay(engine::World& world) : AutoPlay(world, Options{}) {}
     AutoPlay(engine::World& world, Options options);
@@ -66,6 +86,12 @@ public:
     Goal goal() const { return goal_; }
     engine::GameObject* target() const { return target_.get(); }
     int upgradesTapped() const { return upgradesTapped_; }
+    int boostsTaken() const { return boostsTaken_; }
+    int itemsBought() const { return itemsBought_; }
+    // Taps withheld because something else lay over the widget.
+    int tapsWithheld() const { return tapsWithheld_; }
+    // Frames of play since a vein was last mined (or the stage changed).
+    int framesSinceVein() const { return framesSinceVein_; }
 
     // The first broken invariant of `world` now, or "" (exposed for tests).
     std::string CheckInvariants();
@@ -79,14 +105,21 @@ private:
         float reach = 0.5f;  // stop when this close (horizontal, to the target's box)
     };
 
+    // What came of an attempt to tap a widget by its object name.
+    enum class TapResult { Tapped, Releasing, Absent, Covered };
+
     Choice Choose();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
+    bool Shop(engine::InputState& into);
+    TapResult TapWidget(engine::InputState& into, const std::string& name);
     bool Tap(engine::InputState& into, engine::Vec2 at);
+    void CountStall();
     void Steer(engine::InputState& into, engine::Vec3 direction);
     void Release(engine::InputState& into);
-    engine::Vec2 FreeAnchor() const;
+    std::optional<engine::Vec2> FreeAnchor() const;
     void Approach(engine::InputState& into, const Choice& choice);
+    void GiveUp(const engine::GameObject& go);
     bool GivenUp(const engine::GameObject* go) const;
     float DistanceTo(const engine::GameObject& go) const;
 
@@ -104,16 +137,29 @@ private:
     std::optional<engine::Vec2> tapUp_;  // a tap to release on the next frame
     int cooldown_ = 0;                   // frames to wait after a tap
     int upgradesTapped_ = 0;
+    int boostsTaken_ = 0;
+    int itemsBought_ = 0;
+    int tapsWithheld_ = 0;
+    // Shopping: frames of this visit, and the frame before which no visit starts.
+    int shopFrames_ = 0;
+    long long shopAgainAt_ = 0;
+    // Stall watch: the stage and mined-vein count last seen.
+    int framesSinceVein_ = 0;
+    int lastStage_ = -1;
+    int lastMined_ = -1;
     // Gold at which the upgrade panel offered nothing to buy; upgrades wait for more.
     double upgradeRefusedAt_ = -1.0;
 
     // Getting closer to the target, or going round what is in the way.
     float bestDistance_ = 0.0f;
     int framesWithoutGain_ = 0;
-    int framesOnTarget_ = 0;
     int detourLeft_ = 0;
     int detours_ = 0;
     float detourSide_ = 1.0f;
     std::unordered_map<const engine::GameObject*, long long> givenUp_;  // until frame
-    std::unordered_map<std::string, long long> closeTapped_;            // frame of the last tap
+    // Frames walked toward each target not yet reached (cleared at each new stage).
+    std::unordered_map<const engine::GameObject*, int> walked_;
+    std::unordered_map<std::string, long long> closeTapped_;  // frame of the last tap
+    // Where each widget the bot meant to tap stood, and on which frame.
+    std::unordered_map<std::string, std::pair<long long, engine::Vec2>> seen_;
 };

@@ -8,11 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/characters/CustomerManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Define.h"
 #include "game/flow/GameManager.h"
 #include "game/player/MineSet.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/scene/AutoPlay.h"
 #include "game/ui/UIManager.h"
 #include "sdk/LocalSdk.h"
 
@@ -141,6 +144,59 @@ Json Build(engine::World& world, const Nuvo::LocalSdk* sdk) {
     dump["dia"] = dm ? Json(dm->Dia) : Json(nullptr);
     dump["log"] = LogLines();
     return dump;
+}
+
+Json Sample(engine::World& world, const AutoPlay* bot) {
+    const DataManager* dm = DataManager::instance;
+    const GameManager* gm = GameManager::instance;
+    Json s = Json::object();
+    s["frame"] = engine::Time::frameCount;
+    s["time"] = Number(world.gameTime());
+    s["stage"] = dm ? Json(dm->StageNum()) : Json(nullptr);
+    if (dm) {
+        const DataManager::PlayerData& p = dm->PlayerDatas;
+        s["gold"] = Number(dm->Gold);
+        s["earned"] = Number(dm->GoldEarned);
+        s["spent"] = Number(dm->GoldSpent);
+        const bool open[3] = {p.PowerSkill < Define::PowerMaxLevel,
+                              p.BagSkill < Define::BagMaxLevel,
+                              p.MovingSkill < Define::MovingMaxLevel};
+        Json cheapest = nullptr;
+        for (int type = 0; type < 3; ++type) {
+            if (!open[type]) continue;
+            const double cost = dm->GetSkillCost(type);
+            if (cheapest.is_null() || !(cost >= cheapest.get<double>())) cheapest = cost;
+        }
+        s["cheapest"] = cheapest.is_null() ? cheapest : Number(cheapest.get<double>());
+        s["dia"] = dm->Dia;
+        s["power"] = p.PowerSkill;
+        s["bag"] = p.BagSkill;
+        s["moving"] = p.MovingSkill;
+        s["showPower"] = dm->ShowSkillDatas.Show_PowerLevel;
+        s["showBag"] = dm->ShowSkillDatas.Show_BagSkill;
+        s["pickaxe"] = p.CurrentPickaxe;
+        s["hat"] = p.CurrentHat;
+    }
+    s["veins"] = gm ? Json(gm->CurrentMineSetCount) : Json(nullptr);
+    s["veinsTotal"] = gm ? Json(gm->TotalMineSetCount) : Json(nullptr);
+    if (gm) {
+        int live = 0;
+        for (const auto& ai : gm->aiList())
+            if (ai) ++live;
+        s["aiMiners"] = live;
+    } else {
+        s["aiMiners"] = nullptr;
+    }
+    const CustomerManager* cm = CustomerManager::instance;
+    s["customers"] = cm ? Json(cm->moveList().size()) : Json(nullptr);
+    if (bot) {
+        s["goal"] = AutoPlay::GoalName(bot->goal());
+        s["upgradesTapped"] = bot->upgradesTapped();
+        s["boostsTaken"] = bot->boostsTaken();
+        s["itemsBought"] = bot->itemsBought();
+        s["framesSinceVein"] = bot->framesSinceVein();
+    }
+    return s;
 }
 
 bool Write(const std::string& path, const Json& dump, std::string& error) {

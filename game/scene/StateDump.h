@@ -15,6 +15,15 @@
 //   log              every captured log line: {"level", "text"}
 // A part whose component is absent from the world is null, so a dump of a partial world
 // (or one taken after a failure) is still complete JSON.
+//
+// A sample is a smaller object for a series taken while the game runs (the driver's
+// --sample), one line each: frame, time, stage; gold, earned and spent (this run's totals),
+// cheapest (the lowest price of an upgrade not at its cap, null when all are), dia; the
+// levels power, bag, moving (of the stage's cost table) and showPower, showBag (as shown);
+// pickaxe, hat (worn); veins (mined in this stage), veinsTotal, aiMiners, customers (walking
+// about); and, with a bot, its goal, upgradesTapped, boostsTaken, itemsBought and
+// framesSinceVein. Reading the state changes nothing in the game. Non-finite numbers are
+// written as texts, as in the dump.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,6 +35,7 @@ class World;
 namespace Nuvo {
 class LocalSdk;
 }
+class AutoPlay;
 
 namespace StateDump {
 
@@ -33,6 +43,8 @@ using Json = nlohmann::ordered_json;
 
 // `sdk` gives the events; null: an empty list.
 Json Build(engine::World& world, const Nuvo::LocalSdk* sdk);
+// One sample of the running game; `bot` may be null.
+Json Sample(engine::World& world, const AutoPlay* bot);
 // Writes `dump` to `path` (replacing it) with a final newline; false with `error` in one
 // line when the file cannot be written.
 bool Write(const std::string& path, const Json& dump, std::string& error);

@@ -118,6 +118,55 @@ TEST(Driver, AScriptedMiningLoopGivesTheSameDumpTwiceWithTheSameSeed) {
     EXPECT_EQ(d["hud"]["GuideText"]["text"], "继续挖矿赚钱");
 }
 
+// A sample of the state every few seconds only reads the game: the run is the same with it.
+TEST(Driver, ASampledAutoplayRunIsTheSameRunAsWithoutTheSample) {
+    const auto dir = FreshDir("mine-driver-sample");
+    const auto save = dir / "save";
+    std::vector<std::string> dumps;
+    for (const bool sampled : {false, true}) {
+        std::filesystem::remove_all(save);
+        const auto dump = dir / ("dump" + std::to_string(sampled) + ".json");
+        std::string args = "--headless --autoplay --seed 4 --seconds 240 --save-dir '" +
+                           save.string() + "' --dump '" + dump.string() + "'";
+        if (sampled)
+            args += " --sample '" + (dir / "sample.jsonl").string() + "' --sample-seconds 20";
+        const auto r = RunMine(kHeadless, args);
+        ASSERT_EQ(r.code, 0) << r.output;
+        dumps.push_back(ReadText(dump));
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(dir / "sample.jsonl");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    // Frame 1 (the first stage seen), every 1200 frames, each new stage, and the last frame.
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines.front()["frame"], 1);
+    EXPECT_EQ(lines.back()["frame"], 14400);
+    int periodic = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const int frame = lines[i]["frame"];
+        if (frame % 1200 == 0)
+            ++periodic;
+        else
+            EXPECT_NE(lines[i]["stage"], lines[i - 1]["stage"]) << "frame " << frame;
+    }
+    EXPECT_EQ(periodic, 12);
+    const auto d = nlohmann::json::parse(dumps[1]);
+    const auto& last = lines.back();
+    EXPECT_EQ(last["gold"], d["gold"]);
+    EXPECT_EQ(last["dia"], d["dia"]);
+    EXPECT_EQ(last["stage"], d["stage"]["StageNum"]);
+    EXPECT_EQ(last["veins"], d["stage"]["CurrentMineSetCount"]);
+    EXPECT_GT(last["earned"].get<double>(), 0.0);
+    EXPECT_NEAR(last["earned"].get<double>() - last["spent"].get<double>(),
+                last["gold"].get<double>(), 1e-6 * last["earned"].get<double>());
+    EXPECT_GT(last["upgradesTapped"].get<int>(), 0);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GE(lines[i]["wall"].get<double>(), lines[i - 1]["wall"].get<double>());
+}
+
 TEST(Driver, AutoplayFromAFreshSaveClearsTheFirstTwoStages) {
     const auto dir = FreshDir("mine-driver-autoplay");
     const auto dump = dir / "dump.json";

@@ -47,6 +47,17 @@ TEST(AppOptions, HeadlessDriverOptionsGiveTheirSettings) {
     EXPECT_EQ(o.frames, 144000);
     ASSERT_TRUE(AppOptions::Parse({"--seconds", "0.02"}, o, error));
     EXPECT_EQ(o.frames, 1) << "rounded to the nearest frame";
+
+    ASSERT_TRUE(AppOptions::Parse({"--headless", "--seconds", "9", "--autoplay", "--bot-items",
+                                   "--sample", "s.jsonl", "--sample-seconds=2.5"},
+                                  o, error))
+        << error;
+    EXPECT_TRUE(o.botItems);
+    EXPECT_FALSE(o.botBoosts);
+    EXPECT_EQ(o.sample, "s.jsonl");
+    EXPECT_EQ(o.sampleFrames, 150);
+    ASSERT_TRUE(AppOptions::Parse({"--sample", "s.jsonl"}, o, error));
+    EXPECT_EQ(o.sampleFrames, 600) << "every 10 s unless told";
 }
 
 TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -83,6 +94,14 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--headless", "--frames", "9", "--script", "--save-dir", "/tmp/d"},
         {"--dump", "--headless", "--frames", "9"},
         {"--frames", "--seconds", "3"},
+        {"--bot-boosts"},
+        {"--bot-items", "--script", "a.json"},
+        {"--autoplay", "--bot-items=1"},
+        {"--sample"},
+        {"--sample", ""},
+        {"--sample", "s.jsonl", "--sample-seconds", "0"},
+        {"--sample", "s.jsonl", "--sample-seconds", "nan"},
+        {"--sample", "s.jsonl", "--sample-seconds", "1e9"},
     };
     for (const auto& args : cases) {
         AppOptions o;

@@ -188,6 +188,66 @@ TEST_F(AutoPlayTest, GoesRoundAWallAndGivesUpAVeinItCannotReach) {
     EXPECT_EQ(Count("attack Boxed 10"), 0);
 }
 
+TEST_F(AutoPlayTest, TakesTheGemAreaMoneyOnlyFromAFewStepsOffOrWithNothingElseToDo) {
+    Start();
+    engine::GameObject* vein = Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
+    // Customers' money on the gem side (x > 0), one bundle far off and one a few steps from
+    // the vein; the sell side's money (x < 0) is fetched from anywhere.
+    Tagged("GemFar", "Money", Vec3(9.0f, 0.0f, -7.0f), Vec3(0.3f));
+    Tagged("SellSide", "Money", Vec3(-6.0f, 0.0f, -6.0f), Vec3(0.3f));
+    ASSERT_TRUE(Until([&] { return Count("money SellSide") > 0; }, 900));
+    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 900));
+    Tagged("GemNear", "Money", Vec3(2.5f, 0.0f, 1.0f), Vec3(0.3f));
+    ASSERT_TRUE(Until([&] { return Count("money GemNear") > 0; }, 600));
+    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 2; }, 600)) << "back to the vein";
+    Frames(600);
+    EXPECT_EQ(Count("money GemFar"), 0) << "a far bundle does not take the miner off its vein";
+
+    vein->SetActive(false);
+    ASSERT_TRUE(Until([&] { return Count("money GemFar") > 0; }, 1200))
+        << "with no vein left the far bundle is fetched";
+}
+
+TEST_F(AutoPlayTest, GivesUpPiecesItCannotTakeAndGoesOnMining) {
+    AutoPlay::Options options;
+    options.targetFrames = 240;
+    options.giveUpFrames = 100000;
+    Start(options);
+    // A piece the bag never takes, on the way; two more behind a long wall, each nearest by
+    // turns as the miner runs along it.
+    auto take = player->hooks.touchItem;
+    player->hooks.touchItem = [take](engine::GameObject& piece) {
+        if (piece.name != "Stuck") take(piece);
+    };
+    Piece("Stuck", 0, Vec3(1.5f, 0.0f, 0.0f));
+    ASSERT_TRUE(Until([&] { return bot->goal() == AutoPlay::Goal::Pick; }, 5));
+    ASSERT_TRUE(Until([&] { return bot->goal() != AutoPlay::Goal::Pick; }, 600));
+
+    Wall(Vec3(0.0f, 0.0f, 3.0f), Vec3(30.0f, 1.0f, 0.2f));
+    Piece("BehindL", 0, Vec3(-0.6f, 0.0f, 5.0f));
+    Piece("BehindR", 0, Vec3(0.6f, 0.0f, 5.0f));
+    Vein("Vein", Vec3(0.0f, 0.0f, -6.0f), 100000);
+    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 3000));
+    EXPECT_EQ(Count("touch BehindL") + Count("touch BehindR"), 0);
+}
+
+TEST_F(AutoPlayTest, TwoMinutesOfPlayWithoutAVeinMinedIsAStall) {
+    AutoPlay::Options options;
+    options.stallFrames = 300;
+    Start(options);
+    Vein("Rock", Vec3(0.0f, 0.0f, 3.0f), 1000000);
+    Frames(250);
+    gm->CurrentMineSetCount += 1;  // a vein mined elsewhere
+    Frames(250);
+    pc->IsTouchStop = true;  // the clear walk is not play
+    Frames(400);
+    pc->IsTouchStop = false;
+    EXPECT_EQ(bot->failure(), "");
+    Frames(60);
+    EXPECT_NE(bot->failure().find(": no vein mined for 5 s of play"), std::string::npos)
+        << bot->failure();
+}
+
 TEST_F(AutoPlayTest, ABrokenInvariantStopsTheBotWithItsFrame) {
     struct Case {
         const char* what;
