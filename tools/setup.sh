@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-dev
   libsdl2-dev libgles-dev libegl-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei

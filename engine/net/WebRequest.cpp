@@ -172,9 +172,11 @@ struct WebRequests::Impl {
         r.error = Classify(code);
         if (code == CURLE_WRITE_ERROR && t.tooLarge) {
             r.error = WebResponse::Error::TooLarge;
-            r.errorText = "the answer is larger than this request takes (" +
-                          std::to_string(t.headerBytes) + " header bytes, more than " +
-                          std::to_string(r.body.size()) + " body bytes)";
+            r.errorText = t.headerBytes > WebRequestOptions::kMaxHeaderBytes
+                              ? "the answer's headers pass " +
+                                    std::to_string(WebRequestOptions::kMaxHeaderBytes) + " bytes"
+                              : "the answer's body passes " +
+                                    std::to_string(t.options.maxBodyBytes) + " bytes";
             r.body.clear();
         } else if (code != CURLE_OK) {
             r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);

@@ -76,7 +76,7 @@ std::optional<StageLayout> ParseStageLayout(const std::string& text, std::string
     }
     const json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+        error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
         return std::nullopt;
     }
     StageLayout s;

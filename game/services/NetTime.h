@@ -2,7 +2,8 @@
 // starts it asks every address of `dateUrls` at once for its HTTP "Date" header, again
 // every ServeTimeOut + 1 seconds of real time until one answer has been read; from then on
 // the time is that server time plus the real time passed on the device since. Until then
-// the device clock answers.
+// the device clock answers. Only the Date header of an answer is read (its body is never
+// kept and nothing is decompressed), and only a date from 2020 to 2099 is believed.
 //
 // One per scene, published in `Instance` from Awake to OnDestroy. Main thread only: the
 // requests finish on the frame loop.

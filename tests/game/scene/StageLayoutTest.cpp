@@ -184,7 +184,8 @@ TEST(StageLayout, ALayoutNoGameCanBePlayedOnIsRefusedWithTheReason) {
         const char* reason;
     };
     for (const Case& c : {
-             Case{"", "not a JSON object"},
+             Case{"", "not valid JSON"},
+             Case{"[1]", "not a JSON object"},
              Case{std::string(5000, '[') + std::string(5000, ']'), "nested deeper than 64 levels"},
              Case{stage("[]", vein, "[]"), "\"veins\" must list at least one vein"},
              Case{R"({"stage": 4, "floor": {"x": 16, "z": 20}, "ending": {}, "bones": []})",
@@ -222,7 +223,7 @@ TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
     stageLayoutDirectory = dir;
     EXPECT_EQ(StageTemplates::CheckLayouts(), "");
     { std::ofstream(dir + "/stage_07.json") << R"({"stage": 7, "veins": [)"; }
-    EXPECT_EQ(StageTemplates::CheckLayouts(), dir + "/stage_07.json: not a JSON object");
+    EXPECT_EQ(StageTemplates::CheckLayouts(), dir + "/stage_07.json: not valid JSON");
     std::filesystem::remove(dir + "/stage_07.json");
     EXPECT_EQ(StageTemplates::CheckLayouts(), "cannot open " + dir + "/stage_07.json");
     EXPECT_FALSE(StageTemplates::RegisterStageTemplates());
