@@ -13,7 +13,6 @@
 #include "game/economy/Extensions.h"
 #include "game/ui/HudFixture.h"
 #include "game/ui/UIWidgets.h"
-#include "game/ui/UpgradeCardLook.h"
 
 using engine::PlayerPrefs;
 
@@ -303,8 +302,8 @@ TEST_F(UIManagerHudTest, ALockedCardIsDrawnGreyAndATapOnItShakesItWithoutBuying)
     sdk_->adReady = false;
     ui_->ShowUpgradeSet();
     const Buttons cards[] = {Buttons::Skill_Power, Buttons::Skill_Bag, Buttons::Skill_Moving};
-    auto priceTag = [](engine::Button* card) {
-        return card->GetComponent<UpgradeCardLook>()->priceTag;
+    auto priceTag = [this](engine::Button* card) {
+        return world_->Find(card->gameObject().name + "PriceTag")->GetComponent<engine::Image>();
     };
 
     dm_->Gold = 1e9;
