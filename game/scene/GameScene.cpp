@@ -64,8 +64,10 @@ using engine::Vec3;
 
 // The gem display and the bone cases stand on the base area, clear of the zones, the shops
 // and the walkway: the display in the gem side's back corner, the cases on the sell side's.
-// Places stand 0.7 to 0.9 units apart along their rows: a pedestal 0.6 units across.
-constexpr float kGemPlaceScale = 0.6f;
+// Places stand 0.7 to 0.9 units apart along their rows: the gems shown a little smaller
+// than the ending gem, on pedestals slimmed to 0.6 units across.
+constexpr float kGemPlaceScale = 0.85f;
+constexpr float kPedestalSlim = 0.6f / kGemPlaceScale;
 const Vec3 kBoneCasesAt{-15.0f, 0.0f, -15.4f};
 constexpr int kBoneCaseColumns = 4;
 constexpr float kBoneCaseStepX = 2.2f, kBoneCaseStepZ = 1.4f;
@@ -185,6 +187,8 @@ void PlaceGemDisplay(GameObject& set) {
         if (k == at.size()) break;
         place->SetPosition(at[k++]);
         place->SetLocalScale(Vec3(kGemPlaceScale));
+        if (place->childCount() > 1)
+            place->GetChild(1)->SetLocalScale(Vec3(kPedestalSlim, 1.0f, kPedestalSlim));
     }
 }
 

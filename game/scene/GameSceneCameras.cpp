@@ -51,11 +51,11 @@ Cameras BuildCameras(engine::World& world, const CameraTargets& targets) {
     camera->backgroundColor = engine::Vec4(0.55f, 0.82f, 0.98f, 1.0f);
     camera->farClipPlane = 200.0f;
 
-    // From the start line most of the first floor shows between the HUD and the banner.
-    // A miner standing anywhere on the sell zone or the upgrade pad has the whole zone
-    // (and, from the sell zone, the money pile) in view, clear of the banner and of the
-    // corner video box, at 9:16 and at 9:19.5.
-    c.follow = View(world, "MainCam", Vec3(0.0f, 13.9f, -12.7f), 42.0f, 55.0f, targets.miner, true);
+    // From the start line the whole first floor shows between the HUD and the banner,
+    // with the miner standing just above the banner; a miner standing anywhere on the sell
+    // zone or the upgrade pad still has the whole zone in view, clear of the banner and of
+    // the corner video box.
+    c.follow = View(world, "MainCam", Vec3(0.0f, 16.0f, -9.0f), 45.0f, 55.0f, targets.miner, true);
     // Close behind the miner, so that it stands above the upgrade panel.
     c.upgrade =
         View(world, "UpgradeCam", Vec3(0.0f, 7.5f, -7.0f), 55.0f, 50.0f, targets.miner, false);

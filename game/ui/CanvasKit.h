@@ -17,6 +17,8 @@
 
 namespace canvas_kit {
 
+inline constexpr engine::Vec4 kDisabledTint{0.62f, 0.62f, 0.65f, 1.0f};
+
 struct Place {
     engine::Vec2 anchor{0.5f};  // both anchors at one point of the parent
     engine::Vec2 position{0.0f};
@@ -77,7 +79,13 @@ inline engine::Button* AddButton(engine::GameObject& parent, const std::string& 
                                  engine::Vec4 color = engine::Vec4(1.0f)) {
     engine::GameObject* go = Element(parent, name, place);
     AddImage(*go, std::move(sprite), color, true);
-    return go->AddComponent<engine::Button>();
+    auto* button = go->AddComponent<engine::Button>();
+    // Greyed but opaque while it cannot be tapped: a see-through button would let the world
+    // behind the HUD (a zone's sign) show through it.
+    engine::ColorBlock colors = button->colors();
+    colors.disabledColor = kDisabledTint;
+    button->SetColors(colors);
+    return button;
 }
 
 }  // namespace canvas_kit

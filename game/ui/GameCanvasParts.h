@@ -7,8 +7,10 @@
 namespace GameCanvas::parts {
 
 inline const engine::Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline const engine::Vec4 kInk{0.24f, 0.18f, 0.12f, 1.0f};   // text on light panels
-inline const engine::Vec4 kShade{0.0f, 0.0f, 0.0f, 0.45f};   // pills behind counters
+inline const engine::Vec4 kInk{0.24f, 0.18f, 0.12f, 1.0f};  // text on light panels
+// Pills behind counters and the progress bar: opaque, so that nothing of the world (a zone's
+// sign floating by) shows through the HUD.
+inline const engine::Vec4 kShade{0.2f, 0.22f, 0.3f, 1.0f};
 inline const engine::Vec4 kPlate{0.12f, 0.1f, 0.2f, 0.92f};  // plates behind bright digits
 inline const engine::Vec4 kCream{1.0f, 0.97f, 0.88f, 1.0f};  // panel faces
 inline const engine::Vec4 kCreamLow{0.98f, 0.88f, 0.7f, 1.0f};

@@ -904,3 +904,43 @@ TEST_F(GameSceneTest, TheWalkFromThePadPastTheSellZoneIntoTheFieldIsStraight) {
         EXPECT_LT(off, 0.3f) << "pushed off the line to (" << to.x << ", " << to.z << ")";
     }
 }
+
+// Standing next to a vein mines it: a miner stopping with a hand's breadth between its body
+// and the vein's crystals, on an open side, swings at that vein; one standing a step further
+// off does not.
+TEST_F(GameSceneTest, AMinerStoppingBesideAVeinMinesItAndOneAStepAwayDoesNot) {
+    Build();
+    Step(3);
+    auto* agent = miner->GetComponent<engine::NavMeshAgent>();
+    Player* player = miner->GetComponent<Player>();
+    const std::vector<MineSet*> veins = StageVeins(*world);
+    ASSERT_FALSE(veins.empty());
+    auto Flat = [](engine::Vec3 d) { return glm::length(engine::Vec2(d.x, d.z)); };
+    auto swingsAt = [player](const MineSet* vein) {
+        for (const auto& go : player->mineList())
+            if (go.get() == &vein->gameObject()) return true;
+        return false;
+    };
+    int tried = 0, away = 0;
+    for (MineSet* vein : veins) {
+        const engine::Vec3 at = vein->transform().position();
+        for (engine::Vec3 dir : {engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0),
+                                 engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1)}) {
+            // Body radius 0.3; the crystals reach 0.65 from the vein's middle.
+            const engine::Vec3 beside = at + dir * (0.65f + 0.3f + 0.15f);
+            const engine::Vec3 farther = at + dir * (0.65f + 0.3f + 0.9f);
+            if (!agent->Warp(beside) || Flat(MinerPos() - beside) > 0.05f) continue;
+            player->StopMove();
+            EXPECT_TRUE(swingsAt(vein)) << "beside the vein at (" << at.x << ", " << at.z << ")";
+            ++tried;
+            if (!agent->Warp(farther) || Flat(MinerPos() - farther) > 0.05f) continue;
+            player->StopMove();
+            EXPECT_FALSE(swingsAt(vein))
+                << "a step from the vein at (" << at.x << ", " << at.z << ")";
+            ++away;
+        }
+        if (tried >= 40) break;
+    }
+    EXPECT_GE(tried, 20);
+    EXPECT_GE(away, 2);
+}

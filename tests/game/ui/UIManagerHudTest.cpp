@@ -13,7 +13,6 @@
 #include "game/economy/Extensions.h"
 #include "game/ui/HudFixture.h"
 #include "game/ui/UIWidgets.h"
-#include "game/ui/UpgradeCardLook.h"
 
 using engine::PlayerPrefs;
 
@@ -305,8 +304,8 @@ TEST_F(UIManagerHudTest, ALockedCardIsDrawnGreyAndATapOnItShakesItWithoutBuying)
     sdk_->adReady = false;
     ui_->ShowUpgradeSet();
     const Buttons cards[] = {Buttons::Skill_Power, Buttons::Skill_Bag, Buttons::Skill_Moving};
-    auto priceTag = [](engine::Button* card) {
-        return card->GetComponent<UpgradeCardLook>()->priceTag;
+    auto priceTag = [this](engine::Button* card) {
+        return world_->Find(card->gameObject().name + "PriceTag")->GetComponent<engine::Image>();
     };
 
     dm_->Gold = 1e9;
@@ -351,4 +350,27 @@ TEST_F(UIManagerHudTest, ALockedCardIsDrawnGreyAndATapOnItShakesItWithoutBuying)
     EXPECT_FLOAT_EQ(ui_->text(Texts::PowerPrice)->color.g, 1.0f);
     EXPECT_EQ(dm_->PlayerDatas.PowerSkill, 0);
     EXPECT_DOUBLE_EQ(dm_->Gold, 26.0);
+}
+
+// Nothing of the world shows through the HUD: every image it shows is drawn opaque (a
+// greyed button too, as the owned skate's is), and the pills behind the counters, the
+// progress bar and the skate button are solid in their middle, so that a zone's sign
+// passing under them stays under them.
+TEST_F(UIManagerHudTest, TheHudIsSolidSoTheWorldsSignsStayUnderIt) {
+    Start();
+    ui_->ShowSkateOwnedUI();
+    Seconds(0.5f);
+    ASSERT_FALSE(ui_->button(Buttons::SkateBtn)->interactable());
+    int checked = 0;
+    for (engine::Image* image : ui_->gameObject().GetComponentsInChildren<engine::Image>()) {
+        if (!image->gameObject().activeInHierarchy() || image->color.a == 0.0f) continue;
+        EXPECT_GE(image->drawColor().a, 0.99f) << image->gameObject().name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    for (const char* name : {"MoneyPanel", "DiaPanel", "ProgressBar", "SkateBtn"}) {
+        engine::GameObject* go = world_->Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_GE(DrawnAtMiddle(*go->GetComponent<engine::Image>()).a, 0.99f) << name;
+    }
 }
