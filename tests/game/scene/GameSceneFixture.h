@@ -18,6 +18,8 @@
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/player/SellZone.h"
 #include "game/scene/GameScene.h"
 #include "game/services/AD.h"
 #include "sdk/RecordingSdk.h"
@@ -75,6 +77,14 @@ protected:
         script->PointerUp(Frame() + 1, press);
         Step();
         return arrived;
+    }
+
+    // Walks to the counter and waits there until the bag is empty, as a player with a full
+    // bag does before mining on. True when it emptied.
+    bool EmptyTheBagAtTheCounter() {
+        const Player* player = PlayerController::instance->_player.get();
+        if (!DragTo(SellZone::instance->transform().position(), 0.4f)) return false;
+        return StepUntil([&] { return player->bagCount() == 0; }, 60 * 20);
     }
 
     TempStore store;

@@ -465,6 +465,9 @@ TEST_F(GameSceneTest, MiningOutStageZeroOpensTheWayAndItsGemClearsIntoStageOne) 
     MineSet* ending = veins.back();
     ASSERT_TRUE(GemManager::instance->endingGem()->gameObject().activeInHierarchy());
     const engine::Vec3 at = ending->transform().position();
+    // The crushed veins threw their ore around the miner, which bagged it: a full bag mines
+    // nothing, so it is sold first.
+    ASSERT_TRUE(EmptyTheBagAtTheCounter());
     ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, at.z - 0.9f), 0.3f, 60 * 30));
     EXPECT_TRUE(StepUntil([&] { return !ending->gameObject().activeSelf(); }, 60 * 20));
     ASSERT_TRUE(
@@ -526,6 +529,9 @@ TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
     Seconds(2.5f);
     MineSet* ending = veins.back();
     const engine::Vec3 at = ending->transform().position();
+    // The crushed veins threw their ore around the miner, which bagged it: a full bag mines
+    // nothing, so it is sold first.
+    ASSERT_TRUE(EmptyTheBagAtTheCounter());
     ASSERT_TRUE(DragTo(engine::Vec3(at.x, 0.0f, at.z - 0.9f), 0.3f, 60 * 30));
 
     // The ending view is on from the stage clear until the gem flies off: the whole walk.
