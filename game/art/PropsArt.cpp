@@ -138,6 +138,10 @@ GameObject* BuildTNTItem(engine::World& w, engine::Transform* parent) {
     return root;
 }
 
+// The shades that give a fossil its shape: its joints and its holes.
+constexpr Vec4 kFossilJoint = Rgb(222, 196, 150);
+constexpr Vec4 kFossilShadow = Rgb(80, 62, 50);
+
 std::shared_ptr<engine::Mesh> FossilMesh(int caseIndex, int slot) {
     // Each case holds a different creature: proportions vary with the case index.
     const float k = static_cast<float>(caseIndex % kBoneCaseCount);
@@ -148,13 +152,21 @@ std::shared_ptr<engine::Mesh> FossilMesh(int caseIndex, int slot) {
         case 0:  // skull: a box head, a snout, eye holes suggested by dark nubs, teeth
             b.BeveledBox(Vec3(0.32f, 0.24f, 0.3f) * a, 0.05f, Vec3(0, 0.12f, 0));
             b.BeveledBox(Vec3(0.2f, 0.14f, snout + 0.1f) * a, 0.03f, Vec3(0, 0.08f, 0.2f * a));
+            // Dark eye holes over the snout: the skull reads as a skull, not a lump.
+            b.Color(kFossilShadow);
+            for (float side : {-1.0f, 1.0f})
+                b.BeveledBox(Vec3(0.08f, 0.07f, 0.03f) * a, 0.01f,
+                             Vec3(side * 0.08f * a, 0.19f * a, 0.15f * a));
+            b.Color(palette::White);
             for (int t = 0; t < 2 + caseIndex % 4; ++t)
                 b.At(Vec3(-0.06f + 0.04f * t, 0.0f, (0.2f + snout * 0.5f) * a), Euler(180, 0, 0))
                     .Cone(0.02f, 0.05f, 4);
             break;
         case 1: {  // ribs on a spine
             const int ribs = 3 + caseIndex % 4;
+            b.Color(kFossilJoint);
             b.At(Vec3(0, 0.22f, -0.25f), Euler(90, 0, 0)).Cylinder(0.04f, 0.04f, 0.5f, 6);
+            b.Color(palette::White);
             for (int r = 0; r < ribs; ++r) {
                 const float z = -0.2f + 0.4f * r / std::max(1, ribs - 1);
                 for (float side : {-1.0f, 1.0f})
@@ -168,8 +180,12 @@ std::shared_ptr<engine::Mesh> FossilMesh(int caseIndex, int slot) {
             const int n = 4 + caseIndex % 3;
             for (int v = 0; v < n; ++v) {
                 const float t = static_cast<float>(v) / n;
-                b.At(Vec3(0.15f * std::sin(t * 3.0f + k), 0.06f, -0.3f + 0.6f * t))
-                    .BeveledBox(Vec3(0.12f, 0.1f, 0.09f) * (1.0f - 0.5f * t) * a, 0.02f);
+                const Vec3 at(0.15f * std::sin(t * 3.0f + k), 0.06f, -0.3f + 0.6f * t);
+                // Vertebrae in two shades, each with a knob on top, strung on a joint.
+                b.Color(v % 2 ? palette::White : kFossilJoint);
+                b.At(at).BeveledBox(Vec3(0.12f, 0.1f, 0.09f) * (1.0f - 0.5f * t) * a, 0.02f);
+                b.At(at + Vec3(0.0f, 0.06f * (1.0f - 0.5f * t) * a, 0.0f))
+                    .BeveledBox(Vec3(0.04f, 0.05f, 0.05f) * (1.0f - 0.5f * t) * a, 0.01f);
             }
             break;
         }

@@ -374,3 +374,25 @@ TEST_F(UIManagerHudTest, TheHudIsSolidSoTheWorldsSignsStayUnderIt) {
         EXPECT_GE(DrawnAtMiddle(*go->GetComponent<engine::Image>()).a, 0.99f) << name;
     }
 }
+
+// A running boost's countdown (bright yellow digits) sits on a dark, solid plate, so that it
+// reads over any ground; with no boost running the offer caption covers the plate.
+TEST_F(UIManagerHudTest, ARunningCountdownSitsOnADarkPlate) {
+    Start();
+    const Texts counts[] = {Texts::SellTimeText, Texts::PickaxeTimeText, Texts::BagTimeText};
+    const RVType types[] = {RVType::Sell, RVType::PickaxeSize, RVType::BagSize};
+    for (int i = 0; i < 3; ++i) {
+        ui_->SetTimerText(types[i], 12);
+        Step();
+        const engine::Vec2 at = ScreenCentre(*ui_->text(counts[i]));
+        bool plate = false;
+        for (engine::Image* image : ui_->gameObject().GetComponentsInChildren<engine::Image>()) {
+            if (!image->gameObject().activeInHierarchy()) continue;
+            const auto c = image->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            if (at.x < c[0].x || at.x > c[2].x || at.y < c[0].y || at.y > c[2].y) continue;
+            const engine::Vec4 drawn = DrawnAtMiddle(*image);
+            if (drawn.a > 0.85f && drawn.r + drawn.g + drawn.b < 0.9f) plate = true;
+        }
+        EXPECT_TRUE(plate) << "countdown " << i;
+    }
+}
