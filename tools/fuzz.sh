@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the fuzz targets with clang's libFuzzer (ASan + UBSan) and runs each for SECONDS
-# (default 20), starting from the seeds in fuzz/corpus/<target>/. The inputs a run finds
-# are kept in build/clang/fuzz/corpus/ for the next run; a crash, a sanitizer report or a
-# failed check stops that target, leaves its input in build/clang/fuzz/ and fails the script.
+# (default 20), starting from the seeds in fuzz/corpus/<target>/ and the tokens of
+# fuzz/<target>.dict where there is one. The inputs a run finds are kept in
+# build/clang/fuzz/corpus/ for the next run; a crash, a sanitizer report or a failed check
+# stops that target, leaves its input in build/clang/fuzz/ and fails the script.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     e.g. tools/fuzz.sh 600 script_fuzz
 #
@@ -30,9 +31,11 @@ run_one() {
   seeds="fuzz/corpus/${name%_fuzz}"
   found="$out/corpus/${name%_fuzz}"
   mkdir -p "$found"
+  dict=""
+  [ -f "fuzz/${name%_fuzz}.dict" ] && dict="-dict=fuzz/${name%_fuzz}.dict"
   # Inputs up to 64 KiB; an input that takes over 10 s or 2 GB is a finding too.
   if ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" \
-     "$out/$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+     "$out/$name" $dict -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$out/$name-" "$found" "$seeds" \
        > "$out/$name.log" 2>&1; then
     echo "fuzz: $name: $(grep -m1 'stat::number_of_executed_units' "$out/$name.log" | awk '{print $2}') inputs, nothing found"
