@@ -1,8 +1,6 @@
 #include "sdk/LocalSdk.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,13 +8,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-extern char** environ;
+#include "engine/platform/Browser.h"
+#include "engine/platform/Vibration.h"
 
 namespace Nuvo {
 
 using engine::Log;
 namespace fs = std::filesystem;
+
+// A plain vibration's length where the device vibrates (the page's browser).
+constexpr int kShortVibrationMs = 200;
 
 namespace {
 
@@ -234,11 +235,13 @@ void LocalSdk::ShowToast(const std::string& text) {
 
 bool LocalSdk::ShockPhone() {
     Log::Info("LocalSdk: vibrate");
+    engine::Vibrate(kShortVibrationMs);
     return true;
 }
 
 void LocalSdk::ShockPhoneTime(long long milliseconds) {
     Log::Info("LocalSdk: vibrate " + std::to_string(milliseconds) + " ms");
+    if (milliseconds > 0) engine::Vibrate(static_cast<int>(std::min(milliseconds, 10000LL)));
 }
 
 void LocalSdk::ApplicationExit() {
@@ -266,17 +269,7 @@ void LocalSdk::OpenPage(const std::string& what, const std::string& url) {
     }
     Log::Info("LocalSdk: open " + what + " " + url);
     if (!options_.openPages) return;
-    // The opener gets the address as its one argument; no shell sees it.
-    pid_t pid = 0;
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("LocalSdk: cannot start xdg-open");
-        return;
-    }
-    // xdg-open hands over to the browser and returns quickly.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!engine::OpenInBrowser(url)) Log::Error("LocalSdk: cannot start xdg-open");
 }
 
 void LocalSdk::OpenPrivacyPolicy() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -71,6 +72,7 @@ struct State {
     std::map<std::string, PlayerPrefs::Value, std::less<>> values;
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
     bool clearAll = false;                     // DeleteAll() since the last Save
+    std::function<void()> afterSave;
 };
 
 State& S() {
@@ -464,12 +466,20 @@ void PlayerPrefs::Save() {
         Log::Error("PlayerPrefs: saving \"" + s.path + "\" failed (" + error + ")");
         return;
     }
-    if (s.clearAll) {
-        // Fold the WAL into the file and empty it, so no deleted value stays in either.
+    if (s.clearAll || s.afterSave) {
+        // Fold the WAL into the file and empty it, so no deleted value stays in either and
+        // the file alone holds every saved value.
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
     s.dirty.clear();
     s.clearAll = false;
+    if (s.afterSave) s.afterSave();
+}
+
+void PlayerPrefs::SetAfterSave(std::function<void()> hook) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.afterSave = std::move(hook);
 }
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {

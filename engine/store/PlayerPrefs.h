@@ -11,6 +11,7 @@
 // but never leaves the file half-written. Keys only ever reach SQL as bound parameters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,10 @@ public:
     // Writes every change since the last Save() in one transaction. On failure an error
     // line is logged and the changes stay pending for the next Save().
     static void Save();
+    // Called after every Save() that wrote to the file, once the write-ahead log has been
+    // folded into the file itself: where the files are a copy of the durable storage (the
+    // browser's in-memory file system, kept in IndexedDB), the hook persists the file.
+    static void SetAfterSave(std::function<void()> hook);
 
     // Every key with its value, sorted by key (for the state dump and tests).
     static std::vector<Entry> All();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <system_error>
+#include <type_traits>
+
+#include "engine/core/FloatText.h"
 
 namespace PrefText {
 
@@ -12,7 +15,13 @@ std::optional<T> Parse(std::string_view text) {
     T value{};
     const char* first = text.data();
     const char* last = first + text.size();
-    auto [end, ec] = std::from_chars(first, last, value);
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = engine::FromChars(first, last, value);
+    } else {
+        result = std::from_chars(first, last, value);
+    }
+    const auto [end, ec] = result;
     if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
     return value;
 }
@@ -20,7 +29,7 @@ std::optional<T> Parse(std::string_view text) {
 template <class T>
 std::string Shortest(T value) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

@@ -279,7 +279,7 @@ Vec2 AutoPlay::FreeAnchor() const {
     const UIManager* ui = UIManager::instance;
     const engine::GraphicRaycaster* gr = ui ? ui->_gr.get() : nullptr;
     if (!gr) return options_.anchor;
-    const Vec2 w(float(engine::Screen::width), float(engine::Screen::height));
+    const Vec2 w{float(engine::Screen::width), float(engine::Screen::height)};
     const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
                                w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
     std::vector<engine::RaycastResult> hits;
