@@ -11,8 +11,15 @@ endif()
 
 # Coroutines' symmetric transfer needs tail calls, or a long chain of routines overflows the
 # stack; JSON errors are exceptions, and the desktop build handles them, so the web one does
-# too (the default of emscripten aborts on a throw).
-add_compile_options(-mtail-call -fwasm-exceptions)
+# too (the default of emscripten aborts on a throw). Only the tail calls the language
+# requires are made: LLVM 14 also turns ordinary calls in tail position into wasm tail calls
+# even when an argument lives in the caller's stack frame (a struct passed by value, as
+# Transform::SetPosition passes a Vec3 on), which the tail call frees before the callee
+# reads it.
+add_compile_options(-mtail-call -fno-optimize-sibling-calls -fwasm-exceptions)
+# The toolchain's library has the coroutines only as <experimental/coroutine>, which its
+# compiler uses with a notice on every routine (see engine/platform/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fwasm-exceptions)
 
 add_library(web_deps INTERFACE)

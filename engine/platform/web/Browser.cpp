@@ -6,7 +6,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, OpenTab, (const char* url), {
-    window.open(UTF8ToString(url), '_blank', 'noopener');
+    if (typeof window !== 'undefined') window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 // clang-format on
 

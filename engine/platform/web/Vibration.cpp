@@ -6,7 +6,8 @@ namespace {
 
 // clang-format off
 EM_JS(int, VibrateJs, (int ms), {
-    return typeof navigator.vibrate === 'function' && navigator.vibrate(ms) ? 1 : 0;
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+    return navigator.vibrate(ms) ? 1 : 0;
 });
 // clang-format on
 
