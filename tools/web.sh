@@ -20,7 +20,7 @@ done
 ./tools/setup_web.sh
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web
-cmake --build --preset web --target mine -j "${MINE_WEB_JOBS:-4}"
+cmake --build --preset web --target web_site -j "${MINE_WEB_JOBS:-4}"
 if [ "$serve" -eq 1 ]; then
   echo "web.sh: serving build/web/site on http://$host:$port/ (Ctrl-C stops)"
   exec /usr/bin/python3 -m http.server --bind "$host" --directory build/web/site "$port"

@@ -24,6 +24,7 @@
   // Browsers keep sound off until the player touches the page: resume every audio context
   // the game made at the first touch, click or key.
   const contexts = [];
+  window.mineAudioContexts = contexts;  // for the page's tests
   const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     window.AudioContext = class extends NativeAudioContext {

@@ -452,7 +452,7 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     State& s = S();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (!s.db) {
         // In memory only: nothing to write to.
         s.dirty.clear();
@@ -473,7 +473,10 @@ void PlayerPrefs::Save() {
     }
     s.dirty.clear();
     s.clearAll = false;
-    if (s.afterSave) s.afterSave();
+    // The hook runs unlocked: it may read the store (its path, its values).
+    const std::function<void()> after = s.afterSave;
+    lock.unlock();
+    if (after) after();
 }
 
 void PlayerPrefs::SetAfterSave(std::function<void()> hook) {

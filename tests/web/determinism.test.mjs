@@ -14,6 +14,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const native = process.env.MINE_NATIVE || path.join(root, 'build/asan/mine');
 const web = process.env.MINE_NODE || path.join(root, 'build/web/mine_node.js');
 
+// Runs one build with its store in a fresh folder; returns its dump, less the log.
 function run(command, args, dumpArg, readDump) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mine-replay-'));
   try {
@@ -35,8 +36,10 @@ test('an autoplayed run through the first stage clear is the same on the desktop
   const args = ['--headless', '--seed', '7', '--autoplay', '--until-stage', '1', '--seconds', '900'];
   const desktop = run(native, args, (dir) => path.join(dir, 'dump.json'),
     (dir) => JSON.parse(fs.readFileSync(path.join(dir, 'dump.json'), 'utf8')));
-  const browser = run('node', ['--no-experimental-fetch', web, ...args], () => '/dev/stdout',
-    (dir, out) => JSON.parse(out));
+  // The node build sees the machine's files under /host.
+  const browser = run('node', ['--no-experimental-fetch', web, ...args],
+    (dir) => '/host' + path.join(dir, 'dump.json'),
+    (dir) => JSON.parse(fs.readFileSync(path.join(dir, 'dump.json'), 'utf8')));
   assert.ok(desktop.stage.StageNum >= 1, 'the run did not clear the first stage');
   for (const part of Object.keys(desktop)) {
     assert.deepEqual(browser[part], desktop[part], `"${part}" differs after frame ${desktop.frame}`);

@@ -62,11 +62,14 @@ test('the first frame shows the game on the whole portrait canvas', async () => 
   await page.close();
 });
 
-test('a touch drag moves the miner', async () => {
+test('a touch drag moves the miner and starts the sound', async () => {
   const page = watch(await browser.newPage());
   await page.goto(server.url, { waitUntil: 'load' });
   const start = await waitForFrames(page, 30);
   const [x0, , z0] = start.player.position;
+  const soundBefore = await page.evaluate(() => window.mineAudioContexts.map((c) => c.state));
+  assert.ok(soundBefore.length > 0 && soundBefore.every((s) => s !== 'running'),
+    'sound before any touch: ' + soundBefore);
   await page.touchscreen.touchStart(195, 600);
   for (let i = 1; i <= 10; ++i) {
     await page.touchscreen.touchMove(195, 600 - i * 10);
@@ -78,6 +81,8 @@ test('a touch drag moves the miner', async () => {
   const [x1, , z1] = held.player.position;
   const moved = Math.hypot(x1 - x0, z1 - z0);
   assert.ok(moved > 0.5, failWithLogs(`the miner moved ${moved} m`));
+  const soundAfter = await page.evaluate(() => window.mineAudioContexts.map((c) => c.state));
+  assert.ok(soundAfter.includes('running'), 'sound after the first touch: ' + soundAfter);
   await page.close();
 });
 
