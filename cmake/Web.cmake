@@ -61,7 +61,6 @@ set(MINE_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  -sMINIFY_HTML=0
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=${MINE_WEB_FONT}@/fonts/game-font.ttf")
 

@@ -35,7 +35,7 @@ JOBS="${MINE_WEB_JOBS:-4}"
 TARGETS=""
 
 key="$( (cat "$0"; emcc --version | head -1) | sha256sum | cut -c1-16)"
-cache="${MINE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mine-web}"
+cache="${MINE_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/mine-web}"
 prefix="$cache/deps-$key"
 mkdir -p "$here/build"
 if [ -f "$prefix/.complete" ]; then
