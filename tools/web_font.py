@@ -69,12 +69,12 @@ def main():
     ap.add_argument("--font", help="font file[:index]; default: fontconfig's pick")
     args = ap.parse_args()
 
-    spec = args.font or subprocess.run(
+    choice = args.font or subprocess.run(
         ["fc-match", "-f", "%{file}:%{index}", ":lang=zh-cn"],
         check=True, capture_output=True, text=True).stdout
-    path, _, index = spec.rpartition(":")
+    path, _, index = choice.rpartition(":")
     if not path:
-        path, index = spec, "0"
+        path, index = choice, "0"
 
     chars = shown_chars(args.root)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
