@@ -9,12 +9,39 @@
 // valid, or a tap on a widget that is not on screen). Each failure prints one line.
 #pragma once
 
+#include "engine/core/World.h"
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
+
+#include <memory>
 
 namespace app {
 
 // `platform` is null for headless runs, else open.
 int RunSession(const engine::AppOptions& options, engine::Platform* platform);
+
+// The same run a frame at a time, for hosts that own the frame loop (the browser calls back
+// once per display frame): Start, then Step until it returns false, then Finish.
+class Session {
+public:
+    // Null, with `rc` set and the line printed, when the run cannot start.
+    static std::unique_ptr<Session> Start(const engine::AppOptions& options,
+                                          engine::Platform* platform, int& rc);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // One frame; false once the run is over (quit, a fault, the frame limit, the stage).
+    bool Step();
+    // Ends the run (screenshot and dump checks) and gives its exit code.
+    int Finish();
+    // The running game (for the page's state query).
+    engine::World& world();
+
+private:
+    struct State;
+    explicit Session(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace app

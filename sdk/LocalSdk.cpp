@@ -1,15 +1,12 @@
 #include "sdk/LocalSdk.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,13 +15,16 @@
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-extern char** environ;
+#include "engine/platform/Browser.h"
+#include "engine/platform/Vibration.h"
 
 namespace Nuvo {
 
 using engine::Log;
 namespace fs = std::filesystem;
+
+// A plain vibration's length where the device vibrates (the page's browser).
+constexpr int kShortVibrationMs = 200;
 
 namespace {
 
@@ -291,11 +291,13 @@ void LocalSdk::ShowToast(const std::string& text) {
 
 bool LocalSdk::ShockPhone() {
     Log::Info("LocalSdk: vibrate");
+    engine::Vibrate(kShortVibrationMs);
     return true;
 }
 
 void LocalSdk::ShockPhoneTime(long long milliseconds) {
     Log::Info("LocalSdk: vibrate " + std::to_string(milliseconds) + " ms");
+    if (milliseconds > 0) engine::Vibrate(static_cast<int>(std::min(milliseconds, 10000LL)));
 }
 
 void LocalSdk::ApplicationExit() {
@@ -323,18 +325,8 @@ void LocalSdk::OpenPage(const std::string& what, const std::string& url) {
     }
     Log::Info("LocalSdk: open " + what + " " + url);
     if (!options_.openPages) return;
-    // Openers that have ended are reaped here, never waited for: a slow one would freeze
-    // the frame.
-    std::erase_if(openers_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-    // The opener gets the address as its one argument; no shell sees it.
-    pid_t pid = 0;
-    std::string program = options_.pageOpener;
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("LocalSdk: cannot start " + program);
-        return;
-    }
-    openers_.push_back(pid);
+    if (!engine::OpenInBrowser(url, options_.pageOpener))
+        Log::Error("LocalSdk: cannot start " + options_.pageOpener);
 }
 
 void LocalSdk::OpenPrivacyPolicy() {

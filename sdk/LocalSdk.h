@@ -149,7 +149,6 @@ private:
     std::vector<SentEvent> sent_;
     std::function<void(bool)> configFetched_;
     std::unique_ptr<TestAds> testAds_;
-    std::vector<int> openers_;  // page openers not yet reaped
 };
 
 }  // namespace Nuvo

@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (on WebAudio) has no extension header and no pause extension.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 namespace engine {
 namespace {
@@ -152,6 +155,7 @@ void OpenALAudioBackend::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     MakeCurrent();
+#ifdef ALC_SOFT_pause_device
     if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
         auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
             alcGetProcAddress(device_, "alcDevicePauseSOFT"));
@@ -162,6 +166,7 @@ void OpenALAudioBackend::SetPaused(bool paused) {
             return;
         }
     }
+#endif
     alListenerf(AL_GAIN, paused ? 0.0f : 1.0f);
 }
 

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#include "engine/core/FloatText.h"
 
 namespace engine {
 namespace {
@@ -11,8 +14,13 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = FromChars(text.data(), end, out);
+    } else {
+        result = std::from_chars(text.data(), end, out);
+    }
+    return result.ec == std::errc() && result.ptr == end;
 }
 
 bool NeedsFile(const std::string& name, const std::string& value, std::string& error) {

@@ -61,7 +61,13 @@ bool Platform::Open(const PlatformOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser calls every frame at its display's rate; there is nothing to
+    // pace (and sleeping would only block the page).
+    vsync_ = true;
+#else
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+#endif
     RefreshDrawableSize();
     error_.clear();
     return true;

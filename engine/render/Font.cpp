@@ -1,6 +1,5 @@
 #include "engine/render/Font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -27,28 +26,6 @@ Font::Font() : lib_(std::make_unique<Library>()) {
 Font::~Font() {
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
     if (lib_->ft) FT_Done_FreeType(lib_->ft);
-}
-
-bool Font::Find(const std::string& pattern, std::string& path, int& faceIndex) {
-    if (!FcInit()) return false;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return false;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) return false;
-    FcChar8* file = nullptr;
-    int index = 0;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
-    if (found) {
-        path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        faceIndex = index;
-    }
-    FcPatternDestroy(match);
-    return found;
 }
 
 Font* Font::Default() {

@@ -40,10 +40,11 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The face of the game's texts, found once through fontconfig (a font covering
-    // simplified Chinese). Null, with one logged line, when none can be opened.
+    // The face of the game's texts, found once through Find (a font covering simplified
+    // Chinese). Null, with one logged line, when none can be opened.
     static Font* Default();
-    // The file and face index fontconfig picks for `pattern` (":lang=zh-cn").
+    // The file and face index the platform picks for `pattern` (":lang=zh-cn"): fontconfig's
+    // choice on the desktop, the font the page ships in the browser.
     static bool Find(const std::string& pattern, std::string& path, int& faceIndex);
 
     bool Open(const std::string& path, int faceIndex);

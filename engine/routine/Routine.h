@@ -10,11 +10,11 @@
 // StopAllCoroutines, or when that component's object is deactivated or destroyed.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "engine/platform/Coroutine.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ struct State {
     bool clearAll = false;                     // DeleteAll() since the last Save
     bool failing = false;                      // the last Save() to the file failed
     std::vector<std::string> unreadable;       // keys whose saved rows did not read
+    std::function<void()> afterSave;
 };
 
 State& S() {
@@ -286,7 +288,7 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     State& s = S();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.mode == Mode::Held) {
         if (s.dirty.empty() && !s.clearAll) return;
         // The changes stay pending until the file can be written.
@@ -312,13 +314,24 @@ void PlayerPrefs::Save() {
     }
     if (s.failing) Log::Info("PlayerPrefs: saving \"" + s.path + "\" works again");
     s.failing = false;
-    if (s.clearAll) {
-        // Fold the WAL into the file and empty it, so no deleted value stays in either.
+    if (s.clearAll || s.afterSave) {
+        // Fold the WAL into the file and empty it, so no deleted value stays in either and
+        // the file alone holds every saved value.
         sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                   nullptr);
     }
     s.dirty.clear();
     s.clearAll = false;
+    // The hook runs unlocked: it may read the store (its path, its values).
+    const std::function<void()> after = s.afterSave;
+    lock.unlock();
+    if (after) after();
+}
+
+void PlayerPrefs::SetAfterSave(std::function<void()> hook) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.afterSave = std::move(hook);
 }
 
 std::vector<std::string> PlayerPrefs::UnreadableKeys() {

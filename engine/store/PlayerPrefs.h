@@ -11,6 +11,7 @@
 // but never leaves the file half-written. Keys only ever reach SQL as bound parameters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,6 +69,10 @@ public:
     // Keys whose saved rows could not be read when the store was opened (each logged once);
     // they read as missing. Judging values that read is the caller's business.
     static std::vector<std::string> UnreadableKeys();
+    // Called after every Save() that wrote to the file, once the write-ahead log has been
+    // folded into the file itself: where the files are a copy of the durable storage (the
+    // browser's in-memory file system, kept in IndexedDB), the hook persists the file.
+    static void SetAfterSave(std::function<void()> hook);
 
     // Every key with its value, sorted by key (for the state dump and tests).
     static std::vector<Entry> All();

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 const std::array<std::string_view, 103> Extensions::CurrencyUnits = {
@@ -22,7 +23,7 @@ namespace {
 // Shortest text that reads back to the same double, for the warning line.
 std::string ShortestText(double value) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
@@ -31,7 +32,8 @@ std::string ShortestText(double value) {
 std::string Scientific(double value) {
     if (std::isnan(value)) return "NaN";
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
+    auto [end, ec] =
+        engine::ToChars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
     if (ec != std::errc()) return "NaN";
     std::string text(buf, end);  // "1.234000e+03"
     const auto e = text.find('e');
@@ -79,11 +81,11 @@ std::string Extensions::ToCurrencyString(double number) {
         // The mantissa as written, already rounded to seven significant digits, so that
         // 999999 reads as 9.999990 and shows "1000A" rather than "1B".
         double m = 0.0;
-        std::from_chars(mantissaText.data(), mantissaText.data() + mantissaText.size(), m);
+        engine::FromChars(mantissaText.data(), mantissaText.data() + mantissaText.size(), m);
         m *= std::pow(10.0, e % 3);
         char buf[64];
         auto [fixedEnd, fixedEc] =
-            std::to_chars(buf, buf + sizeof buf, m, std::chars_format::fixed, 2);
+            engine::ToChars(buf, buf + sizeof buf, m, std::chars_format::fixed, 2);
         digits = fixedEc == std::errc() ? std::string(buf, fixedEnd) : std::string("0");
         EraseAll(digits, ".00");
     }

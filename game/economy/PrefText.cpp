@@ -5,6 +5,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/FloatText.h"
+
 namespace PrefText {
 
 namespace {
@@ -14,7 +16,13 @@ std::optional<T> Parse(std::string_view text) {
     T value{};
     const char* first = text.data();
     const char* last = first + text.size();
-    auto [end, ec] = std::from_chars(first, last, value);
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = engine::FromChars(first, last, value);
+    } else {
+        result = std::from_chars(first, last, value);
+    }
+    const auto [end, ec] = result;
     if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return std::nullopt;
@@ -26,7 +34,7 @@ template <class T>
 std::string Shortest(T value) {
     if (!std::isfinite(value)) return std::string();
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
@@ -42,14 +43,14 @@ std::optional<float> ParseNumber(const std::string& s) {
     const char* end = s.data() + last + 1;
     if (*begin == '+') ++begin;
     float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+    const auto [ptr, ec] = engine::FromChars(begin, end, value, std::chars_format::fixed);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 std::string NumberText(float value) {
     char buf[32];
-    const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    const auto [ptr, ec] = engine::ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, ptr) : std::string();
 }
 
