@@ -64,8 +64,8 @@ void Begin() {
 
 }  // namespace
 
-// The game's state as JSON (the dump's frame, time, hud, player, stage, gold and dia), for
-// the page and its tests; "null" before the game runs. Valid until the next call.
+// The game's state as JSON (the dump's frame, time, prefs, hud, player, stage, gold and
+// dia), for the page and its tests; "null" before the game runs. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mine_state() {
     static std::string text;
     if (!game || !game->session) return "null";
@@ -73,7 +73,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mine_state() {
     StateDump::Json dump = StateDump::Build(game->session->world(), sdk);
     dump.erase("log");
     dump.erase("events");
-    dump.erase("prefs");
     text = dump.dump();
     return text.c_str();
 }

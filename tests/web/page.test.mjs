@@ -65,7 +65,7 @@ test('the first frame shows the game on the whole portrait canvas', async () => 
 test('a touch drag moves the miner and starts the sound', async () => {
   const page = watch(await browser.newPage());
   await page.goto(server.url, { waitUntil: 'load' });
-  const start = await waitForFrames(page, 30);
+  const start = await waitForFrames(page, 30, 300000);
   const [x0, , z0] = start.player.position;
   // Headless chromium lets pages play without a gesture; a phone's browser does not. Put
   // the game's sound where a phone keeps it until the first touch: suspended.
@@ -93,14 +93,17 @@ test('a touch drag moves the miner and starts the sound', async () => {
 
 test('progress survives a reload', async () => {
   const page = watch(await browser.newPage());
+  // A small phone: drawn in software, it plays through the tutorial sooner.
+  await page.setViewport({ width: 180, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   await page.goto(server.url + '?autoplay&seed=7', { waitUntil: 'load' });
   // Until the tutorial is done every start is a fresh one: play past it, and earn.
   await page.waitForFunction(
     () => {
+      if (document.body.dataset.ready !== '1') return false;
       const s = JSON.parse(Module.UTF8ToString(Module._mine_state()));
-      return s && s.time >= 60 && s.gold > 0;
+      return s && s.prefs && s.prefs.Guide === 1 && s.gold > 0 && s.dia > 0;
     },
-    { timeout: 240000, polling: 500 }).catch((e) => assert.fail(failWithLogs(String(e))));
+    { timeout: 600000, polling: 500 }).catch((e) => assert.fail(failWithLogs(String(e))));
   // The page being left saves (a phone kills background tabs): wait for the write to land.
   await page.evaluate(() => new Promise((resolve) => {
     const s = Module.mineStorage;

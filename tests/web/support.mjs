@@ -56,12 +56,14 @@ export async function launch(userDataDir) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args, userDataDir,
+    // A slow machine draws a frame in software in a good part of a second: let calls wait.
+    protocolTimeout: 900000,
     defaultViewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
   });
 }
 
 // Resolves once the game has stepped at least `frames` frames; returns its state.
-export async function waitForFrames(page, frames, timeoutMs = 120000) {
+export async function waitForFrames(page, frames, timeoutMs = 300000) {
   await page.waitForFunction(
     (n) => {
       if (document.body.dataset.ready !== '1') return false;
