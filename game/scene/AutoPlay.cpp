@@ -257,11 +257,13 @@ AutoPlay::Choice AutoPlay::Choose() {
     };
 
     // Selling goes on until the stack is empty, whatever else appears meanwhile. The ending
-    // vein empties the bag without pay, so the bag is sold before the way to it is taken.
+    // vein empties the bag without pay, so the bag is sold before the way to it is taken;
+    // the few pieces the miner's reach takes up on its way there do not turn it back.
     const GameManager* gm = GameManager::instance;
     const bool wayOpen = scan.ending && (!gm || gm->isClear());
     const bool selling = goal_ == Goal::Sell && stack > 0;
-    if (scan.sellZone && stack > 0 && (player->isMax() || selling || wayOpen))
+    const bool sellFirst = wayOpen && goal_ != Goal::Ending;
+    if (scan.sellZone && stack > 0 && (player->isMax() || selling || sellFirst))
         return {Goal::Sell, scan.sellZone, 0.3f};
     // Customers keep paying onto the gem-side pile (x > 0) every few seconds: walking there
     // from a vein each time one pays would swing the miner between the two without mining

@@ -66,6 +66,7 @@ struct WebRequests::Impl {
         WebResponse response;
         Callback done;
         long timeoutMs = 0;
+        WebRequestOptions bounds;
         std::chrono::steady_clock::time_point start;
     };
     std::vector<Transfer*> running;                   // owned; in the browser's hands
@@ -78,13 +79,23 @@ struct WebRequests::Impl {
         if (fetch->status > 0) {
             // An answer, whatever its status: an error status is a response, not a failure.
             r.error = WebResponse::Error::None;
-            if (fetch->data && fetch->numBytes > 0)
-                r.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+            const auto bytes = static_cast<std::size_t>(fetch->numBytes);
+            if (bytes > t->bounds.maxBodyBytes) {
+                r.error = WebResponse::Error::TooLarge;
+                r.errorText = "the answer's body passed its bound";
+            } else if (t->bounds.keepBody && fetch->data && bytes > 0) {
+                r.body.assign(fetch->data, bytes);
+            }
             const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
             std::string raw(length + 1, '\0');
             emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
             raw.resize(length);
-            ParseHeaders(raw, r.headers);
+            if (length > WebRequestOptions::kMaxHeaderBytes) {
+                r.error = WebResponse::Error::TooLarge;
+                r.errorText = "the answer's headers passed their bound";
+            } else {
+                ParseHeaders(raw, r.headers);
+            }
         } else {
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - t->start)
@@ -132,7 +143,19 @@ WebRequests::~WebRequests() {
 }
 
 void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
+    WebRequestOptions options;
+    options.timeoutMs = timeoutMs;
+    Get(url, options, std::move(done));
+}
+
+// The browser chooses the compression it accepts (a page may not set Accept-Encoding) and
+// reads the whole answer before handing it over: the bounds on the body are applied to what
+// it hands over, and the time-out always holds.
+void WebRequests::Get(const std::string& url, const WebRequestOptions& options, Callback done) {
+    const long timeoutMs =
+        options.timeoutMs > 0 ? options.timeoutMs : WebRequestOptions::kDefaultTimeoutMs;
     auto t = std::make_unique<Impl::Transfer>();
+    t->bounds = options;
     t->done = std::move(done);
     if (url.find('\0') != std::string::npos) {
         t->response.error = WebResponse::Error::Protocol;
@@ -156,7 +179,7 @@ void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.onsuccess = &Impl::OnSuccess;
     attr.onerror = &Impl::OnError;
-    attr.timeoutMSecs = timeoutMs > 0 ? static_cast<unsigned long>(timeoutMs) : 0;
+    attr.timeoutMSecs = static_cast<unsigned long>(timeoutMs);
     t->owner = impl_;
     t->timeoutMs = timeoutMs;
     t->start = std::chrono::steady_clock::now();

@@ -152,6 +152,25 @@ TEST_F(AutoPlayTest, MinesTheEndingVeinOnlyOnceTheWayIsOpen) {
     EXPECT_EQ(bot->goal(), AutoPlay::Goal::Ending);
 }
 
+TEST_F(AutoPlayTest, APieceTakenUpOnTheWayToTheEndingVeinDoesNotTurnTheBotBack) {
+    Start();
+    Zone("Sell", "SellZone", Vec3(-5.0f, 0.0f, 0.0f));
+    Vein("End", Vec3(0.0f, 0.0f, 6.0f), 100000)->AddComponent<MineSet>()->IsEndingSet = true;
+    gm->TotalMineSetCount = 1;
+    gm->ClearMineSet();
+    ASSERT_TRUE(gm->isClear());
+    Piece("p", 2, Vec3(0.0f, 0.0f, 3.0f));
+    bool soldOnTheWay = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            soldOnTheWay = soldOnTheWay || bot->goal() == AutoPlay::Goal::Sell;
+            return Count("attack End 10") > 0;
+        },
+        900));
+    EXPECT_EQ(Count("touch p"), 1);
+    EXPECT_FALSE(soldOnTheWay);
+}
+
 TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     Start();
     GameCanvas::Build(*world_);
