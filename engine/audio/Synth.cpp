@@ -51,10 +51,20 @@ float Sweep(float from, float to, float fraction) {
 int SampleIndex(float seconds) {
     return static_cast<int>(std::lround(std::max(0.0f, seconds) * Synth::kSampleRate));
 }
+
+// How many samples CrossfadeLoop(seconds) takes off a buffer of `size`.
+std::size_t LoopOverlap(std::size_t size, float seconds) {
+    return std::min(size / 2, static_cast<std::size_t>(SampleIndex(seconds)));
+}
 }  // namespace
 
 Synth::Synth(float seconds)
     : samples_(static_cast<std::size_t>(std::max(1, SampleIndex(seconds)))) {}
+
+int Synth::SampleCount(float seconds, float loopOverlap) {
+    const auto size = static_cast<std::size_t>(std::max(1, SampleIndex(seconds)));
+    return static_cast<int>(size - LoopOverlap(size, loopOverlap));
+}
 
 float Synth::NoteFrequency(int midiNote) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f);
@@ -177,8 +187,7 @@ void Synth::FadeOut(float seconds) {
 }
 
 void Synth::CrossfadeLoop(float seconds) {
-    const std::size_t n =
-        std::min(samples_.size() / 2, static_cast<std::size_t>(SampleIndex(seconds)));
+    const std::size_t n = LoopOverlap(samples_.size(), seconds);
     if (n == 0) return;
     const std::size_t keep = samples_.size() - n;
     for (std::size_t i = 0; i < n; ++i) {

@@ -18,6 +18,9 @@ public:
 
     // A silent buffer of `seconds` (at least one sample).
     explicit Synth(float seconds);
+    // How many samples a buffer of `seconds` holds, after CrossfadeLoop(`loopOverlap`) if
+    // that is above zero: the length of a clip, known before anything is rendered.
+    static int SampleCount(float seconds, float loopOverlap = 0.0f);
 
     // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz, 60 = middle C).
     static float NoteFrequency(int midiNote);

@@ -104,6 +104,7 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
 }
 
 GLuint GpuCache::Get(const std::shared_ptr<Texture>& texture) {
+    if (texture) texture->Paint();
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->rgba.size() < static_cast<std::size_t>(texture->width) *
                                    static_cast<std::size_t>(texture->height) * 4) {

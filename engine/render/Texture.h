@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@ struct Texture {
     bool repeat = true;              // wrap mode; false clamps
     bool smooth = true;              // linear filtering; false is nearest
     std::uint64_t version = 1;
+    // A picture made in code may be painted late: `paint` sets the size and pixels the first
+    // time they are wanted, so a run that draws nothing (headless) never paints it. Whoever
+    // reads the pixels calls Paint first.
+    std::function<void(Texture&)> paint;
+
+    // Runs `paint` once, if it is set; then the size and pixels are there.
+    void Paint() {
+        if (!paint) return;
+        const std::function<void(Texture&)> painter = std::move(paint);
+        paint = nullptr;
+        painter(*this);
+    }
 
     void Resize(int w, int h) {
         width = w;

@@ -13,6 +13,39 @@ using engine::Wave;
 
 namespace {
 
+// Skating is rendered past one second and cross-faded back into its start.
+constexpr float kSkateLoop = 1.0f, kSkateOverlap = 0.15f;
+
+// The buffer each cue is rendered into (seconds) and what a seamless loop cuts off its end,
+// in the order of SoundCue: the length of every clip, known before it is made.
+struct Shape {
+    float seconds;
+    float loopOverlap = 0.0f;
+};
+constexpr Shape kShapes[kSoundCueCount] = {
+    {0.25f},                                      // Hit
+    {0.6f},                                       // FootStep
+    {0.45f},                                      // GetMoney
+    {0.12f},                                      // GetMine
+    {0.8f},                                       // Upgrade
+    {1.0f},                                       // SpawnRV
+    {kSkateLoop + kSkateOverlap, kSkateOverlap},  // Skate
+    {1.2f},                                       // GetGem
+    {0.25f},                                      // GetBone
+    {1.45f},                                      // BoneCollect
+    {1.4f},                                       // TNT
+    {0.55f},                                      // PickaxeItem
+    {BackgroundMusic::kLength},                   // BgMusic
+};
+
+const Shape& ShapeOf(SoundCue cue) {
+    return kShapes[static_cast<std::size_t>(cue)];
+}
+
+Synth Buffer(SoundCue cue) {
+    return Synth(ShapeOf(cue).seconds);
+}
+
 // Struck things: an instant rise, then a fall over `ring` seconds.
 constexpr Envelope Strike(float ring) {
     return Envelope{.attack = 0.001f, .decay = 0.0f, .sustain = 1.0f, .release = ring};
@@ -43,7 +76,7 @@ float Note(int midi) {
 }
 
 std::shared_ptr<const engine::AudioClip> Hit() {
-    Synth s(0.25f);
+    Synth s = Buffer(SoundCue::Hit);
     s.Add(Struck(Wave::Sine, 2350.0f, 0.5f, 0.18f));  // inharmonic partials ring like metal
     s.Add(Struck(Wave::Sine, 3720.0f, 0.3f, 0.12f));
     Tone edge = Struck(Wave::Square, 1180.0f, 0.15f, 0.06f);
@@ -77,7 +110,7 @@ void Step(Synth& s, float at, float cutoff, std::uint32_t seed) {
 
 std::shared_ptr<const engine::AudioClip> FootStep() {
     // Two steps per loop, each dying away before the next, so the loop has no seam.
-    Synth s(0.6f);
+    Synth s = Buffer(SoundCue::FootStep);
     Step(s, 0.02f, 700.0f, 21);
     Step(s, 0.32f, 600.0f, 23);
     s.Normalize(0.8f);
@@ -85,7 +118,7 @@ std::shared_ptr<const engine::AudioClip> FootStep() {
 }
 
 std::shared_ptr<const engine::AudioClip> GetMoney() {
-    Synth s(0.45f);
+    Synth s = Buffer(SoundCue::GetMoney);
     const Envelope blip{.attack = 0.002f, .decay = 0.0f, .sustain = 1.0f, .release = 0.01f};
     Tone first = Held(Wave::Square, 987.77f, 0.3f, 0.06f, blip);  // B5
     first.lowPassHz = 6000.0f;
@@ -101,7 +134,7 @@ std::shared_ptr<const engine::AudioClip> GetMoney() {
 }
 
 std::shared_ptr<const engine::AudioClip> GetMine() {
-    Synth s(0.12f);
+    Synth s = Buffer(SoundCue::GetMine);
     const Envelope pop{.attack = 0.003f, .decay = 0.0f, .sustain = 1.0f, .release = 0.06f};
     Tone body = Held(Wave::Sine, 260.0f, 0.8f, 0.03f, pop);
     body.endFrequency = 720.0f;
@@ -114,7 +147,7 @@ std::shared_ptr<const engine::AudioClip> GetMine() {
 }
 
 std::shared_ptr<const engine::AudioClip> Upgrade() {
-    Synth s(0.8f);
+    Synth s = Buffer(SoundCue::Upgrade);
     const int notes[] = {72, 76, 79, 84, 88};  // C5 E5 G5 C6 E6
     const Envelope step{.attack = 0.003f, .decay = 0.03f, .sustain = 0.7f, .release = 0.12f};
     const Envelope last{.attack = 0.003f, .decay = 0.05f, .sustain = 0.7f, .release = 0.3f};
@@ -137,7 +170,7 @@ std::shared_ptr<const engine::AudioClip> Upgrade() {
 }
 
 std::shared_ptr<const engine::AudioClip> SpawnRV() {
-    Synth s(1.0f);
+    Synth s = Buffer(SoundCue::SpawnRV);
     const int pings[] = {88, 91, 93, 96, 100, 98, 103};  // high pentatonic twinkles
     for (int i = 0; i < 7; ++i) {
         s.Add(Struck(Wave::Sine, Note(pings[i]), 0.3f, 0.25f), 0.06f * i);
@@ -155,17 +188,16 @@ std::shared_ptr<const engine::AudioClip> SpawnRV() {
 }
 
 std::shared_ptr<const engine::AudioClip> Skate() {
-    // Rendered past one second and cross-faded back into its start: a seamless loop.
-    constexpr float kLoop = 1.0f, kOverlap = 0.15f;
-    Synth s(kLoop + kOverlap);
+    // A seamless loop: see kSkateLoop.
+    Synth s = Buffer(SoundCue::Skate);
     const Envelope bed{.attack = 0.0f, .decay = 0.0f, .sustain = 1.0f, .release = 0.0f};
-    Tone hiss = Held(Wave::Noise, 0.0f, 0.8f, kLoop + kOverlap, bed);
+    Tone hiss = Held(Wave::Noise, 0.0f, 0.8f, kSkateLoop + kSkateOverlap, bed);
     hiss.lowPassHz = 500.0f;
     hiss.tremoloHz = 3.0f;  // whole cycles per loop, so the swell meets itself at the seam
     hiss.tremoloDepth = 0.35f;
     hiss.seed = 41;
     s.Add(hiss);
-    Tone rumble = Held(Wave::Noise, 0.0f, 1.0f, kLoop + kOverlap, bed);
+    Tone rumble = Held(Wave::Noise, 0.0f, 1.0f, kSkateLoop + kSkateOverlap, bed);
     rumble.lowPassHz = 120.0f;
     rumble.seed = 43;
     s.Add(rumble);
@@ -174,13 +206,13 @@ std::shared_ptr<const engine::AudioClip> Skate() {
         clack.endFrequency = 150.0f;
         s.Add(clack, at);
     }
-    s.CrossfadeLoop(kOverlap);
+    s.CrossfadeLoop(kSkateOverlap);
     s.Normalize(0.6f);
     return s.ToClip("Skate");
 }
 
 std::shared_ptr<const engine::AudioClip> GetGem() {
-    Synth s(1.2f);
+    Synth s = Buffer(SoundCue::GetGem);
     const int chord[] = {88, 92, 95, 100};  // E6 G#6 B6 E7
     const Envelope ring{.attack = 0.005f, .decay = 0.0f, .sustain = 1.0f, .release = 0.8f};
     for (int i = 0; i < 4; ++i) {
@@ -211,7 +243,7 @@ void Knock(Synth& s, float at, float hz, float amplitude) {
 }
 
 std::shared_ptr<const engine::AudioClip> GetBone() {
-    Synth s(0.25f);
+    Synth s = Buffer(SoundCue::GetBone);
     Knock(s, 0.0f, 820.0f, 1.0f);
     Knock(s, 0.07f, 900.0f, 0.7f);  // the bone settles into its place
     s.Normalize(0.8f);
@@ -227,7 +259,7 @@ Tone Brass(int midi, float hold, float release) {
 }
 
 std::shared_ptr<const engine::AudioClip> BoneCollect() {
-    Synth s(1.45f);
+    Synth s = Buffer(SoundCue::BoneCollect);
     constexpr float kStep = 0.11f;
     const int call[] = {67, 72, 76, 79};  // G4 C5 E5 G5
     for (int i = 0; i < 4; ++i)
@@ -251,7 +283,7 @@ std::shared_ptr<const engine::AudioClip> BoneCollect() {
 }
 
 std::shared_ptr<const engine::AudioClip> TNT() {
-    Synth s(1.4f);
+    Synth s = Buffer(SoundCue::TNT);
     Tone blast = Held(Wave::Noise, 0.0f, 1.0f, 0.05f, Strike(1.2f));
     blast.lowPassHz = 3000.0f;
     blast.endLowPassHz = 150.0f;  // the roar darkens as it rolls away
@@ -269,7 +301,7 @@ std::shared_ptr<const engine::AudioClip> TNT() {
 }
 
 std::shared_ptr<const engine::AudioClip> PickaxeItem() {
-    Synth s(0.55f);
+    Synth s = Buffer(SoundCue::PickaxeItem);
     const Envelope zap{.attack = 0.005f, .decay = 0.0f, .sustain = 1.0f, .release = 0.1f};
     Tone rise = Held(Wave::Square, 220.0f, 0.3f, 0.35f, zap);
     rise.endFrequency = 1760.0f;
@@ -329,7 +361,13 @@ std::shared_ptr<const engine::AudioClip> SoundCues::Get(SoundCue cue) {
     const auto index = static_cast<std::size_t>(cue);
     if (index >= cache.size()) return nullptr;
     std::lock_guard lock(mutex);
-    if (!cache[index]) cache[index] = Make(cue);
+    if (!cache[index]) {
+        // Made when first heard: a silent run only needs the clip's length.
+        const Shape& shape = ShapeOf(cue);
+        cache[index] = std::make_shared<const engine::AudioClip>(
+            Name(cue), Synth::SampleCount(shape.seconds, shape.loopOverlap),
+            [cue] { return Make(cue)->samples(); });
+    }
     return cache[index];
 }
 

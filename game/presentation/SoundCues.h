@@ -1,6 +1,8 @@
 // The game's sounds, made in code: twelve effect cues and the background music, in the
-// order of the sound manager's children. Each clip is synthesised on first use and kept
-// for the run; every call for the same cue returns the same clip.
+// order of the sound manager's children. Each cue has one clip for the run (every call for
+// the same cue returns the same clip); its length is known at once, but its samples are
+// synthesised only when first asked for, by a backend that plays out loud, so silent runs
+// never make them.
 #pragma once
 
 #include <memory>
@@ -27,7 +29,7 @@ inline constexpr int kSoundCueCount = 13;
 
 class SoundCues {
 public:
-    // The cached clip of `cue`.
+    // The cached clip of `cue`, rendered on first use of its samples.
     static std::shared_ptr<const engine::AudioClip> Get(SoundCue cue);
     // A freshly synthesised clip of `cue` (what Get caches).
     static std::shared_ptr<const engine::AudioClip> Make(SoundCue cue);

@@ -107,12 +107,27 @@ private:
     std::vector<Vec4> px_;
 };
 
-// One sprite per key for the whole run.
+// One sprite per key for the whole run, named by its key. Its texture is painted (by `make`)
+// the first time it is drawn, so pictures that are never shown are never painted.
 SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
     static std::map<std::string, SpritePtr> cache;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    return cache.emplace(key, make()).first->second;
+    auto tex = std::make_shared<engine::Texture>();
+    tex->name = key;
+    tex->repeat = false;
+    tex->paint = [make](engine::Texture& t) {
+        const SpritePtr made = make();
+        engine::Texture& painted = *made->texture;
+        t.width = painted.width;
+        t.height = painted.height;
+        t.rgba = std::move(painted.rgba);
+        ++t.version;
+    };
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = key;
+    sprite->texture = std::move(tex);
+    return cache.emplace(key, std::move(sprite)).first->second;
 }
 
 std::string Key(const char* kind, std::initializer_list<float> values) {

@@ -148,6 +148,49 @@ TEST_F(SilentAudioSource, PausedSoundHoldsItsPlaceUntilEveryPauseIsResumed) {
     EXPECT_NEAR(source_->time(), 0.5f, 0.01f);
 }
 
+TEST_F(SilentAudioSource, AClipMadeFromARecipeKeepsTimeUnrenderedAndRendersOnceWhenAsked) {
+    int renders = 0;
+    const int count = AudioClip::kFrequency / 2;
+    const auto clip = std::make_shared<const AudioClip>("recipe", count, [&renders, count] {
+        ++renders;
+        return std::vector<float>(static_cast<std::size_t>(count), 0.25f);
+    });
+    EXPECT_FALSE(clip->rendered());
+    EXPECT_EQ(clip->sampleCount(), count);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    source_->clip = clip;
+    source_->Play();
+    Run(0.4f);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_NEAR(source_->time(), 0.4f, 0.01f);
+    Run(0.2f);
+    EXPECT_FALSE(source_->isPlaying());  // played out at its declared length
+    EXPECT_EQ(renders, 0);
+    EXPECT_FALSE(clip->rendered());
+
+    EXPECT_EQ(clip->ToPcm16(), std::vector<std::int16_t>(static_cast<std::size_t>(count), 8192));
+    EXPECT_TRUE(clip->rendered());
+    EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(renders, 1);
+}
+
+TEST(AudioClip, ARecipeOfTheWrongLengthIsFittedToItsClipWithAnError) {
+    struct Case {
+        std::size_t rendered;
+        float last;  // the clip's last sample
+    };
+    for (const Case c : {Case{3, 0.0f}, Case{8, 0.5f}}) {
+        SCOPED_TRACE(c.rendered);
+        Log::ClearLines();
+        const AudioClip clip("odd", 5, [&c] { return std::vector<float>(c.rendered, 0.5f); });
+        EXPECT_EQ(clip.samples().size(), 5u);
+        EXPECT_EQ(clip.samples().back(), c.last);
+        EXPECT_EQ(clip.sampleCount(), 5);
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    }
+}
+
 TEST(AudioService, SoundOffUsesTheSilentBackendWithOneInfoLine) {
     const bool wasOff = Audio::soundOff();
     Audio::SetSoundOff(true);

@@ -98,6 +98,22 @@ constexpr RestartCase kRestarting[] = {
     {"pickaxe item", [](AudioManager& m) { m.PlayGetPickaxeItemSound(); }, SoundCue::PickaxeItem},
 };
 
+TEST_F(AudioManagerTest, ASilentRunPlaysEveryCueWithoutEverSynthesisingOne) {
+    Run(kFrame);
+    for (const RestartCase& c : kRestarting)
+        c.play(*manager_);
+    manager_->PlayGetMoneySound();
+    manager_->PlayFootStepSound();
+    Run(0.5f);
+    manager_->PlaySkateStepSound();
+    Run(0.5f);
+    EXPECT_TRUE(manager_->BgMusic->isPlaying());
+    EXPECT_TRUE(Src(SoundCue::Skate)->isPlaying());
+    EXPECT_FALSE(Src(SoundCue::GetMine)->isPlaying());  // played out at its length
+    for (int i = 0; i < kSoundCueCount; ++i)
+        EXPECT_FALSE(Src(static_cast<SoundCue>(i))->clip->rendered()) << i;
+}
+
 TEST_F(AudioManagerTest, OneShotCuesRestartFromTheirStartWhenPlayedAgain) {
     Run(kFrame);
     for (const RestartCase& c : kRestarting) {

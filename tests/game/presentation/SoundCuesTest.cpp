@@ -47,6 +47,20 @@ constexpr CueCase kCues[] = {
     {SoundCue::BgMusic, "BgMusic", 15.0f, true},
 };
 
+// First in the file: the clips are made once per process.
+TEST(SoundCues, ClipsKnowTheirLengthAtOnceAndRenderExactlyWhatMakeMakes) {
+    for (const CueCase& c : kCues) {
+        SCOPED_TRACE(c.name);
+        const auto clip = SoundCues::Get(c.cue);
+        EXPECT_FALSE(clip->rendered());
+        const auto made = SoundCues::Make(c.cue);
+        EXPECT_EQ(clip->sampleCount(), made->sampleCount());
+        EXPECT_FALSE(clip->rendered());
+        EXPECT_EQ(clip->samples(), made->samples());
+        EXPECT_TRUE(clip->rendered());
+    }
+}
+
 TEST(SoundCues, EveryCueIsAnAudibleUnclippedClipOfItsLength) {
     static_assert(std::size(kCues) == kSoundCueCount);
     for (const CueCase& c : kCues) {

@@ -284,6 +284,7 @@ engine::Vec4 DrawnAtMiddle(const engine::Graphic& g) {
     const auto* image = dynamic_cast<const engine::Image*>(&g);
     if (image && image->sprite && image->sprite->texture) {
         engine::Texture& t = *image->sprite->texture;
+        t.Paint();  // as the renderer does before it first draws it
         const std::uint8_t* p = t.Pixel(t.width / 2, t.height / 2);
         texel = engine::Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
