@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -20,6 +19,12 @@
 #include "engine/render/WorldLabel.h"
 
 using namespace engine;
+
+// The five ore colours of the stage's veins.
+static constexpr Vec4 kOreColors[5] = {
+    Vec4(0.96f, 0.30f, 0.28f, 1.0f), Vec4(1.00f, 0.62f, 0.16f, 1.0f),
+    Vec4(1.00f, 0.86f, 0.22f, 1.0f), Vec4(0.36f, 0.80f, 0.36f, 1.0f),
+    Vec4(0.30f, 0.58f, 0.98f, 1.0f)};
 
 static void BM_RenderFullStageFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -48,7 +53,7 @@ static void BM_RenderFullStageFrame(benchmark::State& state) {
             go->transform().SetPosition(at);
             go->AddComponent<MeshFilter>(mesh);
             auto* r = go->AddComponent<MeshRenderer>();
-            r->material().color = DemoScene::kBlockColors[static_cast<std::size_t>(scheme)];
+            r->material().color = kOreColors[scheme];
         };
         for (int v = 0; v < 80; ++v) {
             for (int b = 0; b < 6; ++b)

@@ -14,13 +14,13 @@ list(FILTER WEB_ENGINE_TEST_SOURCES EXCLUDE REGEX
      "tests/engine/(render|ui/Canvas|platform/(App|SdlInputSource)Test|audio/OpenAL|net/WebRequest|store/PlayerPrefsTest)")
 add_executable(engine_tests ${WEB_ENGINE_TEST_SOURCES} tests/support/TestMain.cpp)
 target_link_libraries(engine_tests PRIVATE engine web_gtest)
-target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_link_options(engine_tests PRIVATE ${MINE_WEB_TEST_LINK_OPTIONS})
 
 file(GLOB WEB_ECONOMY_TEST_SOURCES CONFIGURE_DEPENDS tests/game/economy/*.cpp)
 add_executable(economy_tests ${WEB_ECONOMY_TEST_SOURCES} tests/support/TestMain.cpp)
 target_link_libraries(economy_tests PRIVATE game web_gtest)
-target_include_directories(economy_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests "${CMAKE_BINARY_DIR}/generated")
+target_include_directories(economy_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests "${CMAKE_BINARY_DIR}/generated")
 target_link_options(economy_tests PRIVATE ${MINE_WEB_TEST_LINK_OPTIONS}
                     "--embed-file=${CMAKE_SOURCE_DIR}/assets@/assets")
 

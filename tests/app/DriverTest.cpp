@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "support/RunMine.h"
+#include "support/TempDir.h"
 
-using testsupport::FreshDir;
 using testsupport::ReadText;
 using testsupport::RunMine;
+using testsupport::TempDir;
 
 namespace {
 
@@ -35,7 +36,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 TEST(Driver, AScriptErrorPrintsOneLineAndExitsTwo) {
-    const auto dir = FreshDir("mine-driver-errors");
+    const TempDir dir("mine-driver-errors");
     WriteFile(dir / "bad.json", "{\"events\": [{\"frame\": 0, \"key\": \"space\"}]}");
     WriteFile(dir / "broken.json", "{\"events\": [");
     WriteFile(dir / "tap.json", "{\"events\": [{\"frame\": 3, \"tap\": \"NoSuchWidget\"}]}");
@@ -62,7 +63,7 @@ TEST(Driver, AScriptErrorPrintsOneLineAndExitsTwo) {
 }
 
 TEST(Driver, AMissedStageGoalAndAnUnwritableDumpFailTheRun) {
-    const auto dir = FreshDir("mine-driver-fail");
+    const TempDir dir("mine-driver-fail");
     const std::string save = "--save-dir '" + dir.string() + "' --headless --frames 3 ";
     auto r = RunMine(kHeadless, save + "--until-stage 5");
     EXPECT_EQ(r.code, 1) << r.output;
@@ -86,7 +87,7 @@ constexpr const char* kMiningLoop = R"({"events": [
   {"frame": 960, "pointer": "up"}]})";
 
 TEST(Driver, AScriptedMiningLoopGivesTheSameDumpTwiceWithTheSameSeed) {
-    const auto dir = FreshDir("mine-driver-loop");
+    const TempDir dir("mine-driver-loop");
     WriteFile(dir / "loop.json", kMiningLoop);
     const auto save = dir / "save";
     std::vector<std::string> dumps;
@@ -120,7 +121,7 @@ TEST(Driver, AScriptedMiningLoopGivesTheSameDumpTwiceWithTheSameSeed) {
 
 // A sample of the state every few seconds only reads the game: the run is the same with it.
 TEST(Driver, ASampledAutoplayRunIsTheSameRunAsWithoutTheSample) {
-    const auto dir = FreshDir("mine-driver-sample");
+    const TempDir dir("mine-driver-sample");
     const auto save = dir / "save";
     std::vector<std::string> dumps;
     for (const bool sampled : {false, true}) {
@@ -168,7 +169,7 @@ TEST(Driver, ASampledAutoplayRunIsTheSameRunAsWithoutTheSample) {
 }
 
 TEST(Driver, AutoplayFromAFreshSaveClearsTheFirstTwoStages) {
-    const auto dir = FreshDir("mine-driver-autoplay");
+    const TempDir dir("mine-driver-autoplay");
     const auto dump = dir / "dump.json";
     const auto r = RunMine(kHeadless,
                            "--headless --autoplay --seed 3 --seconds 2400 --until-stage 2 "

@@ -7,13 +7,14 @@
 
 #include "support/PngReader.h"
 #include "support/RunMine.h"
+#include "support/TempDir.h"
 
-using testsupport::FreshDir;
 using testsupport::MineResult;
 using testsupport::RunMine;
+using testsupport::TempDir;
 
 TEST(Main, WithNoDisplayItSaysHowToRunHeadlessAndFails) {
-    const auto dir = FreshDir("mine-main-nodisplay");
+    const TempDir dir("mine-main-nodisplay");
     const MineResult r = RunMine("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
                                  "--save-dir '" + dir.string() + "' --frames 2");
     EXPECT_NE(r.code, 0);
@@ -22,7 +23,7 @@ TEST(Main, WithNoDisplayItSaysHowToRunHeadlessAndFails) {
 }
 
 TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
-    const auto dir = FreshDir("mine-main-shot");
+    const TempDir dir("mine-main-shot");
     const auto shot = dir / "shot.png";
     // The software GL driver leaks a few bytes at exit from a library SDL has unloaded by
     // then, so the leak cannot be suppressed by its name; the headless run below keeps
@@ -47,7 +48,7 @@ TEST(Main, OffscreenScreenshotWritesTheLastFrameAsPng) {
 }
 
 TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
-    const auto dir = FreshDir("mine-main-sound");
+    const TempDir dir("mine-main-sound");
     const std::string save = "--save-dir '" + dir.string() + "'";
     const auto count = [](const std::string& text, const std::string& what) {
         int n = 0;
@@ -69,7 +70,7 @@ TEST(Main, SoundIsOffHeadlessAndSilentWithOneLineWhenNoDeviceOpens) {
 }
 
 TEST(Main, HeadlessRunsItsFramesWithoutAnyDisplayAndBadOptionsFail) {
-    const auto dir = FreshDir("mine-main-headless");
+    const TempDir dir("mine-main-headless");
     const std::string save = "--save-dir '" + dir.string() + "'";
     EXPECT_EQ(RunMine("env -u DISPLAY -u SDL_VIDEODRIVER", save + " --headless --frames 30").code,
               0);

@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "support/RunMine.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ int Kills() {
 }
 
 TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
-    const fs::path dir = testsupport::FreshDir("mine-soak-" + std::to_string(getpid()));
+    const testsupport::TempDir dir("mine-soak");
     const fs::path save = dir / "save";
     const fs::path file = save / PlayerPrefs::kFileName;
     const fs::path log = dir / "game.log";
@@ -222,7 +223,6 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
     // The kills landed in play that was saving.
     EXPECT_NE(last.Text("Gold"), first.Text("Gold")) << last.Describe();
     std::printf("%d kills; the store holds %s\n", kills, last.Describe().c_str());
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // An HTTP server on 127.0.0.1 for tests: answers every request it gets, for as long as it
 // lives, with one fixed response, and counts the requests. With `endless`, the response is
-// followed by body bytes for as long as the client reads them (at most a minute).
-// ClosedPortUrl() gives an address where nothing listens.
+// followed by body bytes for as long as the client reads them (at most a minute). Without a
+// response (nullopt) it reads each request and then stays silent, holding the connection
+// open until the server is destroyed. ClosedPortUrl() gives an address where nothing listens.
 #pragma once
 
 #include <arpa/inet.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,7 +22,7 @@ namespace testsupport {
 
 class LocalHttpServer {
 public:
-    explicit LocalHttpServer(std::string response, bool endless = false)
+    explicit LocalHttpServer(std::optional<std::string> response, bool endless = false)
         : response_(std::move(response)), endless_(endless) {
         listen_ = Bind(&port_);
         if (listen_ < 0 || listen(listen_, 8) != 0 || pipe(wake_) != 0) return;
@@ -109,7 +111,12 @@ private:
                 lastRequest_ = request;
             }
             ++requests_;
-            bool open = SendAll(conn, response_);
+            if (!response_) {
+                Readable(wake_[0], 60000);  // silent until the test ends
+                close(conn);
+                continue;
+            }
+            bool open = SendAll(conn, *response_);
             const std::string more(64 << 10, 'x');
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
             for (int chunk = 0; endless_ && open && chunk < 4096 && !Woken() &&
@@ -134,7 +141,7 @@ private:
         return poll(&fd, 1, 0) > 0;
     }
 
-    std::string response_;
+    std::optional<std::string> response_;
     bool endless_ = false;
     mutable std::mutex mutex_;
     std::string lastRequest_;

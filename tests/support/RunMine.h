@@ -32,14 +32,6 @@ inline MineResult RunMine(const std::string& env, const std::string& args) {
     return r;
 }
 
-// A fresh, empty directory under the system's temporary directory.
-inline std::filesystem::path FreshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

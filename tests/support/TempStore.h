@@ -5,30 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-#include <string>
-
 #include "engine/store/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 class TempStore {
 public:
-    TempStore() {
-        std::random_device seed;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mine-store-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        EXPECT_TRUE(engine::PlayerPrefs::Open(dir_.string()));
-    }
-    ~TempStore() {
-        engine::PlayerPrefs::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    TempStore() { EXPECT_TRUE(engine::PlayerPrefs::Open(dir_.string())); }
+    ~TempStore() { engine::PlayerPrefs::Close(); }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
     void Reopen() { EXPECT_TRUE(engine::PlayerPrefs::Open(dir_.string())); }
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"mine-store"};
 };

@@ -1,13 +1,8 @@
 #include "engine/net/WebRequest.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,104 +11,15 @@
 #include <thread>
 
 #include "engine/net/HttpDate.h"
+#include "support/LocalHttpServer.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::LocalHttpServer;
 
 constexpr const char* kDate = "Sun, 06 Nov 1994 08:49:37 GMT";
-
-// A TCP socket bound to an ephemeral port on 127.0.0.1 (listening or not).
-int BindLoopback(int* port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        close(fd);
-        return -1;
-    }
-    *port = ntohs(addr.sin_port);
-    return fd;
-}
-
-// Serves one connection on 127.0.0.1: reads the request head, then answers `response`
-// (or, when it is nullopt, never answers). Stops by itself within a few seconds, and at once
-// when destroyed.
-class OneShotServer {
-public:
-    explicit OneShotServer(std::optional<std::string> response) : response_(std::move(response)) {
-        listen_ = BindLoopback(&port_);
-        if (listen_ < 0 || listen(listen_, 4) != 0 || pipe(wake_) != 0) return;
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~OneShotServer() {
-        if (thread_.joinable()) {
-            (void)!write(wake_[1], "x", 1);
-            thread_.join();
-        }
-        if (listen_ >= 0) close(listen_);
-        if (wake_[0] >= 0) close(wake_[0]), close(wake_[1]);
-    }
-    bool ok() const { return thread_.joinable(); }
-    int port() const { return port_; }
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    // The request head received (read after the request finished).
-    std::string request() const {
-        while (!done_.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return request_;
-    }
-
-private:
-    // Waits for `fd` to be readable; false on time-out or when woken to stop.
-    bool WaitReadable(int fd, int ms) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        return poll(fds, 2, ms) > 0 && (fds[0].revents & (POLLIN | POLLHUP)) && !fds[1].revents;
-    }
-    void Serve() {
-        if (WaitReadable(listen_, 5000)) {
-            const int conn = accept(listen_, nullptr, nullptr);
-            if (conn >= 0) {
-                char buffer[4096];
-                while (request_.find("\r\n\r\n") == std::string::npos && WaitReadable(conn, 5000)) {
-                    const ssize_t n = recv(conn, buffer, sizeof buffer, 0);
-                    if (n <= 0) break;
-                    request_.append(buffer, static_cast<std::size_t>(n));
-                }
-                done_ = true;
-                if (response_) {
-                    std::size_t sent = 0;
-                    while (sent < response_->size()) {
-                        const ssize_t n = send(conn, response_->data() + sent,
-                                               response_->size() - sent, MSG_NOSIGNAL);
-                        if (n <= 0) break;
-                        sent += static_cast<std::size_t>(n);
-                    }
-                } else {
-                    WaitReadable(wake_[0], 5000);  // silent until the test ends
-                }
-                close(conn);
-            }
-        }
-        done_ = true;
-    }
-
-    std::optional<std::string> response_;
-    int listen_ = -1;
-    int port_ = 0;
-    int wake_[2] = {-1, -1};
-    std::string request_;
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
 
 std::string Canned(const std::string& statusLine, const std::string& body) {
     return statusLine + "\r\nDate: " + kDate +
@@ -133,7 +39,7 @@ WebResponse Fetch(const std::string& url, long timeoutMs = 3000) {
 }
 
 TEST(WebRequest, GetsStatusHeadersAndBody) {
-    OneShotServer server(Canned("HTTP/1.1 200 OK", "hello, miner"));
+    LocalHttpServer server(Canned("HTTP/1.1 200 OK", "hello, miner"));
     ASSERT_TRUE(server.ok());
     const WebResponse r = Fetch(server.url("/time?x=1"));
     EXPECT_TRUE(r.ok()) << r.errorText;
@@ -146,11 +52,12 @@ TEST(WebRequest, GetsStatusHeadersAndBody) {
     EXPECT_EQ(r.Header("Missing"), "");
     EXPECT_EQ(r.headers.count("Content-Type"), 1u);
     EXPECT_EQ(ParseHttpDate(r.Header("Date")), 784111777);
-    EXPECT_EQ(server.request().rfind("GET /time?x=1 HTTP/1.1\r\n", 0), 0u) << server.request();
+    EXPECT_EQ(server.lastRequest().rfind("GET /time?x=1 HTTP/1.1\r\n", 0), 0u)
+        << server.lastRequest();
 }
 
 TEST(WebRequest, ErrorStatusIsAResponseNotAnError) {
-    OneShotServer server(Canned("HTTP/1.1 404 Not Found", "no such page"));
+    LocalHttpServer server(Canned("HTTP/1.1 404 Not Found", "no such page"));
     ASSERT_TRUE(server.ok());
     const WebResponse r = Fetch(server.url());
     EXPECT_TRUE(r.ok()) << r.errorText;
@@ -159,11 +66,7 @@ TEST(WebRequest, ErrorStatusIsAResponseNotAnError) {
 }
 
 TEST(WebRequest, RefusedConnectionIsAConnectionError) {
-    int port = 0;
-    const int bound = BindLoopback(&port);  // bound, never listening: connects are refused
-    ASSERT_GE(bound, 0);
-    const WebResponse r = Fetch("http://127.0.0.1:" + std::to_string(port) + "/");
-    close(bound);
+    const WebResponse r = Fetch(LocalHttpServer::ClosedPortUrl());
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, WebResponse::Error::Connection);
     EXPECT_FALSE(r.errorText.empty());
@@ -171,7 +74,7 @@ TEST(WebRequest, RefusedConnectionIsAConnectionError) {
 }
 
 TEST(WebRequest, SilentServerHitsTheTimeout) {
-    OneShotServer server(std::nullopt);
+    LocalHttpServer server(std::nullopt);
     ASSERT_TRUE(server.ok());
     const auto start = std::chrono::steady_clock::now();
     const WebResponse r = Fetch(server.url(), 250);
@@ -183,7 +86,7 @@ TEST(WebRequest, SilentServerHitsTheTimeout) {
 }
 
 TEST(WebRequest, GarbageReplyIsAProtocolError) {
-    OneShotServer server(std::string("this is not http\r\n\r\n"));
+    LocalHttpServer server(std::string("this is not http\r\n\r\n"));
     ASSERT_TRUE(server.ok());
     const WebResponse r = Fetch(server.url());
     EXPECT_EQ(r.error, WebResponse::Error::Protocol) << r.errorText;
@@ -218,7 +121,7 @@ TEST(WebRequest, UnsupportedSchemeIsAProtocolError) {
 }
 
 TEST(WebRequest, CallbacksRunOnTheMainThreadInTheInputPhase) {
-    OneShotServer server(Canned("HTTP/1.1 200 OK", "frame"));
+    LocalHttpServer server(Canned("HTTP/1.1 200 OK", "frame"));
     ASSERT_TRUE(server.ok());
     World world;
     auto& web = world.Get<WebRequests>();
@@ -264,7 +167,7 @@ TEST(WebRequest, CallbackMayStartAnotherRequest) {
 }
 
 TEST(WebRequest, DestroyingWithTransfersInFlightDropsThem) {
-    OneShotServer server(std::nullopt);
+    LocalHttpServer server(std::nullopt);
     ASSERT_TRUE(server.ok());
     bool called = false;
     {
@@ -287,7 +190,7 @@ WebResponse FetchWith(const std::string& url, const WebRequestOptions& options) 
 }
 
 TEST(WebRequest, AHeadersOnlyRequestStoresNoBody) {
-    OneShotServer server(Canned("HTTP/1.1 200 OK", std::string(4 << 20, 'b')));
+    LocalHttpServer server(Canned("HTTP/1.1 200 OK", std::string(4 << 20, 'b')));
     ASSERT_TRUE(server.ok());
     WebRequestOptions options;
     options.timeoutMs = 3000;
@@ -315,7 +218,7 @@ TEST(WebRequest, AnAnswerPastItsBoundsIsTooLargeAndKeepsNothing) {
         {"headers", manyHeaders},
     };
     for (const auto& c : cases) {
-        OneShotServer server(c.response);
+        LocalHttpServer server(c.response);
         ASSERT_TRUE(server.ok());
         WebRequestOptions options;
         options.timeoutMs = 3000;
@@ -326,7 +229,7 @@ TEST(WebRequest, AnAnswerPastItsBoundsIsTooLargeAndKeepsNothing) {
         EXPECT_TRUE(r.body.empty()) << c.name;
     }
     // Within the bound, the same answer is read.
-    OneShotServer server(unsized);
+    LocalHttpServer server(unsized);
     WebRequestOptions options;
     options.timeoutMs = 3000;
     options.maxBodyBytes = body.size();
@@ -335,14 +238,14 @@ TEST(WebRequest, AnAnswerPastItsBoundsIsTooLargeAndKeepsNothing) {
 
 TEST(WebRequest, CompressionIsOfferedOnlyWhenAllowed) {
     for (const bool allowed : {true, false}) {
-        OneShotServer server(Canned("HTTP/1.1 200 OK", "plain"));
+        LocalHttpServer server(Canned("HTTP/1.1 200 OK", "plain"));
         ASSERT_TRUE(server.ok());
         WebRequestOptions options;
         options.timeoutMs = 3000;
         options.acceptCompression = allowed;
         EXPECT_EQ(FetchWith(server.url(), options).body, "plain");
-        EXPECT_EQ(server.request().find("Accept-Encoding") != std::string::npos, allowed)
-            << server.request();
+        EXPECT_EQ(server.lastRequest().find("Accept-Encoding") != std::string::npos, allowed)
+            << server.lastRequest();
     }
 }
 

@@ -9,11 +9,12 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/App.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/DemoCanvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/DemoCanvas.h"
 #include "support/GlFixture.h"
 
 using namespace engine;
+using testsupport::DemoCanvas;
 
 namespace {
 

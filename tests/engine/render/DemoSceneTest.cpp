@@ -3,16 +3,19 @@
 
 #include "engine/core/Screen.h"
 #include "engine/platform/App.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/DemoCanvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/DemoCanvas.h"
+#include "support/DemoScene.h"
 #include "support/PngReader.h"
+#include "support/TempDir.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
 using namespace testing_render;
+using testsupport::DemoCanvas;
+using testsupport::DemoScene;
 
 namespace {
 
@@ -39,8 +42,8 @@ TEST_F(RenderTest, DemoSceneScreenshotShowsSkyBarBlocksFloorFigureLabelAndButton
     DemoScene demo = DemoScene::Build(*world);
     DemoCanvas ui = DemoCanvas::Build(*world);
     App app(*world, platform);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "mine-demo-scene-test.png").string();
+    const testsupport::TempDir dir("mine-demo-scene");
+    const std::string path = (dir / "shot.png").string();
     bool wrote = false;
     app.SetBeforePresent([&] {
         if (app.framesStepped() == 10) wrote = renderer().WriteScreenshot(path);
@@ -55,7 +58,6 @@ TEST_F(RenderTest, DemoSceneScreenshotShowsSkyBarBlocksFloorFigureLabelAndButton
     EXPECT_LT(drawCalls, 20);
 
     const testing_png::Image img = testing_png::ReadFile(path);
-    std::remove(path.c_str());
     ASSERT_EQ(img.error, "");
     ASSERT_EQ(img.width, Screen::width);
     ASSERT_EQ(img.height, Screen::height);

@@ -1,11 +1,12 @@
 #include <functional>
 
-#include "engine/render/DemoScene.h"
 #include "engine/render/RenderRegistry.h"
+#include "support/DemoScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace engine;
 using namespace testing_render;
+using testsupport::DemoScene;
 
 namespace {
 const Vec4 kBackground(0.2f, 0.3f, 0.4f, 1.0f);

@@ -21,6 +21,7 @@
 #include "game/services/NetTime.h"
 #include "game/ui/UIManager.h"
 #include "game/util/FDebug.h"
+#include "support/TempDir.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
 namespace {
@@ -242,7 +243,8 @@ TEST(CrashScript, OnlyTheTwoAffectedDevicesAreFlushed) {
 
 TEST(BootSceneSettings, ThePackagedTimeServersAreTheWebAddressesOfTheFile) {
     EXPECT_EQ(BootScene::PackagedDateUrls().size(), 3u);
-    const auto path = std::filesystem::temp_directory_path() / "mine-net-time-test.json";
+    const testsupport::TempDir dir("mine-net-time");
+    const auto path = dir / "net_time.json";
     std::ofstream(path) << R"({"dateUrls": ["https://a.example/getTime", "file:///etc/passwd",
                                 "http://b.example/", 5, "ftp://c.example/"]})";
     EXPECT_EQ(BootScene::PackagedDateUrls(path.string()),
@@ -250,7 +252,6 @@ TEST(BootSceneSettings, ThePackagedTimeServersAreTheWebAddressesOfTheFile) {
     std::ofstream(path) << "[";
     EXPECT_TRUE(BootScene::PackagedDateUrls(path.string()).empty());
     EXPECT_TRUE(BootScene::PackagedDateUrls("/nonexistent/net_time.json").empty());
-    std::filesystem::remove(path);
 }
 
 }  // namespace

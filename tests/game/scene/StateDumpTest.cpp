@@ -13,6 +13,7 @@
 #include "game/ui/GameCanvas.h"
 #include "game/ui/UIManager.h"
 #include "sdk/LocalSdk.h"
+#include "support/TempDir.h"
 #include "tests/game/player/AvatarFixture.h"
 
 using engine::Vec3;
@@ -133,9 +134,7 @@ TEST(StateDump, AWorldWithoutTheGameIsStillAWholeDumpWithNulls) {
 }
 
 TEST(StateDump, WritesOneJsonObjectAndSaysWhenItCannot) {
-    const auto dir = std::filesystem::temp_directory_path() / "mine-statedump";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("mine-statedump");
     Json dump = {{"frame", 3}, {"log", {{{"level", "info"}, {"text", "bad \xff byte"}}}}};
     std::string error;
     ASSERT_TRUE(StateDump::Write((dir / "d.json").string(), dump, error)) << error;
@@ -147,7 +146,6 @@ TEST(StateDump, WritesOneJsonObjectAndSaysWhenItCannot) {
     EXPECT_FALSE(StateDump::Write((dir / "missing" / "d.json").string(), dump, error));
     EXPECT_NE(error.find("missing"), std::string::npos);
     EXPECT_EQ(error.find('\n'), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "game/services/NetServe.h"
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "game/services/GameConfigs.h"
+#include "support/TempDir.h"
 #include "tests/game/services/ServicesFixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using NetServeTest = ServicesTest;
 
@@ -233,19 +230,12 @@ class GameConfigFileTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        std::random_device seed;
-        dir_ = fs::temp_directory_path() / ("mine-config-" + std::to_string(seed()));
-        fs::create_directories(dir_);
         NetServe::streamingAssetsPath = dir_.string();
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        fs::remove_all(dir_);
     }
     void Write(const std::string& text) {
         std::ofstream(dir_ / "gameconfig.json", std::ios::binary) << text;
     }
-    fs::path dir_;
+    testsupport::TempDir dir_{"mine-config"};
 };
 
 TEST_F(GameConfigFileTest, ThePackagedFileIsLoadedAtStartUpAndGivesTheChannelsEntry) {

@@ -1,4 +1,4 @@
-#include "engine/ui/DemoCanvas.h"
+#include "support/DemoCanvas.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,7 +9,10 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
+namespace testsupport {
+
+using namespace engine;
+
 namespace {
 
 RectTransform* Element(World& world, const char* name, Transform& parent, Vec2 anchorMin,
@@ -70,4 +73,4 @@ DemoCanvas DemoCanvas::Build(World& world) {
     return d;
 }
 
-}  // namespace engine
+}  // namespace testsupport

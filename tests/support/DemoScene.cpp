@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "support/DemoScene.h"
 
 #include <cmath>
 
@@ -10,7 +10,10 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/WorldLabel.h"
 
-namespace engine {
+namespace testsupport {
+
+using namespace engine;
+
 namespace {
 
 std::shared_ptr<Texture> GrassTexture() {
@@ -159,4 +162,4 @@ DemoScene DemoScene::Build(World& world) {
     return d;
 }
 
-}  // namespace engine
+}  // namespace testsupport
