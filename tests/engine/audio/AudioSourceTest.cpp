@@ -150,8 +150,8 @@ TEST_F(SilentAudioSource, PausedSoundHoldsItsPlaceUntilEveryPauseIsResumed) {
 
 TEST_F(SilentAudioSource, AClipMadeFromARecipeKeepsTimeUnrenderedAndRendersOnceWhenAsked) {
     int renders = 0;
-    const int count = AudioClip::kFrequency / 2;
-    const auto clip = std::make_shared<const AudioClip>("recipe", count, [&renders, count] {
+    constexpr int count = AudioClip::kFrequency / 2;
+    const auto clip = std::make_shared<const AudioClip>("recipe", count, [&renders] {
         ++renders;
         return std::vector<float>(static_cast<std::size_t>(count), 0.25f);
     });
