@@ -9,27 +9,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/HeaderText.h"
 
 namespace engine {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+using headertext::EqualsNoCase;
+using headertext::Trim;
 
 WebResponse::Error Classify(CURLcode code) {
     switch (code) {
@@ -65,15 +51,6 @@ struct CurlGlobal {
 };
 
 }  // namespace
-
-std::string WebResponse::Header(const std::string& name) const {
-    auto it = headers.find(name);
-    if (it != headers.end()) return it->second;
-    for (const auto& [key, value] : headers) {
-        if (EqualsNoCase(key, name)) return value;
-    }
-    return "";
-}
 
 struct WebRequests::Impl {
     struct Transfer {
