@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs every Debian package that building, testing and running the game need.
 # Idempotent: asks apt only when something is missing. Works as root, or through sudo.
+# Packages given as arguments are installed beside them (the web set-up's, say).
 set -eu
 
 PACKAGES="
@@ -12,7 +13,7 @@ PACKAGES="
   nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 openssl python3 python3-matplotlib xdg-utils locales
-"
+$*"
 
 missing=""
 for p in $PACKAGES; do

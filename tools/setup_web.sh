@@ -11,23 +11,8 @@
 set -eu
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/tools/setup.sh"
-
+"$here/tools/setup.sh" emscripten chromium fonttools dpkg-dev tcl
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-
-PACKAGES="emscripten chromium fonttools dpkg-dev tcl"
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "setup_web: installing$missing"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  # shellcheck disable=SC2086
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
-fi
 
 # Debian's node has no acorn on its default path; emscripten's JS steps need it.
 export NODE_PATH=/usr/share/nodejs

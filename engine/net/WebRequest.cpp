@@ -198,12 +198,6 @@ WebRequests::~WebRequests() {
     delete impl_;
 }
 
-void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
-    WebRequestOptions options;
-    options.timeoutMs = timeoutMs;
-    Get(url, options, std::move(done));
-}
-
 void WebRequests::Get(const std::string& url, const WebRequestOptions& options, Callback done) {
     auto t = std::make_unique<Impl::Transfer>();
     t->done = std::move(done);

@@ -1,5 +1,7 @@
-// What the desktop's and the browser's web requests share: the header lookup of a response
-// and the text helpers for header lines.
+// What the desktop's and the browser's web requests share: the header lookup of a response,
+// the text helpers for header lines and the request with only a time-out.
+#include <utility>
+
 #include "engine/net/HeaderText.h"
 #include "engine/net/WebRequest.h"
 
@@ -34,6 +36,12 @@ std::string WebResponse::Header(const std::string& name) const {
         if (headertext::EqualsNoCase(key, name)) return value;
     }
     return "";
+}
+
+void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
+    WebRequestOptions options;
+    options.timeoutMs = timeoutMs;
+    Get(url, options, std::move(done));
 }
 
 }  // namespace engine

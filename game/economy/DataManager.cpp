@@ -310,15 +310,19 @@ void DataManager::ResetData() {
     PlayerDatas.MovingSkill = 0;
 }
 
+void DataManager::StoreDia() {
+    PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
+}
+
 void DataManager::AddDia() {
     Dia = SaturatedNext(Dia);
-    PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
+    StoreDia();
 }
 
 void DataManager::CreditDiaInFlight(int count) {
     if (count <= 0) return;
     _diaInFlight += count;
-    PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
+    StoreDia();
 }
 
 void DataManager::LandDiaInFlight() {
@@ -366,7 +370,7 @@ void DataManager::SaveItemData(std::vector<int>& items, int index, bool isRV,
     if (!isRV) {
         Dia -= prices[static_cast<std::size_t>(index)];
         Call(hooks.refreshDiaText);
-        PlayerPrefs::SetInt("Dia", StoredDia(Dia, _diaInFlight));
+        StoreDia();
     }
     PlayerPrefs::SetString(key, text);
     PlayerPrefs::Save();

@@ -114,6 +114,8 @@ public:
     // a new one, as AddDia.
     void LandDiaInFlight();
     int diaInFlight() const { return _diaInFlight; }
+    // Stores "Dia": the diamonds held and those still flying to the counter.
+    void StoreDia();
     void ChangePickaxe(int index);
     void ChangeHat(int index);
     // Ownership of an item, paid in diamonds unless isRV (the caller tested the balance).

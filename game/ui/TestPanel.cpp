@@ -41,7 +41,6 @@ void TestPanel::addGem() {
     DataManager* dm = DataManager::instance;
     if (!dm) return;
     dm->Dia += kGemGrant;
-    // The store also holds the diamonds still flying to the counter.
-    engine::PlayerPrefs::SetInt("Dia", dm->Dia + dm->diaInFlight());
+    dm->StoreDia();
     if (UIManager::instance) UIManager::instance->RefreshDiaText();
 }

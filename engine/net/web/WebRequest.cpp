@@ -118,12 +118,6 @@ WebRequests::~WebRequests() {
     delete impl_;
 }
 
-void WebRequests::Get(const std::string& url, long timeoutMs, Callback done) {
-    WebRequestOptions options;
-    options.timeoutMs = timeoutMs;
-    Get(url, options, std::move(done));
-}
-
 // The browser chooses the compression it accepts (a page may not set Accept-Encoding) and
 // reads the whole answer before handing it over: the bounds on the body are applied to what
 // it hands over, and the time-out always holds.
