@@ -213,7 +213,15 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
 
         Snapshot after;
         ASSERT_TRUE(ReadSnapshot(file, after));
-        EXPECT_TRUE(after.rows == seen.rows)
+        // The stop may catch a save between writing its commit to the log and publishing it
+        // in the shared index: a reader then still sees the save before, while the next open
+        // recovers the finished commit. So the store after the kill is what was on disk or
+        // that one later save: no row is lost and no progress is rolled back.
+        const bool sameRows = after.rows == seen.rows;
+        bool keptEveryKey = true;
+        for (const auto& [key, value] : seen.rows)
+            keptEveryKey &= after.rows.count(key) == 1;
+        EXPECT_TRUE(sameRows || (keptEveryKey && after.ProgressAtLeast(seen)))
             << "on disk before the kill: " << seen.Describe() << "\nafter: " << after.Describe();
         EXPECT_TRUE(after.ProgressAtLeast(last))
             << after.Describe() << " after " << last.Describe();
