@@ -14,6 +14,8 @@ class Animator;
 
 class AnimatorSystem : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Animator;
+
     explicit AnimatorSystem(World& world) : world_(world) {}
 
     void OnPhase(Phase phase) override;

@@ -18,6 +18,8 @@ class AudioSource;
 
 class Audio : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Audio;
+
     explicit Audio(World& world);
     ~Audio() override;
 

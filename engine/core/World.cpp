@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,10 +10,6 @@ namespace {
 std::vector<World*>& WorldStack() {
     static std::vector<World*> stack;
     return stack;
-}
-std::map<std::string, TemplateFn, std::less<>>& Templates() {
-    static std::map<std::string, TemplateFn, std::less<>> templates;
-    return templates;
 }
 
 // The subtree of `root` in hierarchy order (parents first).
@@ -178,10 +173,17 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+void World::RegisterTemplate(std::string name, TemplateFn build) {
+    templates_[std::move(name)] = std::move(build);
+}
+
+bool World::HasTemplate(std::string_view name) const {
+    return templates_.find(name) != templates_.end();
+}
+
 GameObject* World::InstantiateAsBuilt(std::string_view name, Transform* parent) {
-    auto& templates = Templates();
-    auto it = templates.find(name);
-    if (it == templates.end()) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
         Log::Error("Instantiate: no template named \"" + std::string(name) + "\"");
         return nullptr;
     }
@@ -269,9 +271,24 @@ void World::RunStarts() {
     }
 }
 
+void World::AddService(ServiceOrder order, std::unique_ptr<Service> service) {
+    auto at = std::upper_bound(
+        serviceOrder_.begin(), serviceOrder_.end(), order,
+        [](ServiceOrder o, const PlacedService& placed) { return o < placed.order; });
+    serviceOrder_.insert(at, PlacedService{order, std::move(service)});
+}
+
 void World::RunPhase(Phase phase) {
-    for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
-        serviceOrder_[i]->OnPhase(phase);
+    // By place, not by index: a service made during the phase (a tap that starts the first
+    // web request, say) joins it when its place is still to come, and none runs twice.
+    auto next = serviceOrder_.begin();
+    while (next != serviceOrder_.end()) {
+        const ServiceOrder order = next->order;
+        next->service->OnPhase(phase);
+        next = std::upper_bound(
+            serviceOrder_.begin(), serviceOrder_.end(), order,
+            [](ServiceOrder o, const PlacedService& placed) { return o < placed.order; });
+    }
 }
 
 void World::Step(float realDelta) {
@@ -305,6 +322,7 @@ void World::Step(float realDelta) {
     routines_.StepEndOfFrame();
     ProcessDestroys();
     inFrame_ = false;
+    RunPhase(Phase::Camera);
     RunPhase(Phase::Render);
 }
 
@@ -432,12 +450,9 @@ int World::componentCount() const {
 
 // ---- templates and free functions ------------------------------------------------------
 
-void RegisterTemplate(std::string name, TemplateFn build) {
-    Templates()[std::move(name)] = std::move(build);
-}
-
 bool HasTemplate(std::string_view name) {
-    return Templates().find(name) != Templates().end();
+    const World* w = World::current();
+    return w && w->HasTemplate(name);
 }
 
 GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {

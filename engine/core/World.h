@@ -1,11 +1,9 @@
-// The world owns every GameObject and runs the frame, in this order, headless or windowed:
-//   input → Start of new components → Update → routines → tweens → animation (events)
-//   → physics sync and trigger contacts → LateUpdate → end of frame (end-of-frame waits,
-//   then destroys) → render.
-// Engine services (input, tweens, animator, physics, renderer, ...) hook into the phases.
+// The world owns every GameObject, its templates and its services, and runs the frame in the
+// order written in engine/core/FrameOrder.h. Nothing of one world is seen by another.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,15 +11,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameOrder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/routine/RoutineRunner.h"
 
 namespace engine {
 
-enum class Phase { Input, Tweens, Animation, Physics, Render };
+class World;
 
-// A per-world engine system, created on first use by World::Get<S>().
+// Templates ("prefabs"): functions that build an object tree and return its root.
+using TemplateFn = std::function<GameObject*(World&)>;
+
+// A per-world engine system, created on first use by World::Get<S>(). Every service class
+// names its place in the frame with `static constexpr ServiceOrder kOrder`; the world runs
+// the phases of its services in that order, not in the order they were made.
 class Service {
 public:
     virtual ~Service() = default;
@@ -39,6 +43,9 @@ public:
     static World* current();
 
     GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Registers (or replaces) the template `name` of this world. Templates outlive Clear().
+    void RegisterTemplate(std::string name, TemplateFn build);
+    bool HasTemplate(std::string_view name) const;
     // Builds the registered template `name` at a world pose under `parent` (or at the root).
     // Awake and OnEnable of the whole new tree run after it is complete.
     GameObject* Instantiate(std::string_view name, Vec3 position = Vec3(0.0f),
@@ -76,7 +83,7 @@ public:
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
         services_.emplace(std::type_index(typeid(S)), &ref);
-        serviceOrder_.push_back(std::move(owned));
+        AddService(S::kOrder, std::move(owned));
         return ref;
     }
     template <class S>
@@ -104,6 +111,7 @@ private:
     void Deactivate(Component* c);
     void QueueStart(Component* c);
     void RunStarts();
+    void AddService(ServiceOrder order, std::unique_ptr<Service> service);
     void RunPhase(Phase phase);
     void ProcessDestroys();
     void FreeObject(GameObject* object);
@@ -115,8 +123,13 @@ private:
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
+    struct PlacedService {
+        ServiceOrder order;
+        std::unique_ptr<Service> service;
+    };
+    std::map<std::string, TemplateFn, std::less<>> templates_;
     std::unordered_map<std::type_index, Service*> services_;
-    std::vector<std::unique_ptr<Service>> serviceOrder_;
+    std::vector<PlacedService> serviceOrder_;  // by ServiceOrder
     RoutineRunner routines_;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
@@ -127,12 +140,8 @@ private:
     bool registryHasHoles_ = false;
 };
 
-// Templates ("prefabs"): functions that build an object tree and return its root.
-using TemplateFn = std::function<GameObject*(World&)>;
-void RegisterTemplate(std::string name, TemplateFn build);
+// The same operations on the current world, for game code (false or null without one).
 bool HasTemplate(std::string_view name);
-
-// The same operations on the current world, for game code.
 GameObject* Instantiate(std::string_view name, Vec3 position = Vec3(0.0f),
                         Quat rotation = Identity(), Transform* parent = nullptr);
 void Destroy(GameObject* object);

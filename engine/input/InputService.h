@@ -31,6 +31,8 @@ struct PointerEdge {
 
 class InputService : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Input;
+
     explicit InputService(World& world);
 
     // The source to read from (null: no input). Shared so the headless driver can keep
@@ -39,7 +41,7 @@ public:
     InputSource* source() const { return source_.get(); }
 
     // Reads the source for the world's current frame; further calls in the same frame do
-    // nothing, so every reader of Phase::Input may call it first.
+    // nothing, so a service first made in the middle of a frame can still read that frame.
     void Update();
     void OnPhase(Phase phase) override;
 

@@ -36,6 +36,8 @@ struct NavBuildSettings {
 
 class NavMesh : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Navigation;
+
     explicit NavMesh(World& world);
     ~NavMesh() override;
 

@@ -14,10 +14,10 @@ void NavMeshAgent::Move(Vec3 offset) {
     Vec3 target = from + Vec3(offset.x, 0.0f, offset.z);
     Vec3 to = nav ? nav->MoveAlongSurface(from, target) : target;
     // Obstacles: push out, then walk again to the pushed point so it stays on the mesh.
-    for (int pass = 0; pass < 2; ++pass) {
+    const NavObstacles* obstacles = world().Find<NavObstacles>();
+    for (int pass = 0; obstacles && pass < 2; ++pass) {
         bool pushed = false;
-        for (const NavMeshObstacle* o : NavMeshObstacle::Active()) {
-            if (&o->gameObject().world() != &world()) continue;
+        for (const NavMeshObstacle* o : obstacles->live()) {
             pushed = o->PushOut(to, radius, height) || pushed;
         }
         if (!pushed) break;

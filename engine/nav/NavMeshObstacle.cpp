@@ -6,24 +6,17 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
-namespace {
-std::vector<NavMeshObstacle*>& Registry() {
-    static std::vector<NavMeshObstacle*> live;
-    return live;
-}
-}  // namespace
 
 void NavMeshObstacle::OnEnable() {
-    Registry().push_back(this);
+    world().Get<NavObstacles>().Add(this);
 }
 
 void NavMeshObstacle::OnDisable() {
-    auto& v = Registry();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (NavObstacles* obstacles = world().Find<NavObstacles>()) obstacles->Remove(this);
 }
 
-const std::vector<NavMeshObstacle*>& NavMeshObstacle::Active() {
-    return Registry();
+void NavObstacles::Remove(NavMeshObstacle* obstacle) {
+    live_.erase(std::remove(live_.begin(), live_.end(), obstacle), live_.end());
 }
 
 bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -18,11 +19,24 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Every live obstacle of the current world, in activation order.
-    static const std::vector<NavMeshObstacle*>& Active();
     // Pushes `p` (an agent's foot point) out of this box grown by `radius` on x and z,
     // along the shortest way in the box's own frame. True when it was inside.
     bool PushOut(Vec3& p, float radius, float height) const;
+};
+
+// The live obstacles of one world, in the order they were enabled (World::Get<NavObstacles>()).
+class NavObstacles : public Service {
+public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::NavObstacles;
+
+    explicit NavObstacles(World& /*world*/) {}
+
+    void Add(NavMeshObstacle* obstacle) { live_.push_back(obstacle); }
+    void Remove(NavMeshObstacle* obstacle);
+    const std::vector<NavMeshObstacle*>& live() const { return live_; }
+
+private:
+    std::vector<NavMeshObstacle*> live_;
 };
 
 }  // namespace engine

@@ -43,6 +43,8 @@ struct WebRequestOptions {
 
 class WebRequests : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::WebRequests;
+
     explicit WebRequests(World& world);
     ~WebRequests() override;
 

@@ -39,6 +39,8 @@ class PhysicsBody;
 
 class Physics : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Physics;
+
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr float kContactSlop = 1e-4f;  // metres
 

@@ -1,33 +1,29 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
 
 void Camera::OnEnable() {
-    Enabled().push_back(this);
+    world().Get<RenderRegistry>().Add(this);
 }
 void Camera::OnDisable() {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (RenderRegistry* registry = world().Find<RenderRegistry>()) registry->Remove(this);
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Enabled()) {
-        if (c->isMain) return c;
-    }
-    return Enabled().empty() ? nullptr : Enabled().front();
+    const World* world = World::current();
+    return world ? main(*world) : nullptr;
+}
+
+Camera* Camera::main(const World& world) {
+    const RenderRegistry* registry = world.Find<RenderRegistry>();
+    return registry ? registry->mainCamera() : nullptr;
 }
 
 Mat4 Camera::viewMatrix() const {

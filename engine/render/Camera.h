@@ -1,12 +1,15 @@
 // A perspective camera looking along its object's +z with +y up; the world has +x to the
 // right of such a viewer (left-handed, as the game's positions are written).
-// The main camera is the first enabled camera marked `isMain` (or the first enabled one).
+// A world's main camera is its first enabled camera marked `isMain` (or its first enabled
+// one); each world keeps its own list.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class World;
 
 class Camera : public Component {
 public:
@@ -16,7 +19,9 @@ public:
     Vec4 backgroundColor{0.55f, 0.80f, 0.95f, 1.0f};
     bool isMain = true;
 
+    // The main camera of the current world, or of `world`; null when it has none.
     static Camera* main();
+    static Camera* main(const World& world);
 
     // World → view space with the camera at the origin looking down −z (OpenGL's view).
     Mat4 viewMatrix() const;

@@ -17,7 +17,7 @@ constexpr float kBlendSlack = 1e-5f;
 }  // namespace
 
 void CameraRig::OnPhase(Phase phase) {
-    if (phase == Phase::Render) Apply();
+    if (phase == Phase::Camera) Apply();
 }
 
 void CameraRig::Register(VirtualCamera* camera) {
@@ -48,8 +48,7 @@ VirtualCamera* CameraRig::PickLive() const {
 }
 
 Camera* CameraRig::MainCamera() const {
-    Camera* cam = Camera::main();
-    return cam && &cam->world() == &world_ ? cam : nullptr;
+    return Camera::main(world_);
 }
 
 void CameraRig::Apply() {

@@ -7,10 +7,9 @@
 // first camera to go live (and any after a time with none) is cut to at once. With no camera taking
 // part the main camera stays where it is.
 //
-// Who runs it: the service applies itself in Phase::Render, after every LateUpdate-driven
-// and tweened movement of the frame. Apply() works at most once per frame, so the renderer
-// calls it too before drawing and the order of services within Phase::Render never
-// matters.
+// Who runs it: the service applies itself in Phase::Camera, after every LateUpdate-driven
+// and tweened movement and every destroy of the frame, and before Phase::Render draws it.
+// Apply() works at most once per frame.
 #pragma once
 
 #include <vector>
@@ -26,6 +25,8 @@ class VirtualCamera;
 
 class CameraRig : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::CameraRig;
+
     explicit CameraRig(World& world) : world_(world) {}
 
     float defaultBlend = 0.8f;  // seconds; 0 or less cuts

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
+
 namespace engine {
+
+Camera* RenderRegistry::mainCamera() const {
+    for (Camera* c : cameras_) {
+        if (c->isMain) return c;
+    }
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
 
 int RenderRegistry::AddCanvasSource(CanvasSource source) {
     const int id = nextSourceId_++;

@@ -1,5 +1,5 @@
-// What the renderer draws, kept per world and without any GL: the enabled mesh renderers,
-// the playing particle effects and the world labels (they add and remove themselves as
+// What the renderer draws, kept per world and without any GL: the enabled cameras, mesh
+// renderers, playing particle effects and world labels (they add and remove themselves as
 // they are enabled and disabled, so inactive objects cost nothing), and the canvas
 // sources that fill the screen canvas each frame. Lists keep the order things were enabled.
 #pragma once
@@ -12,16 +12,21 @@
 
 namespace engine {
 
+class Camera;
 class MeshRenderer;
 class ParticleEffect;
 class WorldLabel;
 
 class RenderRegistry : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::RenderRegistry;
+
     using CanvasSource = std::function<void(CanvasDrawList&)>;
 
     explicit RenderRegistry(World& /*world*/) {}
 
+    void Add(Camera* c) { cameras_.push_back(c); }
+    void Remove(Camera* c) { Erase(cameras_, c); }
     void Add(MeshRenderer* r) { renderers_.push_back(r); }
     void Remove(MeshRenderer* r) { Erase(renderers_, r); }
     void Add(ParticleEffect* e) { effects_.push_back(e); }
@@ -29,6 +34,8 @@ public:
     void Add(WorldLabel* l) { labels_.push_back(l); }
     void Remove(WorldLabel* l) { Erase(labels_, l); }
 
+    // The first enabled camera marked main, else the first enabled one; null when none.
+    Camera* mainCamera() const;
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<ParticleEffect*>& effects() const { return effects_; }
     const std::vector<WorldLabel*>& labels() const { return labels_; }
@@ -54,6 +61,7 @@ private:
         int id;
         CanvasSource fn;
     };
+    std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleEffect*> effects_;
     std::vector<WorldLabel*> labels_;

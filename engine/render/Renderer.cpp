@@ -49,14 +49,13 @@ void Renderer::Render() {
     frame.stats = &stats_;
     glViewport(0, 0, frame.width, frame.height);
 
-    const Camera* camera = Camera::main();
-    if (camera && &camera->world() != &world_) camera = nullptr;
+    RenderRegistry& registry = world_.Get<RenderRegistry>();
+    const Camera* camera = registry.mainCamera();
     const Vec4 bg = camera ? camera->backgroundColor : clearColor;
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    RenderRegistry& registry = world_.Get<RenderRegistry>();
     if (camera) {
         const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
         frame.view = camera->viewMatrix();

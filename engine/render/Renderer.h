@@ -28,6 +28,8 @@ struct TextLayout;
 
 class Renderer : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Renderer;
+
     explicit Renderer(World& world);
     ~Renderer() override;
 

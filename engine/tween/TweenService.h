@@ -12,6 +12,8 @@ namespace engine {
 
 class TweenService : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Tweens;
+
     explicit TweenService(World& world) : world_(world) {}
 
     // Takes `tween` into the world. It first advances in this frame's tween phase, or in

@@ -28,6 +28,8 @@ class Text;
 
 class CanvasRenderer : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Canvas;
+
     // Made after the render registry (it makes it), so it is torn down after it as well.
     explicit CanvasRenderer(World& world);
 

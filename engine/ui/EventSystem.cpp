@@ -9,11 +9,7 @@
 
 namespace engine {
 
-EventSystem::EventSystem(World& world) : world_(world) {
-    // Created before the input service, it would otherwise read input in the wrong order;
-    // making the service here keeps the service list in reading order.
-    world_.Get<InputService>();
-}
+EventSystem::EventSystem(World& world) : world_(world) {}
 
 EventSystem* EventSystem::current() {
     World* world = World::current();
@@ -31,10 +27,11 @@ void EventSystem::Unregister(Canvas* canvas) {
 
 void EventSystem::OnPhase(Phase phase) {
     if (phase != Phase::Input) return;
-    InputService& input = world_.Get<InputService>();
-    input.Update();
+    // The input service has read this frame already: its place in the phase comes first.
+    const InputService* input = world_.Find<InputService>();
+    if (!input) return;
     // Handlers may add or remove canvases and edges are few: copy both.
-    const std::vector<PointerEdge> edges = input.pointerEdges();
+    const std::vector<PointerEdge> edges = input->pointerEdges();
     for (const PointerEdge& e : edges) {
         if (e.down)
             PointerDown(e.position);

@@ -18,6 +18,8 @@ class Selectable;
 
 class EventSystem : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Events;
+
     explicit EventSystem(World& world);
 
     // The event system of the current world (created on first use), or null without a world.

@@ -137,8 +137,8 @@ engine::GameObject* BuildBone(engine::World& world, engine::Transform* parent, i
     return go;
 }
 
-void RegisterDiaImageTemplate() {
-    engine::RegisterTemplate(kDiaImageTemplate, [](engine::World& w) {
+void RegisterDiaImageTemplate(engine::World& world) {
+    world.RegisterTemplate(kDiaImageTemplate, [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject(kDiaImageTemplate);
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->SetAnchors(engine::Vec2(0.0f));

@@ -44,6 +44,6 @@ engine::GameObject* BuildBone(engine::World& world, engine::Transform* parent, i
                               engine::Vec3 position, std::shared_ptr<engine::Material> material);
 // Registers the flying diamond icon template: an inactive Image anchored at the lower left
 // of its parent, 64 canvas units square.
-void RegisterDiaImageTemplate();
+void RegisterDiaImageTemplate(engine::World& world);
 
 }  // namespace CollectiblesArt

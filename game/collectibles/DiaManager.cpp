@@ -35,7 +35,7 @@ engine::Routine DiaManager::StartRoutine() {
 
 engine::RectTransform* DiaManager::MakeDia() {
     const ResourceManager* res = ResourceManager::instance;
-    if (!res || !engine::HasTemplate(res->DiaImage)) {
+    if (!res || !world().HasTemplate(res->DiaImage)) {
         engine::Log::Error("DiaManager: no diamond icon template");
         return nullptr;
     }
@@ -74,7 +74,7 @@ void DiaManager::GetCreditedDia() {
 void DiaManager::SpawnDia(engine::Vec3 pos) {
     engine::RectTransform* dia = GetDiaRect();
     if (!dia) return;
-    const engine::Camera* cam = engine::Camera::main();
+    const engine::Camera* cam = engine::Camera::main(world());
     const engine::Vec3 screen = cam ? cam->WorldToScreenPoint(pos) : engine::Vec3(0.0f);
     Fly(dia, {screen.x, screen.y});
 }

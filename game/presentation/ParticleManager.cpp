@@ -26,7 +26,7 @@ void ParticleManager::OnDestroy() {
 
 // Pre-created effects are stored inactive, so they do not play until asked to.
 GameObject* ParticleManager::MakeInstance(const std::string& prefab, bool atManager) {
-    if (prefab.empty() || !HasTemplate(prefab)) return nullptr;
+    if (prefab.empty() || !world().HasTemplate(prefab)) return nullptr;
     // Built and switched off inside one build scope, so the effect never starts.
     World::BuildScope scope(world());
     GameObject* go = nullptr;

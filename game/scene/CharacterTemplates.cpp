@@ -92,11 +92,11 @@ const char* CustomerTemplate(int i) {
     return kCustomerNames[static_cast<std::size_t>(i)];
 }
 
-void Register() {
-    engine::RegisterTemplate(kAIPlayer, [](engine::World& w) { return BuildAIPlayer(w); });
+void Register(engine::World& world) {
+    world.RegisterTemplate(kAIPlayer, [](engine::World& w) { return BuildAIPlayer(w); });
     for (int i = 0; i < kCustomerLooks; ++i)
-        engine::RegisterTemplate(kCustomerNames[static_cast<std::size_t>(i)],
-                                 [i](engine::World& w) { return BuildCustomer(w, i); });
+        world.RegisterTemplate(kCustomerNames[static_cast<std::size_t>(i)],
+                               [i](engine::World& w) { return BuildCustomer(w, i); });
 }
 
 engine::GameObject* BuildCustomerManager(engine::World& world) {

@@ -13,7 +13,7 @@ inline constexpr int kCustomerLooks = 5;
 // Template of customer figure `i` (0–4): "Customer0" … "Customer4".
 const char* CustomerTemplate(int i);
 
-void Register();
+void Register(engine::World& world);
 
 // The customer manager at the scene root with its five figures as children 0–4, switched
 // off until they spawn. Call inside the scene's build scope: the manager reads its

@@ -206,13 +206,13 @@ void PlaceBoneCases(GameObject& set) {
 }  // namespace
 
 GameObject* Build(engine::World& world) {
-    OreTemplates::RegisterOreTemplates();
-    StageTemplates::RegisterStageTemplates();
-    GameTemplates::Register();
-    CollectiblesArt::RegisterDiaImageTemplate();
-    ShopTemplates::Register();
-    RewardScene::RegisterTemplates();
-    CharacterTemplates::Register();
+    OreTemplates::RegisterOreTemplates(world);
+    StageTemplates::RegisterStageTemplates(world);
+    GameTemplates::Register(world);
+    CollectiblesArt::RegisterDiaImageTemplate(world);
+    ShopTemplates::Register(world);
+    RewardScene::RegisterTemplates(world);
+    CharacterTemplates::Register(world);
 
     engine::World::BuildScope scope(world);
     Parts p;

@@ -47,8 +47,8 @@ private:
     bool _shown = false;
 };
 
-void RegisterEffect(const char* name, EffectLook look) {
-    engine::RegisterTemplate(name, [name, look](engine::World& w) {
+void RegisterEffect(engine::World& world, const char* name, EffectLook look) {
+    world.RegisterTemplate(name, [name, look](engine::World& w) {
         GameObject* go = w.CreateGameObject(name);
         go->SetActive(false);
         auto* fx = go->AddComponent<engine::ParticleEffect>();
@@ -64,14 +64,14 @@ void RegisterEffect(const char* name, EffectLook look) {
     });
 }
 
-void RegisterArrow(const char* name, art::ArrowKind kind) {
-    engine::RegisterTemplate(name, [kind](engine::World& w) { return art::BuildArrow(w, kind); });
+void RegisterArrow(engine::World& world, const char* name, art::ArrowKind kind) {
+    world.RegisterTemplate(name, [kind](engine::World& w) { return art::BuildArrow(w, kind); });
 }
 
 }  // namespace
 
-void Register() {
-    engine::RegisterTemplate(kFootEffect, [](engine::World& w) {
+void Register(engine::World& world) {
+    world.RegisterTemplate(kFootEffect, [](engine::World& w) {
         GameObject* go = w.CreateGameObject(kFootEffect);
         art::MeshBuilder ring;
         ring.Cylinder(0.55f, 0.55f, 0.01f, 20);
@@ -82,24 +82,30 @@ void Register() {
         return go;
     });
 
-    RegisterArrow(kSellArrow, art::ArrowKind::Sell);
-    RegisterArrow(kUpgradeArrow, art::ArrowKind::Upgrade);
-    RegisterArrow(kGuideArrow, art::ArrowKind::Guide);
+    RegisterArrow(world, kSellArrow, art::ArrowKind::Sell);
+    RegisterArrow(world, kUpgradeArrow, art::ArrowKind::Upgrade);
+    RegisterArrow(world, kGuideArrow, art::ArrowKind::Guide);
 
     const Vec4 clear(1.0f, 1.0f, 1.0f, 0.0f);
-    RegisterEffect(kMinePopEffect, {ParticleKind::Burst, art::palette::Stone,
-                                    Vec4(0.6f, 0.55f, 0.5f, 0.0f), 12, 0.7f, 0.16f, 3.5f, 0.6f});
-    RegisterEffect(kMoneyEffect, {ParticleKind::Sparkle, art::palette::Yellow, clear, 10, 0.6f,
-                                  0.22f, 1.5f, 0.6f});
-    RegisterEffect(kUpgradeEffect, {ParticleKind::Ring, art::palette::Sky,
-                                    Vec4(0.5f, 0.9f, 1.0f, 0.0f), 28, 0.9f, 0.28f, 3.0f, 2.0f});
-    RegisterEffect(kGemGetEffect, {ParticleKind::Sparkle, art::palette::Diamond, clear, 24, 1.2f,
-                                   0.35f, 2.0f, 1.2f});
-    RegisterEffect(kTNTEffect, {ParticleKind::Explosion, art::palette::Orange,
-                                Vec4(0.3f, 0.3f, 0.3f, 0.0f), 30, 1.0f, 0.6f, 5.0f, 2.5f});
-    RegisterEffect(kBoneGetEffect, {ParticleKind::Burst, art::palette::Bone,
-                                    Vec4(0.9f, 0.85f, 0.7f, 0.0f), 16, 0.8f, 0.2f, 3.0f, 0.8f});
-    RegisterEffect(kBoneCollectEffect,
+    RegisterEffect(world, kMinePopEffect,
+                   {ParticleKind::Burst, art::palette::Stone, Vec4(0.6f, 0.55f, 0.5f, 0.0f), 12,
+                    0.7f, 0.16f, 3.5f, 0.6f});
+    RegisterEffect(
+        world, kMoneyEffect,
+        {ParticleKind::Sparkle, art::palette::Yellow, clear, 10, 0.6f, 0.22f, 1.5f, 0.6f});
+    RegisterEffect(world, kUpgradeEffect,
+                   {ParticleKind::Ring, art::palette::Sky, Vec4(0.5f, 0.9f, 1.0f, 0.0f), 28, 0.9f,
+                    0.28f, 3.0f, 2.0f});
+    RegisterEffect(
+        world, kGemGetEffect,
+        {ParticleKind::Sparkle, art::palette::Diamond, clear, 24, 1.2f, 0.35f, 2.0f, 1.2f});
+    RegisterEffect(world, kTNTEffect,
+                   {ParticleKind::Explosion, art::palette::Orange, Vec4(0.3f, 0.3f, 0.3f, 0.0f), 30,
+                    1.0f, 0.6f, 5.0f, 2.5f});
+    RegisterEffect(world, kBoneGetEffect,
+                   {ParticleKind::Burst, art::palette::Bone, Vec4(0.9f, 0.85f, 0.7f, 0.0f), 16,
+                    0.8f, 0.2f, 3.0f, 0.8f});
+    RegisterEffect(world, kBoneCollectEffect,
                    {ParticleKind::Sparkle, art::palette::Gold, clear, 30, 1.2f, 0.35f, 2.0f, 1.6f});
 }
 

@@ -3,6 +3,10 @@
 // Registering again replaces them with the same.
 #pragma once
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace GameTemplates {
 
 inline constexpr const char* kFootEffect = "FootEffect";
@@ -18,6 +22,6 @@ inline constexpr const char* kTNTEffect = "TNTEffect";
 inline constexpr const char* kBoneGetEffect = "BoneGetEffect";
 inline constexpr const char* kBoneCollectEffect = "BoneCollectEffect";
 
-void Register();
+void Register(engine::World& world);
 
 }  // namespace GameTemplates

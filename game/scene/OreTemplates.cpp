@@ -49,8 +49,8 @@ const std::shared_ptr<engine::Mesh>& PieceMesh() {
 
 }  // namespace
 
-void RegisterOreTemplates() {
-    engine::RegisterTemplate(kMinePiece, [](engine::World& w) {
+void RegisterOreTemplates(engine::World& world) {
+    world.RegisterTemplate(kMinePiece, [](engine::World& w) {
         engine::GameObject* go = art::Node(w, nullptr, kMinePiece);
         go->tag = MinePiece::kTag;
         // The piece's material is set from its level when it is thrown.
@@ -60,7 +60,7 @@ void RegisterOreTemplates() {
         go->SetActive(false);
         return go;
     });
-    engine::RegisterTemplate(kMoney, [](engine::World& w) {
+    world.RegisterTemplate(kMoney, [](engine::World& w) {
         engine::GameObject* go = art::BuildMoneyBundle(w);
         go->tag = Money::kTag;
         auto* col = go->AddComponent<engine::BoxCollider>();
@@ -69,7 +69,7 @@ void RegisterOreTemplates() {
         go->AddComponent<Money>();
         return go;
     });
-    engine::RegisterTemplate(kMoneyText, [](engine::World& w) {
+    world.RegisterTemplate(kMoneyText, [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject(kMoneyText);
         auto* text = go->AddComponent<engine::Text>();
         text->color = kMoneyTextColor;

@@ -3,6 +3,10 @@
 // at its root, drawn in the world by a label that follows the Text's words and colour).
 #pragma once
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace OreTemplates {
 
 inline constexpr const char* kMinePiece = "MinePiece";
@@ -11,6 +15,6 @@ inline constexpr const char* kMoneyText = "MoneyText";
 
 inline constexpr float kPieceRadius = 0.15f;
 
-void RegisterOreTemplates();
+void RegisterOreTemplates(engine::World& world);
 
 }  // namespace OreTemplates

@@ -66,9 +66,9 @@ void BuildPanel(GameObject& bg, AddSpeed& offer) {
 
 }  // namespace
 
-void RegisterTemplates() {
+void RegisterTemplates(engine::World& world) {
     for (int boost = 0; boost < 3; ++boost) {
-        engine::RegisterTemplate(kRewardObjects[boost], [boost](engine::World& w) {
+        world.RegisterTemplate(kRewardObjects[boost], [boost](engine::World& w) {
             GameObject* go = art::BuildRewardPickup(w, boost);
             go->tag = RewardObject::kTag;
             go->transform().SetLocalScale(Vec3(kPickupStartScale));

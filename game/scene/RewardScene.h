@@ -15,7 +15,7 @@ inline constexpr const char* kRewardObjects[] = {"RewardSell", "RewardPickaxe", 
 inline constexpr float kPickupStartScale = 0.3f;
 
 // Registers the pick-up templates (again: replaced by the same).
-void RegisterTemplates();
+void RegisterTemplates(engine::World& world);
 // Entries 0..2 of ResourceManager::RewardObjects.
 void FillRewardObjects(ResourceManager& res);
 

@@ -24,11 +24,11 @@ engine::GameObject* BuildSlot(engine::World& world, const char* name, Vec4 rim) 
 
 }  // namespace
 
-void Register() {
-    engine::RegisterTemplate(kPickaxeIcon, [](engine::World& w) {
+void Register(engine::World& world) {
+    world.RegisterTemplate(kPickaxeIcon, [](engine::World& w) {
         return BuildSlot(w, kPickaxeIcon, Vec4(0.93f, 0.55f, 0.16f, 1.0f));
     });
-    engine::RegisterTemplate(kHatIcon, [](engine::World& w) {
+    world.RegisterTemplate(kHatIcon, [](engine::World& w) {
         return BuildSlot(w, kHatIcon, Vec4(0.35f, 0.7f, 1.0f, 1.0f));
     });
 }

@@ -3,11 +3,15 @@
 // scale. Registering again replaces them with the same.
 #pragma once
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace ShopTemplates {
 
 inline constexpr const char* kPickaxeIcon = "PickaxeIcon";
 inline constexpr const char* kHatIcon = "HatIcon";
 
-void Register();
+void Register(engine::World& world);
 
 }  // namespace ShopTemplates

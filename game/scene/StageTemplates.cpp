@@ -132,7 +132,7 @@ std::string CheckLayouts() {
     return "";
 }
 
-bool RegisterStageTemplates() {
+bool RegisterStageTemplates(engine::World& world) {
     bool all = true;
     for (int s = 0; s < kStageCount; ++s) {
         auto layout = LoadStageLayout(s);
@@ -141,7 +141,7 @@ bool RegisterStageTemplates() {
             continue;
         }
         const std::string name = TemplateName(s);
-        engine::RegisterTemplate(name, [layout = std::move(*layout), name](engine::World& w) {
+        world.RegisterTemplate(name, [layout = std::move(*layout), name](engine::World& w) {
             return BuildStage(w, layout, name);
         });
     }

@@ -29,7 +29,7 @@ std::vector<std::string> TemplateNames();
 
 // Registers every stage whose layout loads; false when one of them did not (the loader
 // wrote its error line and that template is missing).
-bool RegisterStageTemplates();
+bool RegisterStageTemplates(engine::World& world);
 // "" when every stage's layout loads; otherwise the first file that does not and why. A
 // game must not start without all of them: a stage with no veins would be cleared at once.
 std::string CheckLayouts();

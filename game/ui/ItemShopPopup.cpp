@@ -108,7 +108,7 @@ void ItemShopPopup::BuildSlots() {
     const ResourceManager* res = ResourceManager::instance;
     if (!res || !_contentsRect || count == 0) return;
     const std::string& slot = res->*catalog_.slotTemplate;
-    if (!HasTemplate(slot)) {
+    if (!world().HasTemplate(slot)) {
         Log::Error(std::string(catalog_.name) + ": no item slot template \"" + slot + "\"");
         return;
     }

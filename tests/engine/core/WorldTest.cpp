@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 
@@ -124,7 +128,7 @@ TEST_F(WorldTest, DestroyDuringUpdateStillFinishesTheFrameSafely) {
 }
 
 TEST_F(WorldTest, BuildScopeDefersAwakeUntilTheTreeIsComplete) {
-    RegisterTemplate("pair", [](World& w) {
+    world.RegisterTemplate("pair", [](World& w) {
         GameObject* go = w.CreateGameObject("pair");
         go->AddComponent<Sibling>();
         go->AddComponent<Probe>("p");
@@ -179,3 +183,44 @@ TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {
 }
 
 }  // namespace
+
+// Templates, cameras and navigation obstacles live in their world: a second world in the same
+// process neither sees nor disturbs those of the first.
+TEST(Worlds, TwoWorldsShareNoTemplatesCamerasOrObstacles) {
+    Log::SetStderr(false);
+    World first;
+    first.RegisterTemplate("rock", [](World& w) { return w.CreateGameObject("first rock"); });
+    auto* firstCamera = first.CreateGameObject("camera")->AddComponent<Camera>();
+    GameObject* wall = first.CreateGameObject("wall");
+    wall->AddComponent<NavMeshObstacle>()->size = Vec3(10, 3, 1);
+
+    World second;
+    EXPECT_FALSE(second.HasTemplate("rock"));
+    EXPECT_EQ(second.Instantiate("rock"), nullptr);
+    second.RegisterTemplate("rock", [](World& w) { return w.CreateGameObject("second rock"); });
+    EXPECT_EQ(first.Instantiate("rock")->name, "first rock");
+    EXPECT_EQ(second.Instantiate("rock")->name, "second rock");
+
+    EXPECT_EQ(Camera::main(first), firstCamera);
+    EXPECT_EQ(Camera::main(second), nullptr);
+    EXPECT_EQ(Camera::main(), nullptr) << "the newest world is current and has no camera";
+    auto* secondCamera = second.CreateGameObject("camera")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), secondCamera);
+    EXPECT_EQ(Camera::main(first), firstCamera);
+
+    GameObject* walker = second.CreateGameObject("walker");
+    walker->transform().SetPosition(Vec3(0, 0, -2));
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    for (int i = 0; i < 40; ++i)
+        agent->Move(Vec3(0, 0, 0.1f));
+    EXPECT_NEAR(agent->transform().position().z, 2.0f, 1e-3f) << "the first world's wall";
+    EXPECT_FALSE(agent->blocked());
+
+    second.CreateGameObject("own wall")->AddComponent<NavMeshObstacle>()->size = Vec3(10, 3, 1);
+    agent->Warp(Vec3(0, 0, -2));
+    for (int i = 0; i < 40; ++i)
+        agent->Move(Vec3(0, 0, 0.1f));
+    EXPECT_LT(agent->transform().position().z, 0.0f) << "its own wall";
+    EXPECT_TRUE(agent->blocked());
+    Log::SetStderr(true);
+}

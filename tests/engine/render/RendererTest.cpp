@@ -1,6 +1,8 @@
 #include <functional>
 
+#include "engine/render/CameraRig.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/VirtualCamera.h"
 #include "support/DemoScene.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -59,6 +61,28 @@ TEST_F(RenderTest, MaterialColourTextureOffsetEmissionSwapAndBlendShowInThePixel
     box->gameObject().SetActive(false);
     EXPECT_TRUE(Near(Draw(*world).At(cx, cy), ToRgb(kBackground))) << "inactive draws nothing";
     EXPECT_EQ(renderer().drawCalls(), 0);
+}
+
+// The renderer is made before the rig here, as a window's session makes it: the frame must
+// still show where the rig put the camera in that same frame.
+TEST_F(RenderTest, AFrameIsDrawnFromTheViewTheCameraRigGaveInThatFrame) {
+    AddCamera(*world, kBackground);
+    AddBox(*world, Vec3(1, 1, 0.2f), Vec3(0), kRed);
+    GameObject* target = world->CreateGameObject("target");
+    auto* view = world->CreateGameObject("view")->AddComponent<VirtualCamera>();
+    view->followOffset = Vec3(0, 0, -5);
+    view->SetFollow(&target->transform());
+    world->Get<CameraRig>().defaultBlend = 0.0f;
+    const int cx = 135, cy = 240;
+    EXPECT_TRUE(Near(Draw(*world).At(cx, cy), ToRgb(kRed))) << "first frame, box ahead";
+
+    const float xs[] = {20.0f, 0.0f, -20.0f, 0.0f};
+    for (float x : xs) {
+        target->transform().SetPosition(Vec3(x, 0, 0));
+        const Rgb centre = Draw(*world).At(cx, cy);
+        EXPECT_TRUE(Near(centre, x == 0.0f ? ToRgb(kRed) : ToRgb(kBackground)))
+            << "target moved to x = " << x << ", one frame later";
+    }
 }
 
 TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {

@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::SetInt("StageNumber", StageNumber());
         MiningTest::SetUp();
-        CharacterTemplates::Register();
-        CollectiblesArt::RegisterDiaImageTemplate();
+        CharacterTemplates::Register(*world);
+        CollectiblesArt::RegisterDiaImageTemplate(*world);
         engine::World::BuildScope scope(*world);
         controller = world->CreateGameObject("PlayerController")->AddComponent<PlayerController>();
         engine::GameObject* gemObject = world->CreateGameObject("GemManager");

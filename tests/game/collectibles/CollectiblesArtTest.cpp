@@ -62,7 +62,7 @@ TEST(CollectiblesArtTest, TreesHaveTheChildOrderTheirComponentsRead) {
     ASSERT_NE(bone->transform().GetChild(0), nullptr);
     EXPECT_NE(bone->transform().GetChild(0)->GetChild(0), nullptr);  // the camera's target
 
-    CollectiblesArt::RegisterDiaImageTemplate();
+    CollectiblesArt::RegisterDiaImageTemplate(world);
     engine::GameObject* icon = world.Instantiate(CollectiblesArt::kDiaImageTemplate);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->activeSelf());

@@ -46,7 +46,6 @@ protected:
         engine::Log::ClearLines();
         engine::Log::SetStderr(false);
         engine::Random::InitState(7);
-        CollectiblesArt::RegisterDiaImageTemplate();
     }
     void TearDown() override {
         world_.reset();
@@ -58,6 +57,7 @@ protected:
     void Build() {
         world_.reset();
         world_ = std::make_unique<engine::World>();
+        CollectiblesArt::RegisterDiaImageTemplate(*world_);
         calls_.clear();
         engine::World& w = *world_;
         dm_ = w.CreateGameObject("DataManager")->AddComponent<DataManager>();

@@ -23,7 +23,7 @@ protected:
     // A stage of `veins` veins in all (the ending vein included) on stage `stageNum`.
     MineActiveManager* Start(int veins, int stageNum = 1, const std::string& mined = "",
                              std::vector<std::vector<int>> bones = {}) {
-        stage::RegisterLayout("test.Stage", stage::Layout(veins - 1, std::move(bones)));
+        RegisterLayout("test.Stage", stage::Layout(veins - 1, std::move(bones)));
         PlayerPrefs::SetString(MineActiveManager::kMineActiveKey, mined);
         Build(stageNum, {"test.Stage"});
         return Spawn();
@@ -92,7 +92,7 @@ TEST_F(MineActiveManagerTest, ADamagedListRestoresNoVeinAndSaysSoInOneLine) {
     // A row of another type than text is damaged too.
     engine::Log::ClearLines();
     PlayerPrefs::DeleteKey(MineActiveManager::kMineActiveKey);
-    stage::RegisterLayout("test.Stage", stage::Layout(29, {}));
+    RegisterLayout("test.Stage", stage::Layout(29, {}));
     Build(1, {"test.Stage"});
     PlayerPrefs::SetInt(MineActiveManager::kMineActiveKey, 5);
     MineActiveManager* stage = Spawn();
@@ -127,7 +127,7 @@ TEST_F(MineActiveManagerTest, AFreshFirstStageOfTwelveVeinsPutsTheMinerOnItsSixt
     for (std::uint64_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u}) {
         StageLayout layout = stage::Layout(11);
         layout.veins[0].item = "TNT";  // not eligible: the count starts at vein 1
-        stage::RegisterLayout("test.Stage12", layout);
+        RegisterLayout("test.Stage12", layout);
         PlayerPrefs::SetString(MineActiveManager::kMineActiveKey, "");
         Build(0, {"test.Stage12"});
         engine::Random::InitState(seed);

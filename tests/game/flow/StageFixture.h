@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -50,12 +51,6 @@ inline StageLayout Layout(int veins, std::vector<std::vector<int>> boneCovers = 
     return s;
 }
 
-inline void RegisterLayout(const std::string& name, StageLayout layout) {
-    engine::RegisterTemplate(name, [layout = std::move(layout), name](engine::World& w) {
-        return StageTemplates::BuildStage(w, layout, name);
-    });
-}
-
 class StageTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -65,8 +60,8 @@ protected:
         auto owned = std::make_unique<Nuvo::RecordingSdk>();
         sdk = owned.get();
         Nuvo::Sdk::Set(std::move(owned));
-        engine::RegisterTemplate(kAITemplate,
-                                 [](engine::World& w) { return w.CreateGameObject("AIPlayer"); });
+        RegisterTemplate(kAITemplate,
+                         [](engine::World& w) { return w.CreateGameObject("AIPlayer"); });
     }
     void TearDown() override {
         world.reset();
@@ -74,11 +69,29 @@ protected:
         engine::Log::SetStderr(true);
     }
 
+    // Templates of every world Build makes from now on, registered in this order (a later
+    // one of the same name replaces an earlier one).
+    void RegisterTemplate(std::string name, engine::TemplateFn build) {
+        templates.emplace_back(std::move(name), std::move(build));
+    }
+    void RegisterLayout(const std::string& name, StageLayout layout) {
+        RegisterTemplate(name, [layout = std::move(layout), name](engine::World& w) {
+            return StageTemplates::BuildStage(w, layout, name);
+        });
+    }
+    // The game's own stage templates, from their layout files.
+    void UseGameStages() { gameStages = true; }
+
     // A fresh scene on stage `stageNum` (stored first) whose stage list is `stages`.
     void Build(int stageNum, std::vector<std::string> stages, bool withAI = true) {
         world.reset();
         engine::PlayerPrefs::SetInt("StageNumber", stageNum);
         world = std::make_unique<engine::World>();
+        if (gameStages) {
+            EXPECT_TRUE(StageTemplates::RegisterStageTemplates(*world));
+        }
+        for (const auto& [name, build] : templates)
+            world->RegisterTemplate(name, build);
         dm = world->CreateGameObject("DataManager")->AddComponent<DataManager>();
         gm = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
         res = world->CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
@@ -119,6 +132,8 @@ protected:
     }
 
     TempStore store;
+    std::vector<std::pair<std::string, engine::TemplateFn>> templates;
+    bool gameStages = false;
     std::unique_ptr<engine::World> world;
     Nuvo::RecordingSdk* sdk = nullptr;
     DataManager* dm = nullptr;

@@ -15,7 +15,7 @@ namespace {
 class StageManagerTest : public StageTest {};
 
 TEST_F(StageManagerTest, StageNumberWrapsOverTheTemplatesAndLateStagesLoseTheirBones) {
-    ASSERT_TRUE(StageTemplates::RegisterStageTemplates());
+    UseGameStages();
     Build(23, StageTemplates::TemplateNames());
     const auto layout = LoadStageLayout(3);
     ASSERT_TRUE(layout);
@@ -37,7 +37,7 @@ TEST_F(StageManagerTest, StageNumberWrapsOverTheTemplatesAndLateStagesLoseTheirB
 }
 
 TEST_F(StageManagerTest, EarlyStagesKeepTheirBonesAndCovers) {
-    ASSERT_TRUE(StageTemplates::RegisterStageTemplates());
+    UseGameStages();
     Build(3, StageTemplates::TemplateNames());
     MineActiveManager* stage = Spawn();
     Frames(1);
@@ -49,7 +49,7 @@ TEST_F(StageManagerTest, EarlyStagesKeepTheirBonesAndCovers) {
 }
 
 TEST_F(StageManagerTest, ASecondSpawnReplacesTheCopyAtOnce) {
-    stage::RegisterLayout("test.StageA", stage::Layout(4));
+    RegisterLayout("test.StageA", stage::Layout(4));
     Build(0, {"test.StageA"});
     MineActiveManager* first = Spawn();
     ASSERT_NE(first, nullptr);
@@ -74,8 +74,7 @@ TEST_F(StageManagerTest, ASecondSpawnReplacesTheCopyAtOnce) {
 }
 
 TEST_F(StageManagerTest, NoTemplatesOrATemplateWithoutStageRootSpawnsNothing) {
-    engine::RegisterTemplate("test.NotAStage",
-                             [](engine::World& w) { return w.CreateGameObject("Rock"); });
+    RegisterTemplate("test.NotAStage", [](engine::World& w) { return w.CreateGameObject("Rock"); });
     Build(0, {});
     sm->SpawnStage();
     EXPECT_EQ(sm->currentStage(), nullptr);
@@ -89,7 +88,7 @@ TEST_F(StageManagerTest, NoTemplatesOrATemplateWithoutStageRootSpawnsNothing) {
 }
 
 TEST_F(StageManagerTest, EachStageIsReportedOnceAcrossRestarts) {
-    stage::RegisterLayout("test.StageA", stage::Layout(4));
+    RegisterLayout("test.StageA", stage::Layout(4));
     Build(0, {"test.StageA"});
     Spawn();
     EXPECT_EQ(MapIns(), std::vector<std::string>{"0"});

@@ -41,7 +41,7 @@ constexpr float kFrame = engine::Time::kFixedStep;
 constexpr float kSwingSeconds = 0.5f;
 constexpr float kHitAt = 0.25f;
 
-inline void RegisterTemplates() {
+inline void RegisterTemplates(engine::World& world) {
     auto inactive = [](const char* name) {
         return [name](engine::World& w) {
             engine::GameObject* go = w.CreateGameObject(name);
@@ -49,10 +49,10 @@ inline void RegisterTemplates() {
             return go;
         };
     };
-    engine::RegisterTemplate("TestFootEffect", inactive("FootEffect"));
-    engine::RegisterTemplate("TestSellArrow", inactive("SellArrow"));
-    engine::RegisterTemplate("TestUpgradeArrow", inactive("UpgradeArrow"));
-    engine::RegisterTemplate("TestGuideArrow", inactive("GuideArrow"));
+    world.RegisterTemplate("TestFootEffect", inactive("FootEffect"));
+    world.RegisterTemplate("TestSellArrow", inactive("SellArrow"));
+    world.RegisterTemplate("TestUpgradeArrow", inactive("UpgradeArrow"));
+    world.RegisterTemplate("TestGuideArrow", inactive("GuideArrow"));
 }
 
 // n nested objects under `parent`, each the first child of the one before; the deepest.
@@ -119,7 +119,6 @@ protected:
         wasOff_ = engine::Audio::soundOff();
         engine::Audio::SetSoundOff(true);
         engine::Random::InitState(11);
-        RegisterTemplates();
         // Not a first play unless a test says so: no tutorial.
         engine::PlayerPrefs::SetInt("Guide", 1);
     }
@@ -133,6 +132,7 @@ protected:
     void Build() {
         world_.reset();
         world_ = std::make_unique<engine::World>();
+        RegisterTemplates(*world_);
         calls.clear();
         script = std::make_shared<engine::ScriptedInputSource>();
         world_->Get<engine::InputService>().SetSource(script);

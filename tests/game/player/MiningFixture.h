@@ -39,8 +39,8 @@ namespace mining {
 
 inline const engine::Vec4 kTextColor{1.0f, 0.85f, 0.2f, 1.0f};
 
-inline void RegisterTestTemplates() {
-    engine::RegisterTemplate("test.MinePiece", [](engine::World& w) {
+inline void RegisterTestTemplates(engine::World& world) {
+    world.RegisterTemplate("test.MinePiece", [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject("Piece");
         go->tag = MinePiece::kTag;
         go->AddComponent<engine::SphereCollider>()->radius = 0.15f;
@@ -49,14 +49,14 @@ inline void RegisterTestTemplates() {
         go->SetActive(false);
         return go;
     });
-    engine::RegisterTemplate("test.Money", [](engine::World& w) {
+    world.RegisterTemplate("test.Money", [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject("Money");
         go->tag = Money::kTag;
         go->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.6f, 0.12f, 0.35f);
         go->AddComponent<Money>();
         return go;
     });
-    engine::RegisterTemplate("test.MoneyText", [](engine::World& w) {
+    world.RegisterTemplate("test.MoneyText", [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject("MoneyText");
         go->AddComponent<engine::Text>()->color = kTextColor;
         return go;
@@ -91,9 +91,9 @@ protected:
         engine::Random::InitState(7);
         MineSet::hooks = {};
         FreeItem::hooks = {};
-        RegisterTestTemplates();
         world = std::make_unique<engine::World>();
         auto& w = *world;
+        RegisterTestTemplates(w);
 
         dm = w.CreateGameObject("DataManager")->AddComponent<DataManager>();
         gm = w.CreateGameObject("GameManager")->AddComponent<GameManager>();

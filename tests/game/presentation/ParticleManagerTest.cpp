@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"test.burst", "test.money", "test.upgrade", "test.gem", "test.tnt",
                                  "test.bone", "test.case"}) {
-            RegisterTemplate(name, [name](World& w) {
+            world.RegisterTemplate(name, [name](World& w) {
                 GameObject* go = w.CreateGameObject(name);
                 go->AddComponent<PlayCounter>();
                 return go;
@@ -60,7 +60,7 @@ TEST_F(ParticleManagerTest, EverythingIsPreCreatedInactiveUnderTheManager) {
 
 TEST_F(ParticleManagerTest, TheSingleEffectsKeepTheirTemplatesRotationAtTheOrigin) {
     World w;
-    RegisterTemplate("test.tilted", [](World& tw) {
+    w.RegisterTemplate("test.tilted", [](World& tw) {
         GameObject* go = tw.CreateGameObject("tilted");
         go->transform().SetLocalRotation(Euler(-90.0f, 30.0f, 0.0f));
         return go;

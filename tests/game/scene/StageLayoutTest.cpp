@@ -226,7 +226,8 @@ TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
     EXPECT_EQ(StageTemplates::CheckLayouts(), dir + "/stage_07.json: not valid JSON");
     std::filesystem::remove(dir + "/stage_07.json");
     EXPECT_EQ(StageTemplates::CheckLayouts(), "cannot open " + dir + "/stage_07.json");
-    EXPECT_FALSE(StageTemplates::RegisterStageTemplates());
+    engine::World world;
+    EXPECT_FALSE(StageTemplates::RegisterStageTemplates(world));
     stageLayoutDirectory = saved;
     std::filesystem::remove_all(dir);
 }

@@ -63,15 +63,15 @@ void ExpectVein(engine::GameObject& vein, const VeinLayout& layout, bool ending,
 
 TEST(StageTemplates, EveryTemplateHasItsLayoutsVeinsEndingVeinAndBones) {
     engine::Log::SetStderr(false);
-    ASSERT_TRUE(StageTemplates::RegisterStageTemplates());
     EXPECT_EQ(StageTemplates::TemplateNames().size(), 20u);
     for (int s = 0; s < StageTemplates::kStageCount; ++s) {
         const std::string name = StageTemplates::TemplateName(s);
         SCOPED_TRACE(name);
         const auto layout = LoadStageLayout(s);
         ASSERT_TRUE(layout);
-        ASSERT_TRUE(engine::HasTemplate(name));
         engine::World world;
+        ASSERT_TRUE(StageTemplates::RegisterStageTemplates(world));
+        ASSERT_TRUE(world.HasTemplate(name));
         engine::GameObject* root = world.Instantiate(name);
         ASSERT_NE(root, nullptr);
         EXPECT_NE(root->GetComponent<MineActiveManager>(), nullptr);
@@ -137,9 +137,9 @@ TEST(StageTemplates, AStandingVeinBlocksTheMinersAndAMinedOneLetsThemThrough) {
 TEST(StageTemplates, TheOreAndMoneyPoolsFillFromTheirTemplates) {
     engine::Log::ClearLines();
     engine::Log::SetStderr(false);
-    OreTemplates::RegisterOreTemplates();
     {
         engine::World world;
+        OreTemplates::RegisterOreTemplates(world);
         ItemController* items = nullptr;
         MoneyController* money = nullptr;
         MoneyTextManager* texts = nullptr;
