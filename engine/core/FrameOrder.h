@@ -17,7 +17,9 @@
 // Services (World::Get<S>()) run their phases in the order of ServiceOrder, whatever order
 // they were first used in. Each service names its place with
 //   static constexpr ServiceOrder kOrder = ServiceOrder::...;
-// A service that has no phase work still has a place, so the list names every service.
+// A service that has no phase work still has a place, so the list names every service. A
+// service first made during a phase joins that phase at once when its place is still to come,
+// else from the next frame; no service runs twice in one phase.
 #pragma once
 
 namespace engine {
