@@ -104,9 +104,9 @@ std::unique_ptr<Session> Session::Start(const Options& options, engine::Platform
     if (engine::AssetsDirectory().empty()) {
         std::string looked;
         for (const std::string& place : engine::AssetsSearchPath())
-            looked += (looked.empty() ? "" : ", ") + place;
-        Fail("cannot start, the game's packaged files are not found (looked in " +
-             (looked.empty() ? std::string("no place: the program's folder is unknown") : looked) +
+            looked += (looked.empty() ? "looked in " : ", ") + place;
+        if (looked.empty()) looked = "the program's own folder is unknown";
+        Fail("cannot start, the game's packaged files are not found (" + looked +
              "); give --assets DIR or set MINE_ASSETS_DIR");
         rc = 1;
         return nullptr;
