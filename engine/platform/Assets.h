@@ -10,7 +10,8 @@
 //   3. `<exe>/<install path>`, the assets of an installed program (by default
 //      `<exe>/../share/mine/assets`, the install target's layout).
 // A page has no executable: its packaged files are preloaded under "/assets".
-// Main thread; the search runs once, at the first call of AssetsDirectory().
+// Main thread; the search runs at the first call of AssetsDirectory() (and again after
+// SetAssetsDirectory("")).
 #pragma once
 
 #include <string>
@@ -20,7 +21,9 @@ namespace engine {
 
 // The assets folder; "" when none of the places holds one.
 const std::string& AssetsDirectory();
-// `name` inside the assets folder ("stages/stage_00.json" → "<assets>/stages/stage_00.json").
+// `name` inside the assets folder ("stages/stage_00.json" → "<assets>/stages/stage_00.json");
+// with no folder found, `name` alone (the game program refuses to start without the folder,
+// so only tests and tools meet this).
 std::string AssetPath(const std::string& name);
 // Chooses the folder instead of the search ("" goes back to searching).
 void SetAssetsDirectory(const std::string& directory);
