@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/SdlHaptics.h"
@@ -56,7 +57,7 @@ struct HapticsScope {
 };
 
 struct Session::State {
-    engine::AppOptions options;
+    Options options;
     engine::Platform* platform = nullptr;
     std::shared_ptr<engine::InputScript> script;
     bool exitAsked = false;
@@ -85,8 +86,8 @@ struct Session::State {
 Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Session::~Session() = default;
 
-std::unique_ptr<Session> Session::Start(const engine::AppOptions& options,
-                                        engine::Platform* platform, int& rc) {
+std::unique_ptr<Session> Session::Start(const Options& options, engine::Platform* platform,
+                                        int& rc) {
     auto s = std::make_unique<State>();
     s->options = options;
     s->platform = platform;
@@ -98,6 +99,17 @@ std::unique_ptr<Session> Session::Start(const engine::AppOptions& options,
             rc = 2;
             return nullptr;
         }
+    }
+    if (!options.assetsDir.empty()) engine::SetAssetsDirectory(options.assetsDir);
+    if (engine::AssetsDirectory().empty()) {
+        std::string looked;
+        for (const std::string& place : engine::AssetsSearchPath())
+            looked += (looked.empty() ? "looked in " : ", ") + place;
+        if (looked.empty()) looked = "the program's own folder is unknown";
+        Fail("cannot start, the game's packaged files are not found (" + looked +
+             "); give --assets DIR or set MINE_ASSETS_DIR");
+        rc = 1;
+        return nullptr;
     }
     // Before anything is played or saved: the store stays as it was.
     if (const std::string bad = StageTemplates::CheckLayouts(); !bad.empty()) {
@@ -171,7 +183,7 @@ std::unique_ptr<Session> Session::Start(const engine::AppOptions& options,
 
 bool Session::Step() {
     State& s = *state_;
-    const engine::AppOptions& options = s.options;
+    const Options& options = s.options;
     if (options.frames > 0 && s.app->framesStepped() >= options.frames) return false;
     if (!s.app->Frame() || s.exitAsked) return false;
     if (s.sampleOut.is_open() &&
@@ -198,7 +210,7 @@ bool Session::Step() {
 
 int Session::Finish() {
     State& s = *state_;
-    const engine::AppOptions& options = s.options;
+    const Options& options = s.options;
     int rc = s.rc;
     const int stepped = s.app->framesStepped();
     if (s.sampleOut.is_open()) {
@@ -240,7 +252,7 @@ engine::World& Session::world() {
     return state_->world;
 }
 
-int RunSession(const engine::AppOptions& options, engine::Platform* platform) {
+int RunSession(const Options& options, engine::Platform* platform) {
     int rc = 0;
     std::unique_ptr<Session> session = Session::Start(options, platform, rc);
     if (!session) return rc;

@@ -5,23 +5,23 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Options.h"
 #include "app/Session.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "mine";
-    engine::AppOptions options;
+    app::Options options;
     std::string error;
-    if (!engine::AppOptions::Parse(argc, argv, options, error)) {
+    if (!app::Options::Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "mine: %s (usage: %s --help)\n", error.c_str(), program.c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(engine::AppOptions::Usage(program).c_str(), stdout);
+        std::fputs(app::Options::Usage(program).c_str(), stdout);
         return 0;
     }
     if (options.seed) engine::Random::InitState(*options.seed);

@@ -44,9 +44,9 @@ target_compile_options(recast PRIVATE -w)
 
 set(MINE_ENGINE_DEPS web_deps recast)
 
-# The packaged files, preloaded into the page's file system under /assets, and the font the
-# page ships (cut to the characters the game shows, see tools/web_font.py).
-set(MINE_WEB_ASSETS_DIR "/assets")
+# The packaged files, preloaded into the page's file system under /assets (where
+# engine/platform/web/AssetsSearch.cpp looks), and the font the page ships (cut to the
+# characters the game shows, see tools/web_font.py).
 set(MINE_WEB_FONT "${CMAKE_BINARY_DIR}/font/game-font.ttf")
 add_custom_command(
   OUTPUT "${MINE_WEB_FONT}"

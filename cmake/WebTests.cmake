@@ -11,7 +11,7 @@ target_link_libraries(web_gtest INTERFACE "${MINE_WEB_DEPS}/lib/libgmock.a"
 
 file(GLOB_RECURSE WEB_ENGINE_TEST_SOURCES CONFIGURE_DEPENDS tests/engine/*.cpp)
 list(FILTER WEB_ENGINE_TEST_SOURCES EXCLUDE REGEX
-     "tests/engine/(render|ui/Canvas|platform/(App|SdlInputSource)Test|audio/OpenAL|net/WebRequest|store/PlayerPrefsTest)")
+     "tests/engine/(render|ui/Canvas|platform/(App|Assets|SdlInputSource)Test|audio/OpenAL|net/WebRequest|store/PlayerPrefsTest)")
 add_executable(engine_tests ${WEB_ENGINE_TEST_SOURCES} tests/support/TestMain.cpp)
 target_link_libraries(engine_tests PRIVATE engine web_gtest)
 target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

@@ -15,6 +15,7 @@
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Vibration.h"
 
@@ -29,11 +30,7 @@ constexpr int kShortVibrationMs = 200;
 namespace {
 
 std::string AssetsRoot(const std::string& given) {
-#ifdef MINE_ASSETS_DIR
-    return given.empty() ? std::string(MINE_ASSETS_DIR) : given;
-#else
-    return given.empty() ? std::string("assets") : given;
-#endif
+    return given.empty() ? engine::AssetsDirectory() : given;
 }
 
 // A packaged file is named by a plain relative path that stays inside its folder.

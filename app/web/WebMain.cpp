@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "app/Options.h"
 #include "app/Session.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WebStorage.h"
 #include "engine/store/PlayerPrefs.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kSaveDir = "/save";
 
 struct WebGame {
-    engine::AppOptions options;
+    app::Options options;
     engine::Platform platform;
     std::unique_ptr<app::Session> session;
     bool over = false;
@@ -80,7 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mine_state() {
 int main(int argc, char** argv) {
     game = new WebGame;
     std::string error;
-    if (!engine::AppOptions::Parse(argc, argv, game->options, error)) {
+    if (!app::Options::Parse(argc, argv, game->options, error)) {
         std::fprintf(stderr, "mine: %s\n", error.c_str());
         return 2;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 #include "game/scene/GameScene.h"
 #include "game/services/Crash_Script.h"
 #include "game/services/GameController.h"
@@ -24,7 +25,7 @@ bool IsWebAddress(const std::string& url) {
 }  // namespace
 
 std::vector<std::string> PackagedDateUrls(const std::string& path) {
-    const std::string file = path.empty() ? std::string(MINE_ASSETS_DIR) + "/net_time.json" : path;
+    const std::string file = path.empty() ? engine::AssetPath("net_time.json") : path;
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::ostringstream text;

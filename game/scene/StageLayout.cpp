@@ -8,6 +8,7 @@
 
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 
 using engine::Log;
 using engine::Vec3;
@@ -159,7 +160,8 @@ std::optional<StageLayout> LoadStageLayoutFile(const std::string& path) {
 std::string StageLayoutPath(int stage) {
     char name[32];
     std::snprintf(name, sizeof name, "/stage_%02d.json", stage);
-    return stageLayoutDirectory + name;
+    return (stageLayoutDirectory.empty() ? engine::AssetPath("stages") : stageLayoutDirectory) +
+           name;
 }
 
 std::optional<StageLayout> LoadStageLayout(int stage) {

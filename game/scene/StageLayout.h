@@ -31,8 +31,9 @@ struct StageLayout {
     std::vector<BoneLayout> bones;
 };
 
-// The folder of the layout files, "stage_00.json" …; tests point it elsewhere.
-inline std::string stageLayoutDirectory = std::string(MINE_ASSETS_DIR) + "/stages";
+// The folder of the layout files, "stage_00.json" …; "" is the "stages" folder of the game's
+// assets (engine::AssetsDirectory()). Tests point it elsewhere.
+inline std::string stageLayoutDirectory;
 // The file of template `stage` in that folder.
 std::string StageLayoutPath(int stage);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Assets.h"
 #include "game/services/GameController.h"
 #include "game/services/Platform.h"
 #include "game/util/FDebug.h"
@@ -194,8 +195,9 @@ void NetServe::OnGameConfigText(const std::string& text) {
 }
 
 std::string NetServe::StreamingAssetUrl(const std::string& assetPath) {
-    const std::string address =
-        streamingAssetsPath + (assetPath.rfind('/', 0) == 0 ? "" : "/") + assetPath;
+    const std::string& root =
+        streamingAssetsPath.empty() ? engine::AssetsDirectory() : streamingAssetsPath;
+    const std::string address = root + (assetPath.rfind('/', 0) == 0 ? "" : "/") + assetPath;
     // Desktop builds read the packaged files as local files; the path goes into the address
     // percent-encoded, so that no character of it is read as part of the address syntax.
     static constexpr char kHex[] = "0123456789ABCDEF";

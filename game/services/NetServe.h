@@ -31,8 +31,9 @@ public:
     // The publisher's packaged file and the element path of its values.
     static constexpr const char* configPlumoFile = "ConfigPlumo/ConfigPlumo.xml";
 
-    // The folder of the files packaged with the game (the game's assets folder).
-    static inline std::string streamingAssetsPath = MINE_ASSETS_DIR;
+    // The folder of the files packaged with the game; "" is the game's assets folder
+    // (engine::AssetsDirectory()).
+    static inline std::string streamingAssetsPath;
 
     using TextCallback = std::function<void(const std::string&)>;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Assets.h"
 #include "support/RunMine.h"
 #include "support/TempDir.h"
 
@@ -71,6 +72,33 @@ TEST(Driver, AMissedStageGoalAndAnUnwritableDumpFailTheRun) {
     r = RunMine(kHeadless, save + "--dump '" + (dir / "no" / "dump.json").string() + "'");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("cannot write the dump"), std::string::npos) << r.output;
+}
+
+TEST(Driver, ThePackagedFilesComeFromTheAssetsOptionOrTheEnvironmentWhenGiven) {
+    const TempDir dir("mine-driver-assets");
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(std::filesystem::canonical(engine::AssetsDirectory()), assets,
+                          std::filesystem::copy_options::recursive);
+    const std::string save = "--save-dir '" + dir.string() + "' --headless --frames 3";
+    struct Case {
+        std::string env, args;
+    };
+    const std::vector<Case> ways = {
+        {kHeadless, save + " --assets '" + assets.string() + "'"},
+        {std::string(kHeadless) + " MINE_ASSETS_DIR='" + assets.string() + "'", save},
+    };
+    for (const Case& way : ways) {
+        EXPECT_EQ(RunMine(way.env, way.args).code, 0) << way.env << " " << way.args;
+    }
+    std::filesystem::remove(assets / "stages" / "stage_07.json");
+    for (const Case& way : ways) {
+        const auto r = RunMine(way.env, way.args);
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("cannot open " + (assets / "stages" / "stage_07.json").string()),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(CountLines(r.output, "mine: "), 1) << r.output;
+    }
 }
 
 // The mining loop from a fresh save: walk up to the vein in front of the start and stand by

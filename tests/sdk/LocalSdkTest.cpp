@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using Nuvo::ADResult;
 using Nuvo::EventMap;
@@ -20,12 +21,6 @@ namespace {
 
 class LocalSdkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "local-sdk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) {
         fs::create_directories((fs::path(dir) / name).parent_path());
         std::ofstream(fs::path(dir) / name) << text;
@@ -37,7 +32,8 @@ protected:
         return s.str();
     }
     LocalSdk Make() { return LocalSdk(LocalSdk::Options{dir, "", dir + "/save", false, {}}); }
-    std::string dir;
+    testsupport::TempDir temp{"mine-local-sdk"};
+    std::string dir = temp.string();
 };
 
 TEST_F(LocalSdkTest, AdsAreReadyAndSucceedAtOnce) {

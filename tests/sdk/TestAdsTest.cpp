@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/LocalSdk.h"
+#include "support/TempDir.h"
 
 using Nuvo::ADResult;
 using Nuvo::LocalSdk;
@@ -44,9 +45,6 @@ struct Answers {
 class TestAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "test-ads-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         wasSoundOff = engine::Audio::soundOff();
         engine::Audio::SetSoundOff(true);
         engine::Screen::width = 1080;
@@ -56,7 +54,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        fs::remove_all(dir);
         engine::Audio::SetSoundOff(wasSoundOff);
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
@@ -87,7 +84,8 @@ protected:
     int ViewsUp(LocalSdk& sdk) { return static_cast<int>(sdk.testAds()->OpenAds().size()); }
     bool AudioPaused() { return world->Get<engine::Audio>().paused(); }
 
-    std::string dir;
+    testsupport::TempDir temp{"mine-test-ads"};
+    std::string dir = temp.string();
     bool wasSoundOff = false;
     std::unique_ptr<engine::World> world;
     std::shared_ptr<engine::ScriptedInputSource> script =

@@ -7,44 +7,38 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "game/services/AD.h"
-#include "sdk/RecordingSdk.h"
+#include "support/LogCapture.h"
+#include "support/SdkRecorder.h"
 
 namespace testsupport {
 
 class HeadlessGame {
 public:
     explicit HeadlessGame(unsigned seed) : wasSoundOff_(engine::Audio::soundOff()) {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
         engine::Audio::SetSoundOff(true);
         engine::Random::InitState(seed);
-        auto sdk = std::make_unique<Nuvo::RecordingSdk>();
-        sdk_ = sdk.get();
-        Nuvo::Sdk::Set(std::move(sdk));
         AD::ResetState();
     }
     ~HeadlessGame() {
-        Nuvo::Sdk::Set(nullptr);
         AD::ResetState();
         engine::Audio::SetSoundOff(wasSoundOff_);
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
-        engine::Log::SetStderr(true);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    Nuvo::RecordingSdk& sdk() const { return *sdk_; }
+    Nuvo::RecordingSdk& sdk() const { return recorder_.sdk(); }
 
 private:
+    LogCapture log_;
+    SdkRecorder recorder_;
     bool wasSoundOff_;
-    Nuvo::RecordingSdk* sdk_ = nullptr;
 };
 
 }  // namespace testsupport

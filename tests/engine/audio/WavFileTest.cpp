@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/TempDir.h"
+
 namespace engine {
 namespace {
 
@@ -17,7 +19,8 @@ std::uint32_t Le(const std::vector<unsigned char>& b, std::size_t at, int bytes)
 }
 
 TEST(WavFile, WritesA16BitMonoFileThatReadsBackAsTheClip) {
-    const std::string path = testing::TempDir() + "wav_file_test.wav";
+    const testsupport::TempDir dir("mine-wav");
+    const std::string path = (dir / "clip.wav").string();
     const AudioClip clip("c", {0.0f, 1.0f, -1.0f, 0.5f, 2.0f});
     ASSERT_TRUE(WriteWav(clip, path));
     std::ifstream in(path, std::ios::binary);

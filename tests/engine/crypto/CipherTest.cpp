@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace engine::crypto {
 namespace {
 
@@ -43,13 +45,11 @@ bool OnPath(const char* tool) {
 
 // What the OpenSSL command line prints for `plain`; nullopt when it cannot be run.
 std::optional<std::string> OpensslEncrypt(const std::string& plain) {
-    char name[] = "/tmp/mine-cipher-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return std::nullopt;
-    close(fd);
+    const testsupport::TempDir dir("mine-cipher");
+    const std::string name = (dir / "plain").string();
     std::ofstream(name, std::ios::binary) << plain;
     const std::string command = std::string("openssl enc -aes-256-ecb -K ") + kHexKey +
-                                " -base64 -A -in " + name + " 2>/dev/null";
+                                " -base64 -A -in '" + name + "' 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
@@ -58,7 +58,6 @@ std::optional<std::string> OpensslEncrypt(const std::string& plain) {
             out.append(buffer, n);
         if (pclose(pipe) != 0) out.clear();
     }
-    std::remove(name);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     if (out.empty()) return std::nullopt;

@@ -12,6 +12,7 @@
 
 #include "engine/net/HttpDate.h"
 #include "support/LocalHttpServer.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -93,14 +94,11 @@ TEST(WebRequest, GarbageReplyIsAProtocolError) {
 }
 
 TEST(WebRequest, ReadsFileUrls) {
-    char name[] = "/tmp/mine-web-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const testsupport::TempDir dir("mine-web");
+    const std::string name = (dir / "local.txt").string();
     const std::string text = "local text\nline two ⛏\n";
     std::ofstream(name, std::ios::binary) << text;
-    const WebResponse r = Fetch(std::string("file://") + name);
-    std::remove(name);
+    const WebResponse r = Fetch("file://" + name);
     EXPECT_TRUE(r.ok()) << r.errorText;
     EXPECT_EQ(r.body, text);
     EXPECT_EQ(r.status, 0);
@@ -148,20 +146,16 @@ TEST(WebRequest, CallbacksRunOnTheMainThreadInTheInputPhase) {
 }
 
 TEST(WebRequest, CallbackMayStartAnotherRequest) {
-    char name[] = "/tmp/mine-web-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const testsupport::TempDir dir("mine-web");
+    const std::string name = (dir / "chained.txt").string();
     std::ofstream(name) << "chained";
     World world;
     auto& web = world.Get<WebRequests>();
     std::string second;
-    web.Get(std::string("file://") + name, 1000, [&](const WebResponse&) {
-        web.Get(std::string("file://") + name, 1000,
-                [&](const WebResponse& r) { second = r.body; });
+    web.Get("file://" + name, 1000, [&](const WebResponse&) {
+        web.Get("file://" + name, 1000, [&](const WebResponse& r) { second = r.body; });
     });
     web.WaitAll(5000);
-    std::remove(name);
     EXPECT_EQ(second, "chained");
     EXPECT_EQ(web.pending(), 0);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,20 +32,9 @@ struct Device : engine::HapticBackend {
 
 class HapticsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetStderr(false);
-        engine::Log::ClearLines();
-    }
-    void TearDown() override {
-        Haptics::SetBackend(nullptr);
-        engine::Log::SetStderr(true);
-    }
-    static std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (const auto& l : engine::Log::Lines())
-            out.push_back(l.text);
-        return out;
-    }
+    void TearDown() override { Haptics::SetBackend(nullptr); }
+    static std::vector<std::string> Lines() { return testsupport::LogCapture::Texts(); }
+    testsupport::LogCapture log_;
 };
 
 TEST_F(HapticsTest, WithoutABackendNothingPlaysAndNothingIsLogged) {

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -79,16 +80,11 @@ class PlayerPrefsTest : public testing::Test {
 protected:
     void SetUp() override {
         P::Close();
-        std::string pattern = (fs::temp_directory_path() / "mine-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         Log::ClearLines();
     }
     void TearDown() override {
         P::Close();
         Log::SetStderr(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     fs::path file() const { return dir_ / P::kFileName; }
     void Reopen() {
@@ -96,7 +92,8 @@ protected:
         ASSERT_TRUE(P::Open(dir_.string()));
     }
 
-    fs::path dir_;
+    testsupport::TempDir temp_{"mine-prefs"};
+    fs::path dir_ = temp_.path();
 };
 
 TEST_F(PlayerPrefsTest, WorksInMemoryBeforeOpen) {

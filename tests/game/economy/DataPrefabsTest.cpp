@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/services/Encryption.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/TempStore.h"
 
 using engine::PlayerPrefs;
@@ -25,13 +27,11 @@ constexpr const char* kHexKey = "30313233343536373839616263646566303132333435363
 // What `openssl enc -d` makes of a stored Base64 text; nullopt when it cannot be run or
 // refuses the text.
 std::optional<std::string> OpensslDecrypt(const std::string& stored) {
-    char name[] = "/tmp/mine-prefs-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return std::nullopt;
-    close(fd);
+    const testsupport::TempDir dir("mine-prefs");
+    const std::string name = (dir / "stored").string();
     std::ofstream(name, std::ios::binary) << stored << '\n';
     const std::string command = std::string("openssl enc -d -aes-256-ecb -K ") + kHexKey +
-                                " -base64 -A -in " + name + " 2>/dev/null";
+                                " -base64 -A -in '" + name + "' 2>/dev/null";
     std::optional<std::string> out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::string text;
@@ -41,7 +41,6 @@ std::optional<std::string> OpensslDecrypt(const std::string& stored) {
             text.append(buffer, n);
         if (pclose(pipe) == 0) out = text;
     }
-    std::remove(name);
     return out;
 }
 
@@ -51,20 +50,11 @@ protected:
         previousKey_ = Encryption::encryptionKey();
         Encryption::SetEncryptionKey(kKey);
         Encryption::Enable_Encryption = true;
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
     }
-    void TearDown() override {
-        Encryption::SetEncryptionKey(previousKey_);
-        engine::Log::SetStderr(true);
-    }
-    static int ErrorLines() {
-        int n = 0;
-        for (const auto& line : engine::Log::Lines())
-            n += line.level == engine::LogLevel::Error;
-        return n;
-    }
+    void TearDown() override { Encryption::SetEncryptionKey(previousKey_); }
+    static int ErrorLines() { return testsupport::LogCapture::Count(engine::LogLevel::Error); }
 
+    testsupport::LogCapture log_;
     TempStore store_;
     std::string previousKey_;
 };

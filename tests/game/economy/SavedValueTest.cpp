@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
+#include "support/LogCapture.h"
 #include "support/TempStore.h"
 
 using engine::PlayerPrefs;
@@ -15,19 +16,13 @@ namespace {
 
 class SavedValueTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-    }
-    void TearDown() override { engine::Log::SetStderr(true); }
     // The error lines written since the last call.
     static std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (const auto& line : engine::Log::Lines())
-            if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+        std::vector<std::string> out = testsupport::LogCapture::Texts(engine::LogLevel::Error);
         engine::Log::ClearLines();
         return out;
     }
+    testsupport::LogCapture log_;
     TempStore store_;
 };
 

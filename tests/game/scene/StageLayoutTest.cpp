@@ -11,6 +11,7 @@
 
 #include "game/economy/Define.h"
 #include "game/scene/StageTemplates.h"
+#include "support/TempDir.h"
 
 using engine::Vec3;
 
@@ -159,7 +160,8 @@ TEST(StageLayout, TiersRiseFromTheFirstStageToTheLast) {
 
 TEST(StageLayout, AMissingOrBrokenFileIsReportedNotRead) {
     EXPECT_FALSE(LoadStageLayoutFile("/nonexistent/stage.json").has_value());
-    const std::string path = testing::TempDir() + "broken_stage.json";
+    const testsupport::TempDir dir("mine-stage");
+    const std::string path = (dir / "broken_stage.json").string();
     { std::ofstream(path) << R"({"stage": 0, "floor": {"x": 16}})"; }
     EXPECT_FALSE(LoadStageLayoutFile(path).has_value());
 }
@@ -213,8 +215,8 @@ TEST(StageLayout, ALayoutNoGameCanBePlayedOnIsRefusedWithTheReason) {
 TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
     const std::string saved = stageLayoutDirectory;
     EXPECT_EQ(StageTemplates::CheckLayouts(), "");  // the packaged ones
-    const std::string dir = testing::TempDir() + "stage_layouts";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir layouts("mine-stage-layouts");
+    const std::string dir = layouts.string();
     for (int s = 0; s < StageTemplates::kStageCount; ++s)
         std::filesystem::copy_file(
             StageLayoutPath(s),
@@ -229,7 +231,6 @@ TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
     engine::World world;
     EXPECT_FALSE(StageTemplates::RegisterStageTemplates(world));
     stageLayoutDirectory = saved;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

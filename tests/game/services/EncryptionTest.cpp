@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/util/FDebug.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,19 +17,10 @@ protected:
     void SetUp() override {
         Encryption::Enable_Encryption = true;
         FDebug::debug::enable = true;
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
     }
-    void TearDown() override {
-        Encryption::Enable_Encryption = true;
-        engine::Log::SetStderr(true);
-    }
-    bool Logged(const std::string& part) const {
-        for (const auto& line : engine::Log::Lines()) {
-            if (line.text.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    void TearDown() override { Encryption::Enable_Encryption = true; }
+    static bool Logged(const std::string& part) { return testsupport::LogCapture::Count(part) > 0; }
+    testsupport::LogCapture log_;
 };
 
 TEST_F(EncryptionTest, EnciphersAsStandardAesEcbInBase64) {

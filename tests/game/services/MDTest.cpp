@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "game/util/FDebug.h"
-#include "sdk/RecordingSdk.h"
+#include "support/LogCapture.h"
+#include "support/SdkRecorder.h"
 
 using engine::Log;
 using Nuvo::EventMap;
@@ -14,25 +15,13 @@ namespace {
 
 class MDTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto owned = std::make_unique<RecordingSdk>();
-        sdk = owned.get();
-        Nuvo::Sdk::Set(std::move(owned));
-        FDebug::debug::enable = true;
-        Log::ClearLines();
-    }
-    void TearDown() override {
-        Nuvo::Sdk::Set(nullptr);
-        FDebug::debug::enable = true;
-    }
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> out;
-        for (const auto& l : Log::Lines())
-            out.push_back(l.text);
-        return out;
-    }
+    void SetUp() override { FDebug::debug::enable = true; }
+    void TearDown() override { FDebug::debug::enable = true; }
+    static std::vector<std::string> Lines() { return testsupport::LogCapture::Texts(); }
     static std::string Black(const std::string& s) { return "<color=black>" + s + "</color>"; }
-    RecordingSdk* sdk = nullptr;
+    testsupport::LogCapture logCapture;
+    testsupport::SdkRecorder recorder;
+    RecordingSdk* sdk = &recorder.sdk();
 };
 
 TEST_F(MDTest, PresenceOfKeyAndValueChoosesTheForm) {

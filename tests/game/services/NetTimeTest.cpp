@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/net/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ const Clock::time_point kDeviceBase =
 class NetTimeTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
         device_ = kDeviceStart;
         NetTime::deviceClock = [this] { return device_; };
     }
@@ -41,7 +40,6 @@ protected:
         world_.reset();
         NetTime::dateUrls.clear();
         NetTime::deviceClock = [] { return Clock::now(); };
-        engine::Log::SetStderr(true);
     }
 
     NetTime* Make(std::vector<std::string> urls) {
@@ -74,6 +72,7 @@ protected:
         return n;
     }
 
+    testsupport::LogCapture log_;
     Clock::time_point device_;
     std::unique_ptr<engine::World> world_;
 };

@@ -5,24 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "sdk/RecordingSdk.h"
+#include "support/SdkRecorder.h"
 
 namespace {
 
 class PlatformTest : public testing::Test {
 protected:
-    void SetUp() override {
-        auto sdk = std::make_unique<Nuvo::RecordingSdk>();
-        sdk_ = sdk.get();
-        Nuvo::Sdk::Set(std::move(sdk));
-        fallback_ = Platform::HandheldVibrate;
-    }
+    void SetUp() override { fallback_ = Platform::HandheldVibrate; }
     void TearDown() override {
-        Nuvo::Sdk::Set(nullptr);
         Platform::HandheldVibrate = fallback_;
         engine::Haptics::SetBackend(nullptr);
     }
-    Nuvo::RecordingSdk* sdk_ = nullptr;
+    testsupport::SdkRecorder recorder_;
+    Nuvo::RecordingSdk* sdk_ = &recorder_.sdk();
     std::function<void()> fallback_;
 };
 

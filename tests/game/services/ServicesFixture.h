@@ -16,29 +16,23 @@
 #include "game/services/GameController.h"
 #include "game/services/NetServe.h"
 #include "game/util/FDebug.h"
-#include "sdk/RecordingSdk.h"
+#include "support/LogCapture.h"
+#include "support/SdkRecorder.h"
 #include "support/TempStore.h"
 
 class ServicesTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-        auto owned = std::make_unique<Nuvo::RecordingSdk>();
-        sdk = owned.get();
-        Nuvo::Sdk::Set(std::move(owned));
         NetServe::ResetState();
         AD::ResetState();
     }
     void TearDown() override {
         world.reset();
-        Nuvo::Sdk::Set(nullptr);
         NetServe::ResetState();
-        NetServe::streamingAssetsPath = MINE_ASSETS_DIR;
+        NetServe::streamingAssetsPath.clear();
         AD::ResetState();
         FDebug::debug::enable = true;
         Encryption::Enable_Encryption = true;
-        engine::Log::SetStderr(true);
     }
 
     // Creates the start-up component (its Awake runs the start-up sequence) with the
@@ -66,12 +60,7 @@ protected:
         return done();
     }
 
-    static int LinesWith(const std::string& part) {
-        int n = 0;
-        for (const auto& l : engine::Log::Lines())
-            n += l.text.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    static int LinesWith(const std::string& part) { return testsupport::LogCapture::Count(part); }
     int Calls(const std::string& call) const {
         int n = 0;
         for (const auto& c : sdk->calls)
@@ -79,8 +68,10 @@ protected:
         return n;
     }
 
+    testsupport::LogCapture logCapture;
+    testsupport::SdkRecorder recorder;
     TempStore store;
-    Nuvo::RecordingSdk* sdk = nullptr;
+    Nuvo::RecordingSdk* sdk = &recorder.sdk();
     std::unique_ptr<engine::World> world;
     GameController* controller = nullptr;
 };

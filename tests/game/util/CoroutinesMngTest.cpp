@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/util/CoroutinesMng.h"
 #include "game/util/CoroutinesOnComponent.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -18,26 +19,19 @@ struct Worker : Component {};
 class ScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetStderr(false);
-        Log::ClearLines();
         runner = world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
         worker = world.CreateGameObject("worker")->AddComponent<Worker>();
     }
-    void TearDown() override {
-        Log::SetStderr(true);
-        CoroutinesOnComponent::DicLoopKeys.clear();
-    }
+    void TearDown() override { CoroutinesOnComponent::DicLoopKeys.clear(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             world.Step(Time::kFixedStep);
     }
     static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const LogLine& l : Log::Lines())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
+        return testsupport::LogCapture::Texts(LogLevel::Error);
     }
 
+    testsupport::LogCapture log_;
     World world;
     CoroutinesMng* runner = nullptr;
     Worker* worker = nullptr;

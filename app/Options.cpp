@@ -1,4 +1,4 @@
-#include "engine/platform/AppOptions.h"
+#include "app/Options.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/core/FloatText.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 template <class T>
@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     std::from_chars_result result;
     if constexpr (std::is_floating_point_v<T>) {
-        result = FromChars(text.data(), end, out);
+        result = engine::FromChars(text.data(), end, out);
     } else {
         result = std::from_chars(text.data(), end, out);
     }
@@ -31,8 +31,8 @@ bool NeedsFile(const std::string& name, const std::string& value, std::string& e
 
 }  // namespace
 
-bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
-    out = AppOptions{};
+bool Options::Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+    out = Options{};
     bool framesGiven = false, secondsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -42,10 +42,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const bool takesValue = name == "--save-dir" || name == "--seed" || name == "--frames" ||
-                                name == "--seconds" || name == "--screenshot" ||
-                                name == "--script" || name == "--dump" || name == "--until-stage" ||
-                                name == "--sample" || name == "--sample-seconds";
+        const bool takesValue = name == "--save-dir" || name == "--assets" || name == "--seed" ||
+                                name == "--frames" || name == "--seconds" ||
+                                name == "--screenshot" || name == "--script" || name == "--dump" ||
+                                name == "--until-stage" || name == "--sample" ||
+                                name == "--sample-seconds";
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
@@ -73,6 +74,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             out.saveDir = value;
+        } else if (name == "--assets") {
+            if (value.empty()) {
+                error = "--assets needs a directory";
+                return false;
+            }
+            out.assetsDir = value;
         } else if (name == "--seed") {
             std::uint64_t seed = 0;
             if (!ParseNumber(value, seed)) {
@@ -167,20 +174,23 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
     return true;
 }
 
-bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& error) {
+bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     return Parse(args, out, error);
 }
 
-std::string AppOptions::Usage(const std::string& program) {
+std::string Options::Usage(const std::string& program) {
     return "usage: " + program +
-           " [--save-dir DIR] [--seed N] [--headless] [--frames N | --seconds S]\n"
+           " [--save-dir DIR] [--assets DIR] [--seed N] [--headless]\n"
+           "       [--frames N | --seconds S]\n"
            "       [--script FILE | --autoplay [--bot-boosts] [--bot-items]]\n"
            "       [--until-stage N] [--dump FILE] [--sample FILE [--sample-seconds S]]\n"
            "       [--screenshot FILE.png]\n"
            "  --save-dir DIR     keep the saved progress in DIR\n"
+           "  --assets DIR       read the game's packaged files from DIR (also MINE_ASSETS_DIR;\n"
+           "                     by default they are found beside the program)\n"
            "  --seed N           seed the game's random numbers\n"
            "  --headless         run without window, sound or GPU (with --frames or --seconds)\n"
            "  --frames N         stop after N frames\n"
@@ -199,4 +209,4 @@ std::string AppOptions::Usage(const std::string& program) {
            program + " --screenshot shot.png --frames 60\n";
 }
 
-}  // namespace engine
+}  // namespace app

@@ -1,39 +1,42 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/AppOptions.h"
+#include "app/Options.h"
 
-using namespace engine;
+using app::Options;
 
-TEST(AppOptions, GoodCommandLinesGiveTheirSettings) {
-    AppOptions o;
+TEST(Options, GoodCommandLinesGiveTheirSettings) {
+    Options o;
     std::string error;
-    ASSERT_TRUE(AppOptions::Parse({"--save-dir", "/tmp/s", "--seed", "18446744073709551615",
-                                   "--frames=120", "--screenshot", "a.png"},
-                                  o, error))
+    ASSERT_TRUE(Options::Parse({"--save-dir", "saves", "--seed", "18446744073709551615",
+                                "--frames=120", "--screenshot", "a.png"},
+                               o, error))
         << error;
-    EXPECT_EQ(o.saveDir, "/tmp/s");
+    EXPECT_EQ(o.saveDir, "saves");
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.assetsDir, "") << "found beside the program unless given";
+    ASSERT_TRUE(Options::Parse({"--assets", "packaged"}, o, error)) << error;
+    EXPECT_EQ(o.assetsDir, "packaged");
 
-    ASSERT_TRUE(AppOptions::Parse({"--screenshot=b.png"}, o, error));
+    ASSERT_TRUE(Options::Parse({"--screenshot=b.png"}, o, error));
     EXPECT_EQ(o.frames, 1) << "a screenshot alone is of the first frame";
-    ASSERT_TRUE(AppOptions::Parse({"--headless", "--frames", "5"}, o, error));
+    ASSERT_TRUE(Options::Parse({"--headless", "--frames", "5"}, o, error));
     EXPECT_TRUE(o.headless);
     EXPECT_FALSE(o.seed.has_value());
-    ASSERT_TRUE(AppOptions::Parse({}, o, error));
+    ASSERT_TRUE(Options::Parse({}, o, error));
     EXPECT_EQ(o.frames, 0);
     EXPECT_FALSE(o.autoplay);
     EXPECT_EQ(o.untilStage, 0);
 }
 
-TEST(AppOptions, HeadlessDriverOptionsGiveTheirSettings) {
-    AppOptions o;
+TEST(Options, HeadlessDriverOptionsGiveTheirSettings) {
+    Options o;
     std::string error;
-    ASSERT_TRUE(AppOptions::Parse({"--headless", "--seconds", "2.5", "--script=in.json", "--dump",
-                                   "out.json", "--until-stage", "2"},
-                                  o, error))
+    ASSERT_TRUE(Options::Parse({"--headless", "--seconds", "2.5", "--script=in.json", "--dump",
+                                "out.json", "--until-stage", "2"},
+                               o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 150) << "seconds of game time at 60 frames a second";
@@ -42,25 +45,25 @@ TEST(AppOptions, HeadlessDriverOptionsGiveTheirSettings) {
     EXPECT_EQ(o.untilStage, 2);
     EXPECT_FALSE(o.autoplay);
 
-    ASSERT_TRUE(AppOptions::Parse({"--headless", "--autoplay", "--seconds=2400"}, o, error));
+    ASSERT_TRUE(Options::Parse({"--headless", "--autoplay", "--seconds=2400"}, o, error));
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.frames, 144000);
-    ASSERT_TRUE(AppOptions::Parse({"--seconds", "0.02"}, o, error));
+    ASSERT_TRUE(Options::Parse({"--seconds", "0.02"}, o, error));
     EXPECT_EQ(o.frames, 1) << "rounded to the nearest frame";
 
-    ASSERT_TRUE(AppOptions::Parse({"--headless", "--seconds", "9", "--autoplay", "--bot-items",
-                                   "--sample", "s.jsonl", "--sample-seconds=2.5"},
-                                  o, error))
+    ASSERT_TRUE(Options::Parse({"--headless", "--seconds", "9", "--autoplay", "--bot-items",
+                                "--sample", "s.jsonl", "--sample-seconds=2.5"},
+                               o, error))
         << error;
     EXPECT_TRUE(o.botItems);
     EXPECT_FALSE(o.botBoosts);
     EXPECT_EQ(o.sample, "s.jsonl");
     EXPECT_EQ(o.sampleFrames, 150);
-    ASSERT_TRUE(AppOptions::Parse({"--sample", "s.jsonl"}, o, error));
+    ASSERT_TRUE(Options::Parse({"--sample", "s.jsonl"}, o, error));
     EXPECT_EQ(o.sampleFrames, 600) << "every 10 s unless told";
 }
 
-TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
+TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames"},
         {"--frames", "0"},
@@ -70,6 +73,8 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--seed", "-1"},
         {"--seed", "abc"},
         {"--save-dir="},
+        {"--assets="},
+        {"--assets"},
         {"--screenshot", ""},
         {"--headless"},
         {"--headless", "--frames", "3", "--screenshot", "x.png"},
@@ -91,7 +96,7 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--dump", ""},
         {"--until-stage", "0"},
         {"--until-stage", "x"},
-        {"--headless", "--frames", "9", "--script", "--save-dir", "/tmp/d"},
+        {"--headless", "--frames", "9", "--script", "--save-dir", "saves"},
         {"--dump", "--headless", "--frames", "9"},
         {"--frames", "--seconds", "3"},
         {"--bot-boosts"},
@@ -104,17 +109,17 @@ TEST(AppOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--sample", "s.jsonl", "--sample-seconds", "1e9"},
     };
     for (const auto& args : cases) {
-        AppOptions o;
+        Options o;
         std::string error;
-        EXPECT_FALSE(AppOptions::Parse(args, o, error)) << args[0];
+        EXPECT_FALSE(Options::Parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
-    AppOptions o;
+    Options o;
     std::string error;
-    EXPECT_FALSE(AppOptions::Parse({"--script", "--save-dir", "d"}, o, error));
+    EXPECT_FALSE(Options::Parse({"--script", "--save-dir", "d"}, o, error));
     EXPECT_EQ(error, "--script needs a value before the option '--save-dir'");
     // A file whose name starts with dashes can still be named.
-    EXPECT_TRUE(AppOptions::Parse({"--script=--odd.json"}, o, error)) << error;
+    EXPECT_TRUE(Options::Parse({"--script=--odd.json"}, o, error)) << error;
     EXPECT_EQ(o.script, "--odd.json");
 }

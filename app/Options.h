@@ -1,5 +1,7 @@
-// The program's command line:
+// The game program's command line:
 //   --save-dir DIR       where the saved progress lives (default: PlayerPrefs's own)
+//   --assets DIR         read the packaged files from DIR (default: found beside the
+//                        program, see engine/platform/Assets.h)
 //   --seed N             seed of the game's random numbers (unsigned 64-bit)
 //   --headless           no window, sound or GPU; a 1080×1920 screen; fixed 1/60 s frames
 //                        as fast as the machine allows (needs --frames or --seconds)
@@ -27,10 +29,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace app {
 
-struct AppOptions {
+struct Options {
     std::string saveDir;
+    std::string assetsDir;  // "": the search of engine::AssetsDirectory()
     std::optional<std::uint64_t> seed;
     bool headless = false;
     int frames = 0;  // 0: until quit; --seconds is turned into frames
@@ -47,9 +50,9 @@ struct AppOptions {
 
     // Fills `out` from the arguments after the program name. On a bad command line
     // returns false with `error` saying what is wrong, in one line.
-    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
-    static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);
+    static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+    static bool Parse(int argc, char** argv, Options& out, std::string& error);
     static std::string Usage(const std::string& program);
 };
 
-}  // namespace engine
+}  // namespace app
