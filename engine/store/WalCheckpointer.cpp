@@ -135,7 +135,7 @@ WalCheckpointer::WalCheckpointer(const std::string& path, sqlite3* writer)
 WalCheckpointer::~WalCheckpointer() {
     if (!impl_->own) return;
     if (::getpid() != impl_->owner) {
-        impl_.release();
+        static_cast<void>(impl_.release());
         return;
     }
     {
