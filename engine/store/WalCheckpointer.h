@@ -2,8 +2,9 @@
 // saves. A commit only appends to the log; copying the log back into the file (a checkpoint)
 // syncs the file and takes milliseconds, which the saving thread (the game's main thread)
 // must not wait for. With threads the checkpoints run on a thread of their own, over a
-// connection of their own, once the log holds kPages pages after a commit; where there are
-// no threads (the browser) the writer keeps SQLite's own checkpoints at its commits.
+// connection of their own, once the log holds kPages pages after a commit, and so does the
+// sync of the log's new header when it starts over (unless the writer writes just then);
+// where there are no threads (the browser) the writer keeps SQLite's own checkpoints.
 //
 // A checkpoint is crash-safe by SQLite's design: a process killed during one leaves the file
 // and the log as a later open repairs them, with every committed save.
