@@ -1,5 +1,5 @@
 // Saving as the game does: a few keys changed and saved at a time (gold every second, a
-// stage's progress, the settings) into a store of the game's size, 600 times a frame apart,
+// stage's progress, the settings) into a store of the game's size, 2500 times 2 ms apart,
 // so the write-ahead log fills and is folded into the file many times. Reports the longest
 // and the 99th-percentile time the saving thread spends in Save().
 //
@@ -19,10 +19,10 @@
 
 namespace {
 
-// One save a frame at 60 frames a second: far more often than the game saves (gold at most
-// once a second, and at purchases, level-ups and stage ends), with a frame's time between
-// saves as in play.
-constexpr std::chrono::microseconds kBetweenSaves{16667};
+// Far more often than the game saves (gold at most once a second, and at purchases,
+// level-ups and stage ends), so that a run folds the log in a few times, with time between
+// saves for the work done after one.
+constexpr std::chrono::milliseconds kBetweenSaves{2};
 
 long InvoluntarySwitches() {
     rusage usage{};
@@ -63,4 +63,4 @@ static void BM_SaveStall(benchmark::State& state) {
     state.counters["save_p50_ms"] = saves.Percentile(0.5);
     state.counters["preempted"] = preempted;
 }
-BENCHMARK(BM_SaveStall)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_SaveStall)->Unit(benchmark::kMicrosecond)->Iterations(2500);

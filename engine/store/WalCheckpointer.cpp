@@ -77,42 +77,14 @@ struct WalCheckpointer::Impl {
             sqlite3_exec(pin, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }
-        bool all = false;
         if (Sync(path + "-wal")) {
             // Passive: it copies what no reader still needs and never waits for the writer.
-            int logged = 0, copied = 0;
-            if (sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
-                                          &copied) == SQLITE_OK) {
-                all = Sync(path) && copied == logged;
+            if (sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                          nullptr) == SQLITE_OK) {
+                Sync(path);
             }
         }
         sqlite3_exec(pin, "COMMIT", nullptr, nullptr, nullptr);
-        if (all) StartLogOver();
-    }
-
-    // The first commit after the whole log is in the file starts the log over, and syncs its
-    // new header first: made here, that sync is not the writer's. A one-page commit that
-    // changes nothing (the schema version written as it is) does it, when the writer is not
-    // writing; otherwise the writer starts the log over itself.
-    void StartLogOver() {
-        sqlite3_busy_timeout(pin, 0);
-        if (sqlite3_exec(pin, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            std::string version;
-            sqlite3_exec(
-                pin, "PRAGMA user_version",
-                [](void* out, int n, char** values, char**) {
-                    if (n > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
-                    return 0;
-                },
-                &version, nullptr);
-            const std::string write = "PRAGMA user_version=" + version;
-            if (version.empty() ||
-                sqlite3_exec(pin, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-                sqlite3_exec(pin, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-                sqlite3_exec(pin, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-        }
-        sqlite3_busy_timeout(pin, 100);
     }
 
     static bool Sync(const std::string& file) {

@@ -2,9 +2,8 @@
 // saves. A commit only appends to the log; copying the log back into the file (a checkpoint)
 // syncs the file and takes milliseconds, which the saving thread (the game's main thread)
 // must not wait for. With threads the checkpoints run on a thread of their own, over a
-// connection of their own, once the log holds kPages pages after a commit, and so does the
-// sync of the log's new header when it starts over (unless the writer writes just then);
-// where there are no threads (the browser) the writer keeps SQLite's own checkpoints.
+// connection of their own, once the log holds kPages pages after a commit; where there are
+// no threads (the browser) the writer keeps SQLite's own checkpoints at its commits.
 //
 // A checkpoint is crash-safe by SQLite's design: a process killed during one leaves the file
 // and the log as a later open repairs them, with every committed save.
@@ -19,8 +18,9 @@ namespace engine::prefsfile {
 
 class WalCheckpointer {
 public:
-    // Log size, in pages after a commit, at which a checkpoint is started.
-    static constexpr int kPages = 200;
+    // Log size, in pages after a commit, at which a checkpoint is started (SQLite's own
+    // threshold).
+    static constexpr int kPages = 1000;
 
     // Takes the checkpoints of `writer`, an open connection to the file at `path` in WAL mode,
     // which must outlive this object. Where no second connection can be opened the writer

@@ -23,7 +23,8 @@ struct Db {
     }
     ~Db() { sqlite3_close_v2(db); }
     void Exec(const std::string& sql) const {
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << sqlite3_extended_errcode(db) << sqlite3_errmsg(db);
     }
     long long Count() const {
         sqlite3_stmt* st = nullptr;
@@ -43,10 +44,11 @@ long long LogPages(const std::string& path) {
     return ec ? 0 : static_cast<long long>(size / 4096);
 }
 
-// Commits of about two pages each, enough to pass the threshold several times over.
+// Commits of about two pages each, enough to pass the threshold several times over, each
+// taking the write lock first as the store's saves do.
 void Write(const Db& db, int commits) {
     for (int i = 0; i < commits; ++i)
-        db.Exec("INSERT INTO t(v) VALUES(randomblob(6000))");
+        db.Exec("BEGIN IMMEDIATE; INSERT INTO t(v) VALUES(randomblob(6000)); COMMIT");
 }
 
 TEST(WalCheckpointer, FoldsTheLogInOnItsOwnThreadSoTheLogStartsOverInsteadOfGrowing) {
@@ -58,15 +60,15 @@ TEST(WalCheckpointer, FoldsTheLogInOnItsOwnThreadSoTheLogStartsOverInsteadOfGrow
     ASSERT_TRUE(checkpointer.offThread());
 
     int checkpoints = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         Write(writer, WalCheckpointer::kPages);
         checkpoints = checkpointer.Settle();
     }
-    EXPECT_GE(checkpoints, 3);
-    // Each round writes past the threshold; with the log folded in between, the writer starts
-    // it over from its beginning, so it never holds much more than two rounds.
-    EXPECT_LT(LogPages(path), 6 * WalCheckpointer::kPages);
-    EXPECT_EQ(writer.Count(), 6 * WalCheckpointer::kPages);
+    EXPECT_GE(checkpoints, 2);
+    // Each round writes twice the threshold or more; with the log folded in between, the
+    // writer starts it over from its beginning, so it never holds all four rounds.
+    EXPECT_LT(LogPages(path), 4 * WalCheckpointer::kPages);
+    EXPECT_EQ(writer.Count(), 4 * WalCheckpointer::kPages);
 
     // A connection that reads the file alone, ignoring the log, sees the folded-in rows.
     sqlite3* file = nullptr;
