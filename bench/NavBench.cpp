@@ -1,28 +1,36 @@
-// Rebuild of the game's walkable area: the base area, a 20 × 20 floor, the end bridge, the
-// walk bridge and the ending area, at the builder's settings.
+// The rebuild of the walkable area that the game scene makes at its start (and again when a
+// bridge moves): the scenery of stage 19 with its floor, bridges and ending area, in the
+// builder's box, through LocalNavMeshBuilder as the scenery asks for it.
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/NavFixtures.h"
+#include <memory>
+
+#include "BenchGame.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/scene/GameScene.h"
+#include "game/util/LocalNavMeshBuilder.h"
 
-using namespace engine;
-
-static void BM_NavRebuildOfTheStageArea(benchmark::State& state) {
-    World world;
-    using testsupport::FloorQuad;
-    const std::vector<NavBuildSource> sources = {
-        {FloorQuad(-10, -12, 10, 0), Mat4(1.0f), 0},        // base area
-        {FloorQuad(-10, 0, 10, 20), Mat4(1.0f), 0},         // stage floor
-        {FloorQuad(-1.5f, 20, 1.5f, 26), Mat4(1.0f), 0},    // end bridge
-        {FloorQuad(-5, 26, 5, 34), Mat4(1.0f), 0},          // ending area
-        {FloorQuad(-1.5f, -35, 1.5f, -12), Mat4(1.0f), 0},  // walk bridge
-    };
-    const Bounds box{Vec3(0, 0, 0), Vec3(80, 20, 80)};
-    NavMesh& nav = world.Get<NavMesh>();
+static void BM_NavRebuildOfTheGameScene(benchmark::State& state) {
+    bench::BenchStore store;
+    testsupport::HeadlessGame env(7);
+    engine::PlayerPrefs::SetInt("StageNumber", 18);
+    engine::PlayerPrefs::SetInt("Guide", 1);
+    auto world = std::make_unique<engine::World>();
+    GameScene::Build(*world);
+    world->Step(engine::Time::kFixedStep);
+    engine::NavMesh& nav = world->Get<engine::NavMesh>();
+    state.counters["first_build_ms"] = nav.lastBuildMs();
+    bench::Samples builds;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(nav.Build(sources, box));
+        LocalNavMeshBuilder::instance->UpdateNavMesh(false);
+        builds.Add(std::chrono::duration_cast<bench::Samples::Clock::duration>(
+            std::chrono::duration<double, std::milli>(nav.lastBuildMs())));
     }
-    state.counters["build_ms"] = nav.lastBuildMs();
+    state.counters["build_p50_ms"] = builds.Percentile(0.5);
+    state.counters["build_max_ms"] = builds.Max();
+    world.reset();
 }
-BENCHMARK(BM_NavRebuildOfTheStageArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavRebuildOfTheGameScene)->Unit(benchmark::kMillisecond)->Iterations(50);

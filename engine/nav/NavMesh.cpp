@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +33,55 @@ struct RecastScratch {
         rcFreePolyMeshDetail(dmesh);
     }
 };
+
+// Built meshes by what they were built from: the voxel settings and every input triangle,
+// byte for byte. The walkable area of a stage switches between a few layouts (a bridge in or
+// out, the floor of one size or another); each is built once per run and reused as it was.
+class BuiltMeshes {
+public:
+    static constexpr std::size_t kLayouts = 8;
+
+    static std::string Key(const rcConfig& cfg, const NavBuildSettings& s,
+                           const std::vector<float>& verts, const std::vector<int>& tris) {
+        std::string key;
+        key.reserve(sizeof cfg + sizeof s + verts.size() * sizeof(float) +
+                    tris.size() * sizeof(int));
+        Append(key, &cfg, sizeof cfg);
+        Append(key, &s, sizeof s);
+        Append(key, verts.data(), verts.size() * sizeof(float));
+        Append(key, tris.data(), tris.size() * sizeof(int));
+        return key;
+    }
+    // The Detour data built from `key`, or null.
+    const std::vector<unsigned char>* Find(const std::string& key) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->key != key) continue;
+            entries_.splice(entries_.begin(), entries_, it);  // most recently used first
+            return &entries_.front().data;
+        }
+        return nullptr;
+    }
+    const std::vector<unsigned char>& Add(std::string key, const unsigned char* data, int size) {
+        entries_.push_front({std::move(key), std::vector<unsigned char>(data, data + size)});
+        if (entries_.size() > kLayouts) entries_.pop_back();
+        return entries_.front().data;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        std::vector<unsigned char> data;
+    };
+    static void Append(std::string& key, const void* bytes, std::size_t n) {
+        key.append(static_cast<const char*>(bytes), n);
+    }
+    std::list<Entry> entries_;
+};
+
+BuiltMeshes& Built() {
+    static BuiltMeshes built;
+    return built;
+}
 
 }  // namespace
 
@@ -105,6 +156,15 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
     rcVcopy(cfg.bmax, &hi.x);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
+    std::string key = BuiltMeshes::Key(cfg, s, verts, tris);
+    if (const std::vector<unsigned char>* built = Built().Find(key)) {
+        const bool ok = Use(built->data(), static_cast<int>(built->size()));
+        lastBuildMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        return ok;
+    }
+
     rcContext ctx(false);
     RecastScratch r;
     const int nv = static_cast<int>(verts.size() / 3);
@@ -177,8 +237,21 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
         Log::Error("NavMesh: cannot create the Detour data");
         return false;
     }
+    const std::vector<unsigned char>& built = Built().Add(std::move(key), data, dataSize);
+    dtFree(data);
+    const bool ok = Use(built.data(), static_cast<int>(built.size()));
+    lastBuildMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+}
+
+bool NavMesh::Use(const unsigned char* built, int size) {
+    // Detour owns and frees its copy of the data.
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, built, static_cast<std::size_t>(size));
     mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         Clear();
         Log::Error("NavMesh: cannot initialise the Detour mesh");
@@ -190,8 +263,6 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
         Log::Error("NavMesh: cannot initialise the query");
         return false;
     }
-    lastBuildMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return true;
 }
 

@@ -42,7 +42,9 @@ public:
     ~NavMesh() override;
 
     // Rebuilds from `sources` clipped to the box (centre, size). Returns false, keeping no
-    // mesh, when nothing walkable lies inside. Sources with no mesh are skipped.
+    // mesh, when nothing walkable lies inside. Sources with no mesh are skipped. The last few
+    // meshes built in the process are kept by what they were built from (settings and
+    // triangles): the same input again gives the same mesh without building it anew.
     bool Build(const std::vector<NavBuildSource>& sources, const Bounds& box,
                const NavBuildSettings& settings = {});
     void Clear();
@@ -58,6 +60,9 @@ public:
     Vec3 MoveAlongSurface(Vec3 from, Vec3 to) const;
 
 private:
+    // Takes a copy of built Detour data as the mesh; false (and no mesh) when it does not load.
+    bool Use(const unsigned char* built, int size);
+
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     NavBuildSettings settings_;

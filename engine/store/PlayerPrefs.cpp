@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PrefsFile.h"
+#include "engine/store/WalCheckpointer.h"
 
 namespace engine {
 namespace {
@@ -31,6 +33,8 @@ struct State {
     std::mutex mutex;
     Mode mode = Mode::Memory;
     prefsfile::Connection db;
+    // Folds the log of `db` into its file away from the saving thread; goes before `db`.
+    std::unique_ptr<prefsfile::WalCheckpointer> checkpointer;
     std::string path;
     prefsfile::Values values;
     prefsfile::Values base;                    // what the held file held when it was read
@@ -46,7 +50,16 @@ State& S() {
     return state;
 }
 
+// Writing to `db` from now on.
+void UseForWriting(State& s, prefsfile::Connection db, const std::string& path) {
+    s.checkpointer.reset();
+    s.db = std::move(db);
+    s.mode = Mode::File;
+    s.checkpointer = std::make_unique<prefsfile::WalCheckpointer>(path, s.db.get());
+}
+
 void CloseDb(State& s) {
+    s.checkpointer.reset();
     s.db.Close();
     s.mode = Mode::Memory;
     s.path.clear();
@@ -121,8 +134,7 @@ void TryResume(State& s) {
         s.base.clear();
         return;
     }
-    s.db = std::move(db);
-    s.mode = Mode::File;
+    UseForWriting(s, std::move(db), s.path);
     s.base.clear();
     Log::Info("PlayerPrefs: \"" + s.path + "\" can be written again");
 }
@@ -172,8 +184,7 @@ bool PlayerPrefs::Open(const std::string& directory) {
         db = prefsfile::OpenForWriting(path, false, loaded);
     }
     if (loaded.outcome == Outcome::Ok) {
-        s.db = std::move(db);
-        s.mode = Mode::File;
+        UseForWriting(s, std::move(db), path);
         s.path = path;
         s.values = std::move(loaded.values);
         return true;

@@ -9,6 +9,8 @@
 // The file is an SQLite database in WAL mode with synchronous=NORMAL: a finished Save()
 // survives the process being killed at any moment; a power cut may lose the newest Save()s
 // but never leaves the file half-written. Keys only ever reach SQL as bound parameters.
+// Save() only appends to the write-ahead log: folding the log into the file runs on a thread
+// of the store's own where there are threads (WalCheckpointer).
 #pragma once
 
 #include <functional>

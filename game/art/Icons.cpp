@@ -1,7 +1,9 @@
 #include "game/art/Icons.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "game/art/ArtKit.h"
 #include "game/art/TexturePainter.h"
@@ -103,10 +105,7 @@ void Padlock(TexturePainter& p) {
         .Circle(Vec2(100, 22), 3.5f, palette::Ink);
 }
 
-}  // namespace
-
-std::shared_ptr<engine::Texture> IconTexture(IconKind kind, int index, bool owned) {
-    index = std::clamp(index, 0, 5);
+std::shared_ptr<engine::Texture> PaintIcon(IconKind kind, int index, bool owned) {
     TexturePainter p(kIconSize, kIconSize, Vec4(0));
     std::string name;
     switch (kind) {
@@ -169,6 +168,45 @@ std::shared_ptr<engine::Texture> IconTexture(IconKind kind, int index, bool owne
         name += " locked";
     }
     return p.Build(name, false);
+}
+
+std::string IconName(IconKind kind, int index) {
+    switch (kind) {
+        case IconKind::Coin:
+            return "Coin";
+        case IconKind::Diamond:
+            return "Diamond";
+        case IconKind::BoostSell:
+            return "BoostSell";
+        case IconKind::BoostPickaxe:
+            return "BoostPickaxe";
+        case IconKind::BoostBag:
+            return "BoostBag";
+        case IconKind::Skate:
+            return "Skate";
+        case IconKind::Pickaxe:
+            return "Pickaxe" + std::to_string(index);
+        case IconKind::Hat:
+            return "Hat" + std::to_string(index);
+        case IconKind::Upgrade:
+            return "Upgrade";
+    }
+    return "Icon";
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> IconTexture(IconKind kind, int index, bool owned) {
+    index = std::clamp(index, 0, 5);
+    // One texture per icon for the whole run, painted when it is first drawn or read.
+    static std::map<std::tuple<IconKind, int, bool>, std::shared_ptr<engine::Texture>> cache;
+    auto& slot = cache[{kind, index, owned}];
+    if (!slot) {
+        slot =
+            TexturePainter::Later(IconName(kind, index) + (owned ? "" : " locked"), false,
+                                  [kind, index, owned] { return PaintIcon(kind, index, owned); });
+    }
+    return slot;
 }
 
 std::vector<std::shared_ptr<engine::Texture>> PickaxeIcons(bool owned) {

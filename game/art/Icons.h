@@ -1,5 +1,7 @@
 // HUD and shop icons painted in code, 128×128 RGBA with a transparent background. Items
-// the player does not own are shown grey and dim with a padlock.
+// the player does not own are shown grey and dim with a padlock. Each icon is one texture
+// for the whole run, painted the first time it is drawn or its pixels are read (Paint), so
+// a run that never shows it never paints it.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "game/art/SceneryArt.h"
 
+#include <array>
+#include <string>
 #include <utility>
 
 #include "game/art/Icons.h"
@@ -17,8 +19,9 @@ std::shared_ptr<engine::Material> Scrolling(std::string name, std::shared_ptr<en
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> FloorTexture(int index) {
-    index = ((index % kFloorTextureCount) + kFloorTextureCount) % kFloorTextureCount;
+namespace {
+
+std::shared_ptr<engine::Texture> PaintFloor(int index) {
     const int n = 128;
     TexturePainter p(n, n);
     switch (index) {
@@ -53,6 +56,19 @@ std::shared_ptr<engine::Texture> FloorTexture(int index) {
             break;
     }
     return p.Build("Floor" + std::to_string(index));
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> FloorTexture(int index) {
+    index = ((index % kFloorTextureCount) + kFloorTextureCount) % kFloorTextureCount;
+    // One texture per pattern for the whole run, painted when first drawn.
+    static std::array<std::shared_ptr<engine::Texture>, kFloorTextureCount> cache;
+    auto& slot = cache[static_cast<std::size_t>(index)];
+    if (!slot)
+        slot = TexturePainter::Later("Floor" + std::to_string(index), true,
+                                     [index] { return PaintFloor(index); });
+    return slot;
 }
 
 std::vector<std::shared_ptr<engine::Texture>> FloorTextures() {
@@ -176,13 +192,16 @@ engine::GameObject* BuildZone(engine::World& w, ZoneKind kind, engine::Transform
     MeshBuilder board;
     board.At(Vec3(0), engine::Euler(-90, 0, 0)).Plane(Vec2(1.2f));
     board.At(Vec3(0), engine::Euler(-90, 180, 0)).Plane(Vec2(1.2f));
-    TexturePainter pic(128, 128, Vec4(0));
-    pic.Circle(Vec2(64), 62, palette::White).Circle(Vec2(64), 56, s.color);
-    const auto icon = IconTexture(s.icon, 0, true);
-    pic.Stamp(*IconTexture(s.icon, 0, true), Vec2(16), Vec2(96));
+    const IconKind icon = s.icon;
+    const Vec4 color = s.color;
+    auto label = TexturePainter::Later(std::string(s.name) + " label", false, [icon, color] {
+        TexturePainter pic(128, 128, Vec4(0));
+        pic.Circle(Vec2(64), 62, palette::White).Circle(Vec2(64), 56, color);
+        pic.Stamp(*IconTexture(icon, 0, true), Vec2(16), Vec2(96));
+        return pic.Build("label", false);
+    });
     Show(sign, board.Build("sign"),
-         GlowMaterial(std::string(s.name) + " label", Vec4(1.0f),
-                      pic.Build(std::string(s.name) + " label", false)));
+         GlowMaterial(std::string(s.name) + " label", Vec4(1.0f), std::move(label)));
 
     engine::GameObject* pad = Node(w, &zone->transform(), "Pad");
     MeshBuilder b;

@@ -230,7 +230,8 @@ TexturePainter& TexturePainter::Text(std::string_view text, Vec2 lowerLeft, floa
     return *this;
 }
 
-TexturePainter& TexturePainter::Stamp(const engine::Texture& pic, Vec2 lo, Vec2 size) {
+TexturePainter& TexturePainter::Stamp(engine::Texture& pic, Vec2 lo, Vec2 size) {
+    pic.Paint();
     if (pic.width <= 0 || pic.height <= 0 || size.x <= 0 || size.y <= 0) return *this;
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     for (int y = 0; y < h; ++y)
@@ -257,6 +258,22 @@ std::shared_ptr<engine::Texture> TexturePainter::Build(std::string name, bool re
     auto t = std::make_shared<engine::Texture>(tex_);
     t->name = std::move(name);
     t->repeat = repeat;
+    return t;
+}
+
+std::shared_ptr<engine::Texture> TexturePainter::Later(
+    std::string name, bool repeat, std::function<std::shared_ptr<engine::Texture>()> make) {
+    auto t = std::make_shared<engine::Texture>();
+    t->name = std::move(name);
+    t->repeat = repeat;
+    t->paint = [make = std::move(make)](engine::Texture& target) {
+        const std::shared_ptr<engine::Texture> made = make();
+        target.width = made->width;
+        target.height = made->height;
+        target.rgba = std::move(made->rgba);
+        target.smooth = made->smooth;
+        ++target.version;
+    };
     return t;
 }
 

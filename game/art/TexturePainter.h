@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,13 +42,18 @@ public:
     // Capital letters A–Z, digits and '+' in a 5×7 pixel font, each cell `scale` pixels.
     TexturePainter& Text(std::string_view text, Vec2 lowerLeft, float scale, Vec4 color);
 
-    // Another picture drawn over `size` pixels from `lowerLeft` (nearest sampling).
-    TexturePainter& Stamp(const engine::Texture& picture, Vec2 lowerLeft, Vec2 size);
+    // Another picture drawn over `size` pixels from `lowerLeft` (nearest sampling); a picture
+    // still to be painted is painted first.
+    TexturePainter& Stamp(engine::Texture& picture, Vec2 lowerLeft, Vec2 size);
 
     // Grey, dimmed copy of the picture (alpha kept): the "not owned" look of an icon.
     TexturePainter& Desaturate(float brightness = 0.55f);
 
     std::shared_ptr<engine::Texture> Build(std::string name, bool repeat = true) const;
+    // A texture named `name` whose pixels `make` paints the first time they are wanted
+    // (engine::Texture::Paint): until then it has no size and costs nothing.
+    static std::shared_ptr<engine::Texture> Later(
+        std::string name, bool repeat, std::function<std::shared_ptr<engine::Texture>()> make);
     const engine::Texture& texture() const { return tex_; }
 
 private:

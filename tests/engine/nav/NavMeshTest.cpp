@@ -63,6 +63,39 @@ TEST_F(NavMeshTest, AGapCannotBeCrossedUntilABridgeIsBuiltIn) {
     EXPECT_GT(agent->transform().position().z, 10.0f);
 }
 
+TEST_F(NavMeshTest, ALayoutBuiltBeforeGivesItsOwnMeshAgainAndNoOther) {
+    // The bridge comes and goes: each layout is built once and kept, and going back to one
+    // must give its mesh, not the last one built.
+    const NavBuildSource near{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0};
+    const NavBuildSource far{FloorQuad(-5, 7, 5, 17), Mat4(1.0f), 0};
+    const NavBuildSource bridge{FloorQuad(-1.5f, 4, 1.5f, 8), Mat4(1.0f), 0};
+    const std::vector<NavBuildSource> open = {near, far, bridge}, shut = {near, far};
+    NavMesh& nav = world.Get<NavMesh>();
+    auto crosses = [&] {
+        Vec3 p;
+        return nav.SamplePosition(Vec3(0, 0, 6), Vec3(0.2f, 1.0f, 0.2f), &p);
+    };
+    for (int round = 0; round < 3; ++round) {
+        Build(open);
+        EXPECT_TRUE(crosses()) << round;
+        Build(shut);
+        EXPECT_FALSE(crosses()) << round;
+    }
+    // Moved a little: a layout of its own, not the one it resembles.
+    Build({near, far, {FloorQuad(2.0f, 4, 4.5f, 8), Mat4(1.0f), 0}});
+    EXPECT_FALSE(crosses());
+    // Another world with the same layout walks the same mesh.
+    World other;
+    ASSERT_TRUE(other.Get<NavMesh>().Build(open, Bounds{Vec3(0), Vec3(80, 20, 80)}));
+    Vec3 here, there;
+    Build(open);
+    ASSERT_TRUE(nav.SamplePosition(Vec3(0.3f, 0, 2), Vec3(1.0f), &here));
+    ASSERT_TRUE(other.Get<NavMesh>().SamplePosition(Vec3(0.3f, 0, 2), Vec3(1.0f), &there));
+    EXPECT_EQ(here, there);
+    EXPECT_EQ(other.Get<NavMesh>().MoveAlongSurface(Vec3(0, 0, 0), Vec3(0, 0, 12)),
+              nav.MoveAlongSurface(Vec3(0, 0, 0), Vec3(0, 0, 12)));
+}
+
 TEST_F(NavMeshTest, AnActiveObstacleBlocksAndFreesTheWayWhenSwitchedOff) {
     Build({{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0}});
     GameObject* vein = world.CreateGameObject("vein");

@@ -172,6 +172,8 @@ TEST(ArtSet, FloorSlabSpansOneUnitWithItsTopAtGroundLevel) {
 
     const auto textures = art::FloorTextures();
     ASSERT_EQ(textures.size(), 5u);
+    for (const auto& t : textures)
+        t->Paint();  // as the renderer does before it first draws one
     for (std::size_t i = 0; i < textures.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_NE(textures[i]->rgba, textures[j]->rgba) << i << " vs " << j;
@@ -199,6 +201,26 @@ TEST(ArtSet, PainterPatternsLandOnTheRightPixels) {
         0.2f);
 }
 
+TEST(ArtSet, IconsAndFloorsAreOneTextureEachPaintedOnlyWhenFirstWanted) {
+    const auto hat = art::IconTexture(art::IconKind::Hat, 5, false);
+    EXPECT_EQ(hat, art::IconTexture(art::IconKind::Hat, 5, false));
+    EXPECT_EQ(hat, art::IconTexture(art::IconKind::Hat, 9, false));  // the index is clamped
+    EXPECT_NE(hat, art::IconTexture(art::IconKind::Hat, 5, true));
+    EXPECT_EQ(hat, art::HatIcons(false)[5]);
+    EXPECT_EQ(hat->name, "Hat5 locked");
+    EXPECT_TRUE(hat->rgba.empty());  // nothing drew it yet
+    hat->Paint();
+    EXPECT_EQ(hat->width, art::kIconSize);
+    EXPECT_EQ(hat->rgba.size(), std::size_t{art::kIconSize} * art::kIconSize * 4);
+    EXPECT_FALSE(hat->repeat);
+
+    const auto floor = art::FloorTexture(4);
+    EXPECT_EQ(floor, art::FloorTexture(9));  // the index wraps
+    floor->Paint();
+    EXPECT_EQ(floor->width, 128);
+    EXPECT_TRUE(floor->repeat);
+}
+
 TEST(ArtSet, IconsAreOpaqueInTheMiddleAndGreyWhenNotOwned) {
     std::vector<std::shared_ptr<Texture>> all;
     for (auto k : {art::IconKind::Coin, art::IconKind::Diamond, art::IconKind::Skate,
@@ -214,6 +236,11 @@ TEST(ArtSet, IconsAreOpaqueInTheMiddleAndGreyWhenNotOwned) {
         all.push_back(t);
     for (auto& t : hats)
         all.push_back(t);
+    for (const auto& t : all)
+        t->Paint();  // as the renderer does before it first draws one
+    for (const auto* list : {&lockedPicks, &lockedHats})
+        for (const auto& t : *list)
+            t->Paint();
     for (std::size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i]->name);
         EXPECT_EQ(all[i]->width, art::kIconSize);

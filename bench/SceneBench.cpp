@@ -1,0 +1,111 @@
+// The real game scene of stage 19 under a heavy load (200 loose ore pieces, 90 money
+// bundles, 3 AI miners; tests/support/HeavyScene.h), stepped headless (logic time per frame,
+// heap allocations per frame) with no input and with the autoplay bot playing, and rendered
+// offscreen at 540×960 (draw calls and the time of a frame, drawing finished).
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "../tests/support/HeavyScene.h"
+#include "AllocCounter.h"
+#include "BenchGame.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "game/scene/AutoPlay.h"
+
+namespace {
+
+constexpr int kWarmFrames = 120;
+
+// Steps `world` once per iteration; reports logic ms per frame (p50, p99) and heap
+// allocations per frame.
+void StepAndMeasure(benchmark::State& state, engine::World& world) {
+    for (int i = 0; i < kWarmFrames; ++i)
+        world.Step(engine::Time::kFixedStep);
+    bench::Samples frames;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationsSoFar();
+        const auto t0 = bench::Samples::Clock::now();
+        world.Step(engine::Time::kFixedStep);
+        frames.Add(bench::Samples::Clock::now() - t0);
+        allocations += bench::AllocationsSoFar() - before;
+    }
+    state.counters["logic_p50_ms"] = frames.Percentile(0.5);
+    state.counters["logic_p99_ms"] = frames.Percentile(0.99);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+static void BM_HeavySceneHeadless(benchmark::State& state) {
+    bench::BenchStore store;
+    testsupport::HeadlessGame env(7);
+    auto world = std::make_unique<engine::World>();
+    const testsupport::HeavyScene scene = testsupport::BuildHeavyScene(*world);
+    state.counters["ai_miners"] = scene.aiMiners;
+    StepAndMeasure(state, *world);
+    world.reset();
+}
+BENCHMARK(BM_HeavySceneHeadless)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+static void BM_HeavySceneAutoplay(benchmark::State& state) {
+    bench::BenchStore store;
+    testsupport::HeadlessGame env(7);
+    auto world = std::make_unique<engine::World>();
+    world->Get<engine::InputService>().SetSource(std::make_shared<AutoPlay>(*world));
+    testsupport::BuildHeavyScene(*world);
+    StepAndMeasure(state, *world);
+    world.reset();
+}
+BENCHMARK(BM_HeavySceneAutoplay)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Needs a display or SDL_VIDEODRIVER=offscreen; skipped when no GL ES 3 context opens.
+static void BM_HeavySceneOffscreen(benchmark::State& state) {
+    bench::BenchStore store;
+    testsupport::HeadlessGame env(7);
+    engine::Platform platform;
+    engine::PlatformOptions options;
+    options.vsync = false;
+    if (!platform.Open(options)) {
+        state.SkipWithError("no GL ES 3 context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    engine::Screen::width = options.width;
+    engine::Screen::height = options.height;
+    {
+        auto world = std::make_unique<engine::World>();
+        engine::Renderer& renderer = world->Get<engine::Renderer>();
+        if (!renderer.Init()) {
+            state.SkipWithError("the renderer cannot start");
+            return;
+        }
+        testsupport::BuildHeavyScene(*world);
+        for (int i = 0; i < 30; ++i) {
+            world->Step(engine::Time::kFixedStep);
+            platform.SwapBuffers();
+        }
+        bench::Samples frames;
+        for (auto _ : state) {
+            const auto t0 = bench::Samples::Clock::now();
+            world->Step(engine::Time::kFixedStep);
+            glFinish();
+            frames.Add(bench::Samples::Clock::now() - t0);
+            platform.SwapBuffers();
+        }
+        state.counters["draw_calls"] = renderer.drawCalls();
+        state.counters["frame_p50_ms"] = frames.Percentile(0.5);
+        state.counters["frame_p99_ms"] = frames.Percentile(0.99);
+        world.reset();
+    }
+    platform.Close();
+}
+BENCHMARK(BM_HeavySceneOffscreen)->Unit(benchmark::kMillisecond)->Iterations(60);
