@@ -27,6 +27,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Destroyed (it is freed at the end of the frame).
+    bool destroyed() const { return destroyed_; }
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 

@@ -3,35 +3,41 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-void Transform::MarkDirty() {
-    // Reading a matrix cleans every ancestor, so a dirty transform has dirty descendants.
-    if (dirty_) return;
-    dirty_ = true;
+void Transform::MarkDirty(unsigned char what) {
+    // Reading a cached value cleans it in every ancestor first, so a transform dirty in some
+    // respect has descendants dirty in it too: the walk stops there.
+    if ((dirty_ & what) == what) return;
+    dirty_ |= what;
     for (Transform* c : children_)
-        c->MarkDirty();
+        c->MarkDirty(what);
+}
+
+void Transform::NoteTreeChange() const {
+    ++owner_->world().treeVersion_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(kMatrix);
 }
 void Transform::SetLocalRotation(Quat r) {
     localRotation_ = glm::normalize(r);
-    MarkDirty();
+    MarkDirty(kMatrix | kRotation);
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkDirty();
+    MarkDirty(kMatrix | kScale);
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
+    if (dirty_ & kMatrix) {
         const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+        dirty_ &= static_cast<unsigned char>(~kMatrix);
     }
     return world_;
 }
@@ -45,11 +51,20 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (dirty_ & kRotation) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        dirty_ &= static_cast<unsigned char>(~kRotation);
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (dirty_ & kScale) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        dirty_ &= static_cast<unsigned char>(~kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -94,14 +109,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                            ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
-        dirty_ = false;  // force MarkDirty to walk the subtree
-        MarkDirty();
+        dirty_ = 0;  // force MarkDirty to walk the subtree
+        MarkDirty(kAll);
         SetRotation(worldRot);
         SetPosition(worldPos);
     } else {
-        dirty_ = false;
-        MarkDirty();
+        dirty_ = 0;
+        MarkDirty(kAll);
     }
+    NoteTreeChange();
     owner_->OnParentChanged();
 }
 
@@ -149,6 +165,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NoteTreeChange();
 }
 
 void Transform::SetAsLastSibling() {

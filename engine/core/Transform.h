@@ -1,5 +1,7 @@
 // Position, rotation and scale of one GameObject, relative to its parent, and its ordered
-// children. Owned by its GameObject; never outlives it.
+// children. Owned by its GameObject; never outlives it. The world matrix, rotation and lossy
+// scale are cached and computed again only after a change of this transform or of one up its
+// parent chain, in the same order of operations as when computed afresh.
 #pragma once
 
 #include <string_view>
@@ -76,7 +78,10 @@ public:
 
 private:
     friend class World;
-    void MarkDirty();
+    // What a change invalidates, here and in every descendant.
+    enum Dirty : unsigned char { kMatrix = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    void MarkDirty(unsigned char what);
+    void NoteTreeChange() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -85,7 +90,9 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable unsigned char dirty_ = kAll;
 };
 
 }  // namespace engine

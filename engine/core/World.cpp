@@ -23,6 +23,11 @@ void PreOrder(Transform& root, std::vector<GameObject*>& out) {
     for (Transform* c : root.children())
         PreOrder(*c, out);
 }
+void PreOrderRefs(Transform& root, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&root.gameObject());
+    for (Transform* c : root.children())
+        PreOrderRefs(*c, out);
+}
 void PostOrder(Transform& root, std::vector<GameObject*>& out) {
     for (Transform* c : root.children())
         PostOrder(*c, out);
@@ -48,11 +53,15 @@ void GameObject::OnParentChanged() {
 }
 
 void GameObject::RefreshHierarchy() {
-    std::vector<GameObject*> nodes;
-    PreOrder(transform_, nodes);
-    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
-    for (auto& ref : refs) {
-        GameObject* n = ref.get();
+    // The subtree and then each object's components are snapshotted on the world's shared
+    // stacks, above what an outer refresh left there (hooks may switch objects again): read
+    // by index, since a nested refresh may grow them, and cut back when done.
+    std::vector<Ref<GameObject>>& refs = world_->refreshObjects_;
+    const std::size_t firstNode = refs.size();
+    PreOrderRefs(transform_, refs);
+    const std::size_t endNode = refs.size();
+    for (std::size_t i = firstNode; i < endNode; ++i) {
+        GameObject* n = refs[i].get();
         if (!n) continue;
         const Transform* p = n->transform_.parent();
         const bool want =
@@ -61,11 +70,13 @@ void GameObject::RefreshHierarchy() {
         n->activeInHierarchy_ = want;
         if (n->world_->tearingDown_) continue;
         // Hooks may add components: walk by index over a snapshot of refs.
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = n->world_->refreshComponents_;
+        const std::size_t firstComp = comps.size();
         for (auto& c : n->components_)
             comps.emplace_back(c.get());
-        for (auto& cref : comps) {
-            Component* c = cref.get();
+        const std::size_t endComp = comps.size();
+        for (std::size_t k = firstComp; k < endComp; ++k) {
+            Component* c = comps[k].get();
             if (!c || n->activeInHierarchy_ != want) continue;
             if (want) {
                 n->world_->Activate(c);
@@ -74,7 +85,9 @@ void GameObject::RefreshHierarchy() {
                 n->world_->routines_.StopAll(c);
             }
         }
+        comps.resize(firstComp);
     }
+    refs.resize(firstNode);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -174,6 +187,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->slot_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(owned));
+    ++treeVersion_;
     if (parent) go->transform().SetParent(parent, false);
     return go;
 }
@@ -255,7 +269,8 @@ void World::QueueStart(Component* c) {
 
 void World::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> batch;
+        // Swapped with a kept buffer, so that both keep their capacity.
+        std::vector<Ref<Component>>& batch = startBatch_;
         batch.swap(startQueue_);
         for (auto& ref : batch) {
             Component* c = ref.get();
@@ -266,6 +281,7 @@ void World::RunStarts() {
                 c->Start();
             }
         }
+        batch.clear();
     }
 }
 
@@ -386,6 +402,7 @@ void World::FreeObject(GameObject* root) {
         }
         objects_.pop_back();
         owned.reset();
+        ++treeVersion_;
     }
 }
 
@@ -417,10 +434,15 @@ GameObject* World::Find(std::string_view name) const {
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
-    for (const auto& o : objects_) {
-        if (!o->transform_.parent()) roots.push_back(o.get());
-    }
+    Roots(roots);
     return roots;
+}
+
+void World::Roots(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& o : objects_) {
+        if (!o->transform_.parent()) out.push_back(o.get());
+    }
 }
 
 int World::componentCount() const {

@@ -5,6 +5,7 @@
 // Engine services (input, tweens, animator, physics, renderer, ...) hook into the phases.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,12 @@ public:
     // First active object of that name, in creation order.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> Roots() const;
+    // The same into `out` (cleared first), which keeps its capacity.
+    void Roots(std::vector<GameObject*>& out) const;
+    // Changes whenever an object is created or freed, or one is moved in the tree (a new
+    // parent or place among its siblings): what was found by walking the tree is still
+    // where it was, in the same order, while this stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
     int objectCount() const { return static_cast<int>(objects_.size()); }
     int componentCount() const;
     double gameTime() const { return gameTime_; }
@@ -98,6 +105,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     void Register(Component* c);
     void Activate(Component* c);
@@ -112,15 +120,20 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> registry_;  // creation order; null slots until compacted
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
+    // Snapshots of GameObject::SetActive's walks, nested ones stacked above outer ones.
+    std::vector<Ref<GameObject>> refreshObjects_;
+    std::vector<Ref<Component>> refreshComponents_;
     std::unordered_map<std::type_index, Service*> services_;
     std::vector<std::unique_ptr<Service>> serviceOrder_;
     RoutineRunner routines_;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     long long frame_ = 0;
+    std::uint64_t treeVersion_ = 0;
     int buildDepth_ = 0;
     bool inFrame_ = false;
     bool tearingDown_ = false;
