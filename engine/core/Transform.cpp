@@ -16,8 +16,11 @@ void Transform::MarkDirty(unsigned char what) {
         c->MarkDirty(what);
 }
 
-void Transform::NoteTreeChange() const {
-    ++owner_->world().treeVersion_;
+void Transform::NoteTreeChange() {
+    // One count for the world, so that no two states of any subtree share a version.
+    const std::uint64_t version = ++owner_->world().treeVersion_;
+    for (Transform* t = this; t; t = t->parent_)
+        t->subtreeVersion_ = version;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -38,12 +41,18 @@ const Mat4& Transform::localToWorldMatrix() const {
         const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ &= static_cast<unsigned char>(~kMatrix);
+        inverseKnown_ = false;
     }
     return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const Mat4& world = localToWorldMatrix();
+    if (!inverseKnown_) {
+        inverse_ = glm::inverse(world);
+        inverseKnown_ = true;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -101,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->NoteTreeChange();
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

@@ -94,6 +94,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    transform_.NoteTreeChange();
     world_->Register(c);
     if (world_->buildDepth_ > 0) {
         world_->pendingAwake_.emplace_back(c);
@@ -170,11 +171,18 @@ World::~World() {
     }
     objects_.clear();
     registry_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     serviceOrder_.clear();
     services_.clear();
     auto& stack = WorldStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     SetCurrentRunner(stack.empty() ? nullptr : &stack.back()->routines_);
+}
+
+std::size_t World::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 World* World::current() {
@@ -187,7 +195,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->slot_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(owned));
-    ++treeVersion_;
+    go->transform().NoteTreeChange();
     if (parent) go->transform().SetParent(parent, false);
     return go;
 }
@@ -232,6 +240,19 @@ World::BuildScope::~BuildScope() {
 void World::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(registry_.size());
     registry_.push_back(c);
+    c->updateIndex_ = static_cast<int>(updaters_.size());
+    updaters_.push_back(c);
+    c->lateUpdateIndex_ = static_cast<int>(lateUpdaters_.size());
+    lateUpdaters_.push_back(c);
+}
+
+void World::Unlist(Component* c) {
+    registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
+    registryHasHoles_ = true;
+    if (c->updateIndex_ >= 0) updaters_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+    if (c->lateUpdateIndex_ >= 0)
+        lateUpdaters_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
+    updatersHaveHoles_ = true;
 }
 
 void World::Activate(Component* c) {
@@ -306,17 +327,23 @@ void World::Step(float realDelta) {
 
     RunPhase(Phase::Input);
     RunStarts();
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_) c->Update();
+    // A component whose class has no Update tells so on its first call; it leaves the list
+    // at the next compaction.
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->live_ || !c->started_ || c->noUpdate_) continue;
+        c->Update();
+        if (c->noUpdate_) updatersHaveHoles_ = true;
     }
     routines_.Step();
     RunPhase(Phase::Tweens);
     RunPhase(Phase::Animation);
     RunPhase(Phase::Physics);
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->live_ || !c->started_ || c->noLateUpdate_) continue;
+        c->LateUpdate();
+        if (c->noLateUpdate_) updatersHaveHoles_ = true;
     }
     routines_.StepEndOfFrame();
     ProcessDestroys();
@@ -351,12 +378,13 @@ void World::ProcessDestroys() {
             if (!c) continue;
             if (c->awoken_) c->OnDestroy();
             routines_.StopAll(c);
-            auto& list = c->gameObject_->components_;
-            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-            registryHasHoles_ = true;
+            GameObject* owner = c->gameObject_;
+            auto& list = owner->components_;
+            Unlist(c);
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [c](const auto& p) { return p.get() == c; }),
                        list.end());
+            owner->transform_.NoteTreeChange();
         }
         std::vector<Ref<GameObject>> roots;
         roots.swap(pendingDestroy_);
@@ -388,10 +416,8 @@ void World::FreeObject(GameObject* root) {
     nodes.clear();
     PostOrder(root->transform(), nodes);
     for (GameObject* n : nodes) {
-        for (auto& c : n->components_) {
-            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-            registryHasHoles_ = true;
-        }
+        for (auto& c : n->components_)
+            Unlist(c.get());
         // Detach children first so the transform tree never points at freed memory.
         n->transform_.children_.clear();
         const int slot = n->slot_;
@@ -407,6 +433,31 @@ void World::FreeObject(GameObject* root) {
 }
 
 void World::CompactRegistry() {
+    if (updatersHaveHoles_) {
+        updatersHaveHoles_ = false;
+        std::size_t w = 0;
+        for (Component* c : updaters_) {
+            if (!c) continue;
+            if (c->noUpdate_) {
+                c->updateIndex_ = -1;
+                continue;
+            }
+            c->updateIndex_ = static_cast<int>(w);
+            updaters_[w++] = c;
+        }
+        updaters_.resize(w);
+        w = 0;
+        for (Component* c : lateUpdaters_) {
+            if (!c) continue;
+            if (c->noLateUpdate_) {
+                c->lateUpdateIndex_ = -1;
+                continue;
+            }
+            c->lateUpdateIndex_ = static_cast<int>(w);
+            lateUpdaters_[w++] = c;
+        }
+        lateUpdaters_.resize(w);
+    }
     if (!registryHasHoles_) return;
     registryHasHoles_ = false;
     std::size_t w = 0;

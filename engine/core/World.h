@@ -72,18 +72,20 @@ public:
 
     template <class S>
     S& Get() {
-        auto it = services_.find(std::type_index(typeid(S)));
-        if (it != services_.end()) return static_cast<S&>(*it->second);
+        const std::size_t slot = ServiceSlot<S>();
+        if (slot < services_.size() && services_[slot]) return static_cast<S&>(*services_[slot]);
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        services_.emplace(std::type_index(typeid(S)), &ref);
+        // Made after the service: its constructor may have made others.
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = &ref;
         serviceOrder_.push_back(std::move(owned));
         return ref;
     }
     template <class S>
     S* Find() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = ServiceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
     }
 
     RoutineRunner& routines() { return routines_; }
@@ -92,9 +94,9 @@ public:
     std::vector<GameObject*> Roots() const;
     // The same into `out` (cleared first), which keeps its capacity.
     void Roots(std::vector<GameObject*>& out) const;
-    // Changes whenever an object is created or freed, or one is moved in the tree (a new
-    // parent or place among its siblings): what was found by walking the tree is still
-    // where it was, in the same order, while this stays the same.
+    // Changes whenever an object or a component is created or freed, or an object is moved
+    // in the tree (a new parent or place among its siblings): what was found by walking the
+    // tree is still where it was, in the same order, while this stays the same.
     std::uint64_t treeVersion() const { return treeVersion_; }
     int objectCount() const { return static_cast<int>(objects_.size()); }
     int componentCount() const;
@@ -116,9 +118,16 @@ private:
     void ProcessDestroys();
     void FreeObject(GameObject* object);
     void CompactRegistry();
+    // Takes a freed component out of the registry and the update lists.
+    void Unlist(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> registry_;  // creation order; null slots until compacted
+    // The registry without the components whose class has no Update (or LateUpdate), in the
+    // same order; null slots until compacted.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool updatersHaveHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startBatch_;  // the starts being run
     std::vector<Ref<Component>> pendingAwake_;
@@ -127,7 +136,16 @@ private:
     // Snapshots of GameObject::SetActive's walks, nested ones stacked above outer ones.
     std::vector<Ref<GameObject>> refreshObjects_;
     std::vector<Ref<Component>> refreshComponents_;
-    std::unordered_map<std::type_index, Service*> services_;
+    // A small number for each service type, the same in every world: its place in
+    // services_, so that reaching a service is an index, not a lookup by type.
+    static std::size_t NextServiceSlot();
+    template <class S>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+
+    std::vector<Service*> services_;  // by slot; null where not made
     std::vector<std::unique_ptr<Service>> serviceOrder_;
     RoutineRunner routines_;
     double gameTime_ = 0.0;

@@ -234,19 +234,15 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
     Collider* self = receiver.get();
     if (!self) return;
     Ref<GameObject> object(&self->gameObject());
-    // The components as they are now, on a shared stack: a callback may add or remove
-    // components, and the stack is read by index since a nested delivery may grow it.
-    std::vector<Ref<Component>>& targets = deliveryTargets_;
-    const std::size_t first = targets.size();
+    std::vector<Ref<Component>> targets;
     for (const auto& component : object->components()) {
         if (!component->destroyed()) targets.emplace_back(component.get());
     }
-    const std::size_t end = targets.size();
-    for (std::size_t i = first; i < end; ++i) {
-        Component* component = targets[i].get();
+    for (const Ref<Component>& target : targets) {
+        Component* component = target.get();
         Collider* with = other.get();
         GameObject* owner = object.get();
-        if (!owner || !with) break;
+        if (!owner || !with) return;
         if (!component || !owner->activeInHierarchy() || !StillAttached(*owner, component))
             continue;
         if (enter) {
@@ -255,7 +251,6 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
             component->OnTriggerExit(*with);
         }
     }
-    targets.resize(first);
 }
 
 }  // namespace engine

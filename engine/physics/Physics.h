@@ -106,7 +106,6 @@ private:
     std::vector<Contact> enters_;
     std::vector<PhysicsBody*> stepHits_;
     std::vector<PhysicsBody*> queryHits_;
-    std::vector<Ref<Component>> deliveryTargets_;
 };
 
 }  // namespace engine

@@ -11,22 +11,12 @@ namespace engine {
 
 namespace {
 
-// Hierarchy order is draw order: every graphic of an active object counts one step deeper,
-// raycast target or not, as it is drawn.
-void Collect(const GameObject& go, Vec2 screen, int sortingOrder, int& depth,
-             std::vector<RaycastResult>& results) {
-    if (!go.activeInHierarchy()) return;
+void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
     for (const auto& component : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(component.get());
-        if (!g || g->destroyed()) continue;
-        ++depth;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt || !rt->ContainsScreenPoint(screen)) continue;
-        results.push_back({&g->gameObject(), g, sortingOrder, depth});
+        if (auto* g = dynamic_cast<Graphic*>(component.get())) out.push_back(g);
     }
     for (const Transform* child : go.transform().children())
-        Collect(child->gameObject(), screen, sortingOrder, depth, results);
+        CollectGraphics(child->gameObject(), out);
 }
 
 }  // namespace
@@ -34,10 +24,26 @@ void Collect(const GameObject& go, Vec2 screen, int sortingOrder, int& depth,
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results) const {
     const Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !isActiveAndEnabled()) return;
-    // Collected bottom to top, then handed out top first.
+    const std::uint64_t version = transform().subtreeVersion();
+    if (!graphicsFound_ || graphicsVersion_ != version) {
+        graphics_.clear();
+        CollectGraphics(gameObject(), graphics_);
+        graphicsVersion_ = version;
+        graphicsFound_ = true;
+    }
+    // Hierarchy order is draw order: every graphic on an active object counts one step
+    // deeper, raycast target or not, as it is drawn. Collected bottom to top, then handed out
+    // top first.
     const std::size_t first = results.size();
     int depth = 0;
-    Collect(gameObject(), screen, canvas->sortingOrder, depth, results);
+    for (Graphic* g : graphics_) {
+        if (g->destroyed() || !g->gameObject().activeInHierarchy()) continue;
+        ++depth;
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (!rt || !rt->ContainsScreenPoint(screen)) continue;
+        results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
+    }
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 

@@ -29,11 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-Player* FindPlayer() {
-    return Player::PlayerTransform ? Player::PlayerTransform->gameObject().GetComponent<Player>()
-                                   : nullptr;
-}
-
 float Flat(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
@@ -67,6 +62,19 @@ AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), optio
     walked_.reserve(kListRoom);
 }
 
+// The avatar's component is looked up again only when the avatar or the tree changed.
+Player* AutoPlay::FindPlayer() const {
+    engine::Transform* t = Player::PlayerTransform;
+    if (!t) return nullptr;
+    if (t != playerFrom_ || playerVersion_ != world_.treeVersion() ||
+        (player_ && player_->destroyed())) {
+        player_ = t->gameObject().GetComponent<Player>();
+        playerFrom_ = t;
+        playerVersion_ = world_.treeVersion();
+    }
+    return player_;
+}
+
 AutoPlay::Widget& AutoPlay::WidgetNamed(std::string_view name) {
     auto it = widgets_.find(name);
     if (it == widgets_.end()) {
@@ -90,6 +98,8 @@ void AutoPlay::FindObjects() {
     treeVersion_ = world_.treeVersion();
     for (auto* list : {&mineSets_, &moneyTagged_, &piecesTagged_, &sellZones_, &upgradeZones_})
         list->clear();
+    mineSetParts_.clear();
+    pieceColliders_.clear();
     for (auto& [name, widget] : widgets_)
         widget.named.clear();
     // No list can hold more than every object: room for twice as many as there are now, so
@@ -99,6 +109,8 @@ void AutoPlay::FindObjects() {
                        &upgradeZones_, &veins_, &money_, &pieces_, &gemMoney_}) {
         if (list->capacity() < objects) list->reserve(2 * objects);
     }
+    if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
+    if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
     }
@@ -110,10 +122,12 @@ void AutoPlay::FindObjects() {
 void AutoPlay::Collect(GameObject& go) {
     if (go.tag == "MineSet") {
         mineSets_.push_back(&go);
+        mineSetParts_.push_back(go.GetComponent<MineSet>());
     } else if (go.tag == "Money") {
         moneyTagged_.push_back(&go);
     } else if (go.tag == "MinePiece") {
         piecesTagged_.push_back(&go);
+        pieceColliders_.push_back(go.GetComponent<engine::Collider>());
     } else if (go.tag == "SellZone") {
         sellZones_.push_back(&go);
     } else if (go.tag == "UpgradeZone") {
@@ -281,9 +295,13 @@ AutoPlay::Choice AutoPlay::Choose() {
     GameObject* ending = nullptr;
     GameObject* sellZone = nullptr;
     GameObject* upgradeZone = nullptr;
-    for (GameObject* go : mineSets_) {
+    // A component found at the walk is good until it is destroyed (a new one, or its freeing,
+    // changes the tree).
+    for (std::size_t i = 0; i < mineSets_.size(); ++i) {
+        GameObject* go = mineSets_[i];
         if (!go->activeInHierarchy()) continue;
-        const MineSet* set = go->GetComponent<MineSet>();
+        MineSet*& set = mineSetParts_[i];
+        if (set && set->destroyed()) set = go->GetComponent<MineSet>();
         if (set && set->IsEndingSet)
             ending = go;
         else
@@ -292,9 +310,11 @@ AutoPlay::Choice AutoPlay::Choose() {
     for (GameObject* go : moneyTagged_) {
         if (go->activeInHierarchy()) money_.push_back(go);
     }
-    for (GameObject* go : piecesTagged_) {
+    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
+        GameObject* go = piecesTagged_[i];
         if (!go->activeInHierarchy()) continue;
-        const engine::Collider* c = go->GetComponent<engine::Collider>();
+        engine::Collider*& c = pieceColliders_[i];
+        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
         if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
     }
     for (GameObject* go : sellZones_) {
@@ -609,8 +629,9 @@ float AutoPlay::DistanceTo(const GameObject& go) const {
     if (!player) return 0.0f;
     const Vec3 p = player->transform().position();
     const engine::Transform& t = go.transform();
-    const engine::BoxCollider* box = go.GetComponent<engine::BoxCollider>();
-    if (!box || go.tag != "MineSet") return Flat(t.position() - p);
+    const engine::BoxCollider* box =
+        go.tag == "MineSet" ? go.GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return Flat(t.position() - p);
     const engine::ScaledShape shape = box->Scaled(t.lossyScale());
     const Vec3 c = t.TransformPoint(box->center);
     const float dx = std::max(0.0f, std::abs(p.x - c.x) - shape.halfExtents.x);

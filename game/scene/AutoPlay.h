@@ -44,9 +44,14 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
+class Collider;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
+
+class MineSet;
+class Player;
 
 class AutoPlay : public engine::InputSource {
 public:
@@ -123,6 +128,7 @@ private:
         long long closeTapped = 0;
     };
 
+    Player* FindPlayer() const;
     Choice Choose();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
@@ -192,8 +198,10 @@ private:
     bool treeWalked_ = false;
     std::vector<engine::GameObject*> roots_;
     std::vector<engine::GameObject*> mineSets_;
+    std::vector<MineSet*> mineSetParts_;  // each one's MineSet, found at the walk
     std::vector<engine::GameObject*> moneyTagged_;
     std::vector<engine::GameObject*> piecesTagged_;
+    std::vector<engine::Collider*> pieceColliders_;  // each one's collider, found at the walk
     std::vector<engine::GameObject*> sellZones_;
     std::vector<engine::GameObject*> upgradeZones_;
     // This frame's choices, kept between frames for their capacity.
@@ -202,4 +210,7 @@ private:
     std::vector<engine::GameObject*> pieces_;
     std::vector<engine::GameObject*> gemMoney_;
     mutable std::vector<engine::RaycastResult> hits_;
+    mutable Player* player_ = nullptr;
+    mutable const engine::Transform* playerFrom_ = nullptr;
+    mutable std::uint64_t playerVersion_ = 0;
 };

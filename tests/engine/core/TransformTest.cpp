@@ -118,12 +118,13 @@ TEST(Transform, CachedWorldValuesFollowEveryChangeUpTheChainBitForBit) {
         // Read first, so that the change has cached values to invalidate.
         (void)c.rotation();
         (void)c.lossyScale();
-        (void)c.localToWorldMatrix();
+        (void)c.worldToLocalMatrix();
         change();
         EXPECT_EQ(c.rotation(), FreshRotation(c)) << what;
         EXPECT_EQ(c.lossyScale(), FreshScale(c)) << what;
         EXPECT_EQ(c.localToWorldMatrix(), FreshMatrix(c)) << what;
         EXPECT_EQ(c.position(), Vec3(FreshMatrix(c)[3])) << what;
+        EXPECT_EQ(c.worldToLocalMatrix(), glm::inverse(FreshMatrix(c))) << what;
     }
 }
 

@@ -205,6 +205,21 @@ TEST_F(WorldTest, TheTreeVersionChangesWithTheTreeAndNotWithPosesOrActivation) {
     }
 }
 
+TEST_F(WorldTest, ASubtreeVersionChangesWithItsOwnTreeOnly) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b", &a->transform());
+    GameObject* other = world.CreateGameObject("other");
+    const auto aBefore = a->transform().subtreeVersion();
+    const auto otherBefore = other->transform().subtreeVersion();
+    b->AddComponent<Sibling>();
+    EXPECT_NE(a->transform().subtreeVersion(), aBefore) << "a component below";
+    EXPECT_EQ(other->transform().subtreeVersion(), otherBefore);
+    const auto aWithPart = a->transform().subtreeVersion();
+    b->transform().SetParent(&other->transform());
+    EXPECT_NE(a->transform().subtreeVersion(), aWithPart) << "a child left";
+    EXPECT_NE(other->transform().subtreeVersion(), otherBefore) << "a child came";
+}
+
 TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {
     {
         World w;
