@@ -22,12 +22,14 @@ void AnimatorSystem::Remove(Animator* animator) {
 
 void AnimatorSystem::OnPhase(Phase phase) {
     if (phase != Phase::Animation) return;
-    // Event handlers may enable, disable or destroy animators: walk a copy.
-    const std::vector<Ref<Animator>> snapshot = animators_;
-    for (const Ref<Animator>& ref : snapshot) {
+    // Event handlers may enable, disable or destroy animators: walk a copy (kept for its
+    // capacity).
+    snapshot_.assign(animators_.begin(), animators_.end());
+    for (const Ref<Animator>& ref : snapshot_) {
         Animator* a = ref.get();
         if (a && &a->world() == &world_ && a->isActiveAndEnabled()) a->Advance(Time::deltaTime);
     }
+    snapshot_.clear();
 }
 
 }  // namespace engine

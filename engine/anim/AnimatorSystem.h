@@ -27,6 +27,7 @@ public:
 private:
     World& world_;
     std::vector<Ref<Animator>> animators_;  // in order of enabling
+    std::vector<Ref<Animator>> snapshot_;   // the frame's copy of animators_
 };
 
 }  // namespace engine

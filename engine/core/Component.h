@@ -27,14 +27,18 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Destroyed (it is freed at the end of the frame).
+    bool destroyed() const { return destroyed_; }
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing and tell the world so: it calls them only once for a
+    // class that does not override them. An override must not call them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -62,7 +66,11 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     int registryIndex_ = -1;
+    int updateIndex_ = -1;      // in the world's list of components to update, or -1
+    int lateUpdateIndex_ = -1;  // in its list of components to late-update, or -1
 };
 
 }  // namespace engine

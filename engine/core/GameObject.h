@@ -81,6 +81,19 @@ public:
         return out;
     }
 
+    // Calls `f(T&)` for each component of type T in the subtree, in the order
+    // GetComponentsInChildren lists them, without making the list.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        }
+        for (Transform* c : transform_.children())
+            c->gameObject().template ForEachComponentInChildren<T>(f, includeInactive);
+    }
+
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent()) {
@@ -99,8 +112,10 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* c : GetComponents<T>())
-            out.push_back(c);
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
         for (Transform* c : transform_.children()) {
             c->gameObject().template CollectInChildren<T>(out, includeInactive);
         }

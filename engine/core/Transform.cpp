@@ -3,41 +3,56 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-void Transform::MarkDirty() {
-    // Reading a matrix cleans every ancestor, so a dirty transform has dirty descendants.
-    if (dirty_) return;
-    dirty_ = true;
+void Transform::MarkDirty(unsigned char what) {
+    // Reading a cached value cleans it in every ancestor first, so a transform dirty in some
+    // respect has descendants dirty in it too: the walk stops there.
+    if ((dirty_ & what) == what) return;
+    dirty_ |= what;
     for (Transform* c : children_)
-        c->MarkDirty();
+        c->MarkDirty(what);
+}
+
+void Transform::NoteTreeChange() {
+    // One count for the world, so that no two states of any subtree share a version.
+    const std::uint64_t version = ++owner_->world().treeVersion_;
+    for (Transform* t = this; t; t = t->parent_)
+        t->subtreeVersion_ = version;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(kMatrix);
 }
 void Transform::SetLocalRotation(Quat r) {
     localRotation_ = glm::normalize(r);
-    MarkDirty();
+    MarkDirty(kMatrix | kRotation);
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkDirty();
+    MarkDirty(kMatrix | kScale);
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
+    if (dirty_ & kMatrix) {
         const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+        dirty_ &= static_cast<unsigned char>(~kMatrix);
+        inverseKnown_ = false;
     }
     return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const Mat4& world = localToWorldMatrix();
+    if (!inverseKnown_) {
+        inverse_ = glm::inverse(world);
+        inverseKnown_ = true;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -45,11 +60,20 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (dirty_ & kRotation) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        dirty_ &= static_cast<unsigned char>(~kRotation);
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (dirty_ & kScale) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        dirty_ &= static_cast<unsigned char>(~kScale);
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -86,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->NoteTreeChange();
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -94,14 +119,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                            ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
-        dirty_ = false;  // force MarkDirty to walk the subtree
-        MarkDirty();
+        dirty_ = 0;  // force MarkDirty to walk the subtree
+        MarkDirty(kAll);
         SetRotation(worldRot);
         SetPosition(worldPos);
     } else {
-        dirty_ = false;
-        MarkDirty();
+        dirty_ = 0;
+        MarkDirty(kAll);
     }
+    NoteTreeChange();
     owner_->OnParentChanged();
 }
 
@@ -149,6 +175,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NoteTreeChange();
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,7 +1,10 @@
 // Position, rotation and scale of one GameObject, relative to its parent, and its ordered
-// children. Owned by its GameObject; never outlives it.
+// children. Owned by its GameObject; never outlives it. The world matrix, rotation and lossy
+// scale are cached and computed again only after a change of this transform or of one up its
+// parent chain, in the same order of operations as when computed afresh.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -73,10 +76,17 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
+    // Changes whenever an object or component in this subtree is created or freed, or an
+    // object enters, leaves or moves inside it (see World::treeVersion).
+    std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
 private:
+    friend class GameObject;
     friend class World;
-    void MarkDirty();
+    // What a change invalidates, here and in every descendant.
+    enum Dirty : unsigned char { kMatrix = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    void MarkDirty(unsigned char what);
+    void NoteTreeChange();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -85,7 +95,12 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    mutable Mat4 inverse_{1.0f};  // of world_, when inverseKnown_
+    mutable bool inverseKnown_ = false;
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable unsigned char dirty_ = kAll;
+    std::uint64_t subtreeVersion_ = 0;
 };
 
 }  // namespace engine

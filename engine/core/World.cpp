@@ -18,6 +18,11 @@ void PreOrder(Transform& root, std::vector<GameObject*>& out) {
     for (Transform* c : root.children())
         PreOrder(*c, out);
 }
+void PreOrderRefs(Transform& root, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&root.gameObject());
+    for (Transform* c : root.children())
+        PreOrderRefs(*c, out);
+}
 void PostOrder(Transform& root, std::vector<GameObject*>& out) {
     for (Transform* c : root.children())
         PostOrder(*c, out);
@@ -43,11 +48,15 @@ void GameObject::OnParentChanged() {
 }
 
 void GameObject::RefreshHierarchy() {
-    std::vector<GameObject*> nodes;
-    PreOrder(transform_, nodes);
-    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
-    for (auto& ref : refs) {
-        GameObject* n = ref.get();
+    // The subtree and then each object's components are snapshotted on the world's shared
+    // stacks, above what an outer refresh left there (hooks may switch objects again): read
+    // by index, since a nested refresh may grow them, and cut back when done.
+    std::vector<Ref<GameObject>>& refs = world_->refreshObjects_;
+    const std::size_t firstNode = refs.size();
+    PreOrderRefs(transform_, refs);
+    const std::size_t endNode = refs.size();
+    for (std::size_t i = firstNode; i < endNode; ++i) {
+        GameObject* n = refs[i].get();
         if (!n) continue;
         const Transform* p = n->transform_.parent();
         const bool want =
@@ -56,11 +65,13 @@ void GameObject::RefreshHierarchy() {
         n->activeInHierarchy_ = want;
         if (n->world_->tearingDown_) continue;
         // Hooks may add components: walk by index over a snapshot of refs.
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = n->world_->refreshComponents_;
+        const std::size_t firstComp = comps.size();
         for (auto& c : n->components_)
             comps.emplace_back(c.get());
-        for (auto& cref : comps) {
-            Component* c = cref.get();
+        const std::size_t endComp = comps.size();
+        for (std::size_t k = firstComp; k < endComp; ++k) {
+            Component* c = comps[k].get();
             if (!c || n->activeInHierarchy_ != want) continue;
             if (want) {
                 n->world_->Activate(c);
@@ -69,13 +80,16 @@ void GameObject::RefreshHierarchy() {
                 n->world_->routines_.StopAll(c);
             }
         }
+        comps.resize(firstComp);
     }
+    refs.resize(firstNode);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    transform_.NoteTreeChange();
     world_->Register(c);
     if (world_->buildDepth_ > 0) {
         world_->pendingAwake_.emplace_back(c);
@@ -152,11 +166,18 @@ World::~World() {
     }
     objects_.clear();
     registry_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     serviceOrder_.clear();
     services_.clear();
     auto& stack = WorldStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     SetCurrentRunner(stack.empty() ? nullptr : &stack.back()->routines_);
+}
+
+std::size_t World::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 World* World::current() {
@@ -169,6 +190,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->slot_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(owned));
+    go->transform().NoteTreeChange();
     if (parent) go->transform().SetParent(parent, false);
     return go;
 }
@@ -220,6 +242,19 @@ World::BuildScope::~BuildScope() {
 void World::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(registry_.size());
     registry_.push_back(c);
+    c->updateIndex_ = static_cast<int>(updaters_.size());
+    updaters_.push_back(c);
+    c->lateUpdateIndex_ = static_cast<int>(lateUpdaters_.size());
+    lateUpdaters_.push_back(c);
+}
+
+void World::Unlist(Component* c) {
+    registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
+    registryHasHoles_ = true;
+    if (c->updateIndex_ >= 0) updaters_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+    if (c->lateUpdateIndex_ >= 0)
+        lateUpdaters_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
+    updatersHaveHoles_ = true;
 }
 
 void World::Activate(Component* c) {
@@ -257,7 +292,8 @@ void World::QueueStart(Component* c) {
 
 void World::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> batch;
+        // Swapped with a kept buffer, so that both keep their capacity.
+        std::vector<Ref<Component>>& batch = startBatch_;
         batch.swap(startQueue_);
         for (auto& ref : batch) {
             Component* c = ref.get();
@@ -268,6 +304,7 @@ void World::RunStarts() {
                 c->Start();
             }
         }
+        batch.clear();
     }
 }
 
@@ -307,17 +344,23 @@ void World::Step(float realDelta) {
 
     RunPhase(Phase::Input);
     RunStarts();
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_) c->Update();
+    // A component whose class has no Update tells so on its first call; it leaves the list
+    // at the next compaction.
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->live_ || !c->started_ || c->noUpdate_) continue;
+        c->Update();
+        if (c->noUpdate_) updatersHaveHoles_ = true;
     }
     routines_.Step();
     RunPhase(Phase::Tweens);
     RunPhase(Phase::Animation);
     RunPhase(Phase::Physics);
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->live_ || !c->started_ || c->noLateUpdate_) continue;
+        c->LateUpdate();
+        if (c->noLateUpdate_) updatersHaveHoles_ = true;
     }
     routines_.StepEndOfFrame();
     ProcessDestroys();
@@ -353,12 +396,13 @@ void World::ProcessDestroys() {
             if (!c) continue;
             if (c->awoken_) c->OnDestroy();
             routines_.StopAll(c);
-            auto& list = c->gameObject_->components_;
-            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-            registryHasHoles_ = true;
+            GameObject* owner = c->gameObject_;
+            auto& list = owner->components_;
+            Unlist(c);
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [c](const auto& p) { return p.get() == c; }),
                        list.end());
+            owner->transform_.NoteTreeChange();
         }
         std::vector<Ref<GameObject>> roots;
         roots.swap(pendingDestroy_);
@@ -390,10 +434,8 @@ void World::FreeObject(GameObject* root) {
     nodes.clear();
     PostOrder(root->transform(), nodes);
     for (GameObject* n : nodes) {
-        for (auto& c : n->components_) {
-            registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-            registryHasHoles_ = true;
-        }
+        for (auto& c : n->components_)
+            Unlist(c.get());
         // Detach children first so the transform tree never points at freed memory.
         n->transform_.children_.clear();
         const int slot = n->slot_;
@@ -404,10 +446,36 @@ void World::FreeObject(GameObject* root) {
         }
         objects_.pop_back();
         owned.reset();
+        ++treeVersion_;
     }
 }
 
 void World::CompactRegistry() {
+    if (updatersHaveHoles_) {
+        updatersHaveHoles_ = false;
+        std::size_t w = 0;
+        for (Component* c : updaters_) {
+            if (!c) continue;
+            if (c->noUpdate_) {
+                c->updateIndex_ = -1;
+                continue;
+            }
+            c->updateIndex_ = static_cast<int>(w);
+            updaters_[w++] = c;
+        }
+        updaters_.resize(w);
+        w = 0;
+        for (Component* c : lateUpdaters_) {
+            if (!c) continue;
+            if (c->noLateUpdate_) {
+                c->lateUpdateIndex_ = -1;
+                continue;
+            }
+            c->lateUpdateIndex_ = static_cast<int>(w);
+            lateUpdaters_[w++] = c;
+        }
+        lateUpdaters_.resize(w);
+    }
     if (!registryHasHoles_) return;
     registryHasHoles_ = false;
     std::size_t w = 0;
@@ -435,10 +503,15 @@ GameObject* World::Find(std::string_view name) const {
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
-    for (const auto& o : objects_) {
-        if (!o->transform_.parent()) roots.push_back(o.get());
-    }
+    Roots(roots);
     return roots;
+}
+
+void World::Roots(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& o : objects_) {
+        if (!o->transform_.parent()) out.push_back(o.get());
+    }
 }
 
 int World::componentCount() const {

@@ -2,6 +2,7 @@
 // order written in engine/core/FrameOrder.h. Nothing of one world is seen by another.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,24 +79,32 @@ public:
 
     template <class S>
     S& Get() {
-        auto it = services_.find(std::type_index(typeid(S)));
-        if (it != services_.end()) return static_cast<S&>(*it->second);
+        const std::size_t slot = ServiceSlot<S>();
+        if (slot < services_.size() && services_[slot]) return static_cast<S&>(*services_[slot]);
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        services_.emplace(std::type_index(typeid(S)), &ref);
+        // Made after the service: its constructor may have made others.
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = &ref;
         AddService(S::kOrder, std::move(owned));
         return ref;
     }
     template <class S>
     S* Find() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = ServiceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
     }
 
     RoutineRunner& routines() { return routines_; }
     // First active object of that name, in creation order.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> Roots() const;
+    // The same into `out` (cleared first), which keeps its capacity.
+    void Roots(std::vector<GameObject*>& out) const;
+    // Changes whenever an object or a component is created or freed, or an object is moved
+    // in the tree (a new parent or place among its siblings): what was found by walking the
+    // tree is still where it was, in the same order, while this stays the same.
+    std::uint64_t treeVersion() const { return treeVersion_; }
     int objectCount() const { return static_cast<int>(objects_.size()); }
     int componentCount() const;
     double gameTime() const { return gameTime_; }
@@ -105,6 +114,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     void Register(Component* c);
     void Activate(Component* c);
@@ -116,10 +126,18 @@ private:
     void ProcessDestroys();
     void FreeObject(GameObject* object);
     void CompactRegistry();
+    // Takes a freed component out of the registry and the update lists.
+    void Unlist(Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> registry_;  // creation order; null slots until compacted
+    // The registry without the components whose class has no Update (or LateUpdate), in the
+    // same order; null slots until compacted.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool updatersHaveHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
@@ -128,12 +146,25 @@ private:
         std::unique_ptr<Service> service;
     };
     std::map<std::string, TemplateFn, std::less<>> templates_;
-    std::unordered_map<std::type_index, Service*> services_;
+    // Snapshots of GameObject::SetActive's walks, nested ones stacked above outer ones.
+    std::vector<Ref<GameObject>> refreshObjects_;
+    std::vector<Ref<Component>> refreshComponents_;
+    // A small number for each service type, the same in every world: its place in
+    // services_, so that reaching a service is an index, not a lookup by type.
+    static std::size_t NextServiceSlot();
+    template <class S>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+
+    std::vector<Service*> services_;          // by slot; null where not made
     std::vector<PlacedService> serviceOrder_;  // by ServiceOrder
     RoutineRunner routines_;
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     long long frame_ = 0;
+    std::uint64_t treeVersion_ = 0;
     int buildDepth_ = 0;
     bool inFrame_ = false;
     bool tearingDown_ = false;

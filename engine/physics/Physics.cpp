@@ -60,8 +60,8 @@ bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
 
 // True while `component` is still one of `object`'s live (not destroyed) components.
 bool StillAttached(const GameObject& object, const Component* component) {
-    for (Component* c : object.GetComponents<Component>()) {
-        if (c == component) return true;
+    for (const auto& c : object.components()) {
+        if (c.get() == component && !c->destroyed()) return true;
     }
     return false;
 }
@@ -141,7 +141,8 @@ std::vector<Collider*> Physics::CollidersInSphere(Vec3 centre, float radius,
     pose.setOrigin(btVector3(centre.x, centre.y, centre.z));
     probe.setWorldTransform(pose);
 
-    std::vector<PhysicsBody*> hits;
+    std::vector<PhysicsBody*>& hits = queryHits_;
+    hits.clear();
     OverlapCollector collect(probe, hits);
     collect.useLayerMask = true;
     collect.layerMask = layerMask;
@@ -162,15 +163,17 @@ void Physics::OnPhase(Phase phase) {
 
 void Physics::Step() {
     SyncTransforms();
-    std::vector<Pair> now = FindTriggerPairs();
-    std::vector<Contact> changes = Changes(now);
-    contacts_ = std::move(now);
-    Dispatch(changes);
+    FindTriggerPairs(now_);
+    Changes(now_, changes_);
+    contacts_.swap(now_);
+    // Callbacks may unregister colliders (which edits contacts_), never step again: the
+    // list of changes stays as it is while it is sent.
+    Dispatch(changes_);
 }
 
-std::vector<Physics::Pair> Physics::FindTriggerPairs() {
-    std::vector<Pair> pairs;
-    std::vector<PhysicsBody*> hits;
+void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
+    pairs.clear();
+    std::vector<PhysicsBody*>& hits = stepHits_;
     for (auto& body : bodies_) {
         if (!body->collider().isTrigger) continue;
         hits.clear();
@@ -184,11 +187,12 @@ std::vector<Physics::Pair> Physics::FindTriggerPairs() {
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    return pairs;
 }
 
-std::vector<Physics::Contact> Physics::Changes(const std::vector<Pair>& now) const {
-    std::vector<Contact> exits, enters;
+void Physics::Changes(const std::vector<Pair>& now, std::vector<Contact>& exits) {
+    exits.clear();
+    std::vector<Contact>& enters = enters_;
+    enters.clear();
     auto contact = [this](const Pair& p, bool enter) {
         PhysicsBody* a = BodyOf(p.a);
         PhysicsBody* b = BodyOf(p.b);
@@ -207,7 +211,7 @@ std::vector<Physics::Contact> Physics::Changes(const std::vector<Pair>& now) con
         }
     }
     exits.insert(exits.end(), enters.begin(), enters.end());
-    return exits;
+    enters.clear();
 }
 
 void Physics::Dispatch(const std::vector<Contact>& contacts) {
@@ -231,8 +235,9 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
     if (!self) return;
     Ref<GameObject> object(&self->gameObject());
     std::vector<Ref<Component>> targets;
-    for (Component* component : object->GetComponents<Component>())
-        targets.emplace_back(component);
+    for (const auto& component : object->components()) {
+        if (!component->destroyed()) targets.emplace_back(component.get());
+    }
     for (const Ref<Component>& target : targets) {
         Component* component = target.get();
         Collider* with = other.get();

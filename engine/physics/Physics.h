@@ -89,10 +89,11 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     PhysicsBody* BodyOf(std::uint64_t registration) const;
-    std::vector<Pair> FindTriggerPairs();
-    std::vector<Contact> Changes(const std::vector<Pair>& now) const;
+    void FindTriggerPairs(std::vector<Pair>& pairs);
+    // Exits, then enters, into `changes`.
+    void Changes(const std::vector<Pair>& now, std::vector<Contact>& changes);
     void Dispatch(const std::vector<Contact>& contacts);
-    static void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, bool enter);
+    void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, bool enter);
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -101,6 +102,12 @@ private:
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // ascending registration
     std::vector<Pair> contacts_;                        // sorted; overlapping at the last step
     std::uint64_t lastRegistration_ = 0;
+    // Kept between frames for their capacity: a step allocates nothing once they have grown.
+    std::vector<Pair> now_;
+    std::vector<Contact> changes_;
+    std::vector<Contact> enters_;
+    std::vector<PhysicsBody*> stepHits_;
+    std::vector<PhysicsBody*> queryHits_;
 };
 
 }  // namespace engine

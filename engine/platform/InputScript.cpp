@@ -201,17 +201,22 @@ void InputScript::Poll(long long frame, InputState& into) {
     }
 }
 
+std::optional<Vec2> WidgetCentreOnScreen(const GameObject& go) {
+    const auto* rect = go.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const auto corners = rect->GetWorldCorners();
+    const Vec3 c = (corners[0] + corners[2]) * 0.5f;
+    if (c.x >= 0 && c.y >= 0 && c.x <= float(Screen::width) && c.y <= float(Screen::height))
+        return Vec2(c.x, c.y);
+    return std::nullopt;
+}
+
 namespace {
 
 std::optional<Vec2> SearchWidget(const GameObject& go, const std::string& name) {
     if (!go.activeInHierarchy()) return std::nullopt;
     if (go.name == name) {
-        if (const auto* rect = go.GetComponent<RectTransform>()) {
-            const auto corners = rect->GetWorldCorners();
-            const Vec3 c = (corners[0] + corners[2]) * 0.5f;
-            if (c.x >= 0 && c.y >= 0 && c.x <= float(Screen::width) && c.y <= float(Screen::height))
-                return Vec2(c.x, c.y);
-        }
+        if (auto at = WidgetCentreOnScreen(go)) return at;
     }
     const Transform& t = go.transform();
     for (int i = 0; i < t.childCount(); ++i) {

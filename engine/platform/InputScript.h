@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 
 class InputScript : public InputSource {
@@ -65,5 +66,8 @@ private:
 // The centre of the active on-screen widget named `name` in `world` (the first one in
 // hierarchy order whose centre lies inside the screen), or nullopt.
 std::optional<Vec2> FindWidgetOnScreen(World& world, const std::string& name);
+// The centre of `go`'s rect transform when it lies inside the screen, or nullopt (also without
+// a rect transform). Whether `go` is active is not looked at.
+std::optional<Vec2> WidgetCentreOnScreen(const GameObject& go);
 
 }  // namespace engine

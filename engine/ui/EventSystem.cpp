@@ -31,8 +31,8 @@ void EventSystem::OnPhase(Phase phase) {
     const InputService* input = world_.Find<InputService>();
     if (!input) return;
     // Handlers may add or remove canvases and edges are few: copy both.
-    const std::vector<PointerEdge> edges = input->pointerEdges();
-    for (const PointerEdge& e : edges) {
+    edges_.assign(input->pointerEdges().begin(), input->pointerEdges().end());
+    for (const PointerEdge& e : edges_) {
         if (e.down)
             PointerDown(e.position);
         else
@@ -41,16 +41,21 @@ void EventSystem::OnPhase(Phase phase) {
 }
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& results) {
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = order_;
+    canvases.clear();
     for (const Ref<Canvas>& c : canvases_) {
         if (c && c->isActiveAndEnabled()) canvases.push_back(c.get());
     }
-    // Later-enabled canvases lie over earlier ones of the same order.
+    // Later-enabled canvases lie over earlier ones of the same order. The canvases are few:
+    // a stable insertion sort, higher order first, which needs no buffer.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder > b->sortingOrder;
-    });
-    for (Canvas* c : canvases) {
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder < canvases[j]->sortingOrder;
+             --j)
+            std::swap(canvases[j - 1], canvases[j]);
+    }
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         c->Refresh();
         if (const auto* raycaster = c->GetComponent<GraphicRaycaster>())
             raycaster->Raycast(screen, results);
@@ -65,8 +70,9 @@ bool EventSystem::IsPointerOverGameObject() {
 
 Selectable* EventSystem::TapTargetOf(GameObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-        for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
-            if (s->isActiveAndEnabled()) return s;
+        for (const auto& component : t->gameObject().components()) {
+            auto* s = dynamic_cast<Selectable*>(component.get());
+            if (s && !s->destroyed() && s->isActiveAndEnabled()) return s;
         }
     }
     return nullptr;

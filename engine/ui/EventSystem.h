@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
@@ -50,6 +51,9 @@ private:
     std::vector<Ref<Canvas>> canvases_;  // in the order they were enabled
     Ref<Selectable> pressed_;
     std::vector<RaycastResult> hits_;
+    // Kept between frames, so that a frame allocates nothing.
+    std::vector<PointerEdge> edges_;
+    std::vector<Canvas*> order_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // Canvas on the same object.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,13 @@ public:
     // Appends the hits, top-most first. The pointers are good until objects are freed at the
     // end of the frame.
     void Raycast(Vec2 screen, std::vector<RaycastResult>& results) const;
+
+private:
+    // Every graphic of the canvas's tree in hierarchy order, active or not, as of the
+    // subtree version `graphicsVersion_` of its transform.
+    mutable std::vector<Graphic*> graphics_;
+    mutable std::uint64_t graphicsVersion_ = 0;
+    mutable bool graphicsFound_ = false;
 };
 
 }  // namespace engine

@@ -62,8 +62,8 @@ engine::Routine CustomerManager::MoveRoutine() {
     for (;;) {
         // A customer that stops takes itself off the list while the list is being walked:
         // walk a copy, so the customer after it still gets its step this frame.
-        const std::vector<Customer*> walking = _moveList;
-        for (Customer* cus : walking) {
+        _walking.assign(_moveList.begin(), _moveList.end());
+        for (Customer* cus : _walking) {
             if (std::find(_moveList.begin(), _moveList.end(), cus) != _moveList.end()) cus->Move();
         }
         co_await engine::NextFrame();

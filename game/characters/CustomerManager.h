@@ -49,5 +49,6 @@ private:
 
     std::array<Customer*, kCustomerCount> _customers{};
     std::vector<Customer*> _moveList;
+    std::vector<Customer*> _walking;  // the frame's copy of _moveList, kept for its capacity
     int _spawnCount = 0;
 };

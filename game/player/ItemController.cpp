@@ -26,7 +26,7 @@ void ItemController::Awake() {
         MinePiece* piece = CreatePiece();
         if (!piece) break;
         piece->gameObject().name += std::to_string(i);
-        _pieceQueue.push_back(piece);
+        AddToPool(piece);
     }
     _pieceRotCo = StartCoroutine(PieceRotRoutine());
 }
@@ -43,14 +43,54 @@ MinePiece* ItemController::CreatePiece() {
     if (!piece) {
         engine::Log::Error("ItemController: template \"" + MinePiecePrefab + "\" has no MinePiece");
         world().Destroy(go);
+        return nullptr;
     }
+    _states[piece] = PieceState{};
     return piece;
+}
+
+ItemController::PieceState* ItemController::StateOf(const MinePiece* piece) {
+    const auto it = _states.find(piece);
+    return it == _states.end() ? nullptr : &it->second;
+}
+
+void ItemController::AddToRotList(MinePiece* piece) {
+    PieceState* state = StateOf(piece);
+    if (state && state->rotIndex < 0) state->rotIndex = static_cast<int>(_rotList.size());
+    _rotList.push_back(piece);
+}
+
+void ItemController::RemoveFromRotList(MinePiece* piece) {
+    PieceState* state = StateOf(piece);
+    if (!state) {
+        Remove(_rotList, piece);
+        return;
+    }
+    if (state->rotIndex < 0) return;
+    const auto at = static_cast<std::size_t>(state->rotIndex);
+    state->rotIndex = -1;
+    if (at + 1 != _rotList.size()) {
+        MinePiece* last = _rotList.back();
+        _rotList[at] = last;
+        if (PieceState* moved = StateOf(last)) moved->rotIndex = static_cast<int>(at);
+    }
+    _rotList.pop_back();
+}
+
+void ItemController::AddToPool(MinePiece* piece) {
+    PieceState* state = StateOf(piece);
+    if (state ? state->pooled
+              : std::find(_pieceQueue.begin(), _pieceQueue.end(), piece) != _pieceQueue.end())
+        return;
+    if (state) state->pooled = true;
+    _pieceQueue.push_back(piece);
 }
 
 MinePiece* ItemController::GetPiece() {
     if (!_pieceQueue.empty()) {
         MinePiece* piece = _pieceQueue.front();
         _pieceQueue.pop_front();
+        if (PieceState* state = StateOf(piece)) state->pooled = false;
         return piece;
     }
     return CreatePiece();
@@ -73,7 +113,7 @@ void ItemController::SpawnPiece(engine::Vec3 pos, engine::Vec3 targetPos, int pi
     t.SetLocalRotation(engine::Identity());
     piece->gameObject().SetActive(true);
 
-    _rotList.push_back(piece);
+    AddToRotList(piece);
     if (!_pieceRotCo.IsRunning()) _pieceRotCo = StartCoroutine(PieceRotRoutine());
 
     const engine::Vec3 land(pos.x + (targetPos.x - pos.x) * 1.2f + r1, 0.0f,
@@ -92,17 +132,19 @@ void ItemController::TouchItem(MinePiece* piece) {
 }
 
 void ItemController::GetItem(MinePiece* piece) {
-    Remove(_moveList, piece);
-    Remove(_rotList, piece);
+    if (_moving && _moveAt < _moveList.size() && _moveList[_moveAt] == piece)
+        _moveList[_moveAt] = nullptr;
+    else
+        Remove(_moveList, piece);
+    RemoveFromRotList(piece);
     if (hooks.setMineInBag) hooks.setMineInBag(piece);
 }
 
 void ItemController::ReturnPiece(MinePiece* piece) {
     if (!piece) return;
-    Remove(_rotList, piece);
+    RemoveFromRotList(piece);
     piece->ActiveCollider(false);
-    if (std::find(_pieceQueue.begin(), _pieceQueue.end(), piece) == _pieceQueue.end())
-        _pieceQueue.push_back(piece);
+    AddToPool(piece);
     piece->gameObject().SetActive(false);
 }
 
@@ -111,7 +153,7 @@ void ItemController::ResetMinePiece() {
     const std::vector<MinePiece*> flying = _moveList;
     _moveList.clear();
     for (MinePiece* piece : flying) {
-        if (hooks.dropFlyingPiece) hooks.dropFlyingPiece(piece);
+        if (piece && hooks.dropFlyingPiece) hooks.dropFlyingPiece(piece);
     }
     for (engine::Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
@@ -127,10 +169,13 @@ engine::Routine ItemController::PieceMoveRoutine() {
             _pieceMoveCo = {};
             co_return;
         }
-        for (std::size_t i = 0; i < _moveList.size();) {
-            // An arrived piece has left the list: the next one is now at index i.
-            if (_moveList[i]->MoveToPlayer()) ++i;
+        // Pieces touched meanwhile join at the end and fly this frame too.
+        _moving = true;
+        for (_moveAt = 0; _moveAt < _moveList.size(); ++_moveAt) {
+            if (MinePiece* piece = _moveList[_moveAt]) piece->MoveToPlayer();
         }
+        _moving = false;
+        std::erase(_moveList, nullptr);
         co_await engine::NextFrame();
     }
 }

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -69,13 +70,32 @@ public:
     bool isSpinning() const { return _pieceRotCo.IsRunning(); }
 
 private:
+    // What the controller knows of each piece it made, so that a pick-up or a return finds
+    // the piece in its lists at once.
+    struct PieceState {
+        bool pooled = false;
+        int rotIndex = -1;  // in _rotList, or -1
+    };
+
     MinePiece* CreatePiece();
+    PieceState* StateOf(const MinePiece* piece);
+    void AddToRotList(MinePiece* piece);
+    void RemoveFromRotList(MinePiece* piece);
+    void AddToPool(MinePiece* piece);
     engine::Routine PieceMoveRoutine();
     engine::Routine PieceRotRoutine();
 
     std::deque<MinePiece*> _pieceQueue;
     std::vector<MinePiece*> _moveList;
+    // The spin's order does not matter (each piece turns by itself): a piece leaves by a swap
+    // with the last one.
     std::vector<MinePiece*> _rotList;
+    // One entry per piece made, never removed (pieces are never destroyed).
+    std::unordered_map<const MinePiece*, PieceState> _states;
+    // While the flight routine walks _moveList, the index it is at: a piece arriving there
+    // leaves a hole, closed when the walk ends, so the walk keeps the order of arrival.
+    std::size_t _moveAt = 0;
+    bool _moving = false;
     engine::RoutineHandle _pieceMoveCo;
     engine::RoutineHandle _pieceRotCo;
     engine::Vec3 _rotValue{0.0f, 3.0f, 0.0f};

@@ -66,6 +66,12 @@ public:
     bool isMovingUp() const { return _isMovingUp; }
     // The stack, bottom first.
     std::vector<engine::GameObject*> mineStack() const;
+    struct BagPiece {
+        engine::Ref<engine::GameObject> piece;
+        int level = 0;
+    };
+    // The same with each piece's level, without a copy.
+    const std::vector<BagPiece>& bagPieces() const { return _mineStack; }
     const std::array<engine::Vec3, kBagSlots>& bagPos() const { return _bagPos; }
     engine::Vec3 sellPos() const { return _sellPos; }
 
@@ -98,11 +104,6 @@ public:
     void OnPickaxeItemEffect(FreeItemType type);
 
 private:
-    struct BagPiece {
-        engine::Ref<engine::GameObject> piece;
-        int level = 0;
-    };
-
     void TouchSteer();
     void KeySteer();
     void Steer(engine::Vec3 dir);

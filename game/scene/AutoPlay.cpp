@@ -29,11 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-Player* FindPlayer() {
-    return Player::PlayerTransform ? Player::PlayerTransform->gameObject().GetComponent<Player>()
-                                   : nullptr;
-}
-
 float Flat(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
@@ -44,38 +39,6 @@ bool InBag(const GameObject& go) {
     return false;
 }
 
-// What the bot looks for in the world, gathered in one walk over the active objects.
-struct Scan {
-    std::vector<GameObject*> veins;
-    std::vector<GameObject*> money;
-    std::vector<GameObject*> pieces;  // lying about, ready to be picked up
-    GameObject* ending = nullptr;
-    GameObject* sellZone = nullptr;
-    GameObject* upgradeZone = nullptr;
-
-    void Walk(GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        if (go.tag == "MineSet") {
-            const MineSet* set = go.GetComponent<MineSet>();
-            if (set && set->IsEndingSet)
-                ending = &go;
-            else
-                veins.push_back(&go);
-        } else if (go.tag == "Money") {
-            money.push_back(&go);
-        } else if (go.tag == "MinePiece") {
-            const engine::Collider* c = go.GetComponent<engine::Collider>();
-            if (c && c->enabled() && !InBag(go)) pieces.push_back(&go);
-        } else if (go.tag == "SellZone" && !sellZone) {
-            sellZone = &go;
-        } else if (go.tag == "UpgradeZone" && !upgradeZone) {
-            upgradeZone = &go;
-        }
-        for (engine::Transform* child : go.transform().children())
-            Walk(child->gameObject());
-    }
-};
-
 // Buttons that close a popup standing in the way, by object name: the boost offer, the
 // settings and the speed-up offer. Each is tapped only while it is on screen.
 constexpr const char* kCloseButtons[] = {"ExitBtn", "SettingExitBtn", "CloseBtn"};
@@ -84,9 +47,97 @@ constexpr const char* kBoostVideoButton = "RVFreeBtn";
 // Pixels a widget may shift between two frames and still count as standing still.
 constexpr float kWidgetStill = 0.5f;
 
+// Room for the entries a stage usually makes, so that adding one seldom allocates.
+constexpr std::size_t kListRoom = 256;
+
+template <class List>
+auto FindEntry(List& list, const GameObject* go) {
+    return std::find_if(list.begin(), list.end(), [go](const auto& e) { return e.first == go; });
+}
+
 }  // namespace
 
-AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), options_(options) {}
+AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), options_(options) {
+    givenUp_.reserve(kListRoom);
+    walked_.reserve(kListRoom);
+}
+
+// The avatar's component is looked up again only when the avatar or the tree changed.
+Player* AutoPlay::FindPlayer() const {
+    engine::Transform* t = Player::PlayerTransform;
+    if (!t) return nullptr;
+    if (t != playerFrom_ || playerVersion_ != world_.treeVersion() ||
+        (player_ && player_->destroyed())) {
+        player_ = t->gameObject().GetComponent<Player>();
+        playerFrom_ = t;
+        playerVersion_ = world_.treeVersion();
+    }
+    return player_;
+}
+
+AutoPlay::Widget& AutoPlay::WidgetNamed(std::string_view name) {
+    auto it = widgets_.find(name);
+    if (it == widgets_.end()) {
+        it = widgets_.emplace(std::string(name), Widget{}).first;
+        treeWalked_ = false;  // the new name's objects are not listed yet
+    }
+    return it->second;
+}
+
+std::optional<Vec2> AutoPlay::OnScreen(const Widget& widget) {
+    for (const GameObject* go : widget.named) {
+        if (!go->activeInHierarchy()) continue;
+        if (auto at = engine::WidgetCentreOnScreen(*go)) return at;
+    }
+    return std::nullopt;
+}
+
+void AutoPlay::FindObjects() {
+    if (treeWalked_ && treeVersion_ == world_.treeVersion()) return;
+    treeWalked_ = true;
+    treeVersion_ = world_.treeVersion();
+    for (auto* list : {&mineSets_, &moneyTagged_, &piecesTagged_, &sellZones_, &upgradeZones_})
+        list->clear();
+    mineSetParts_.clear();
+    pieceColliders_.clear();
+    for (auto& [name, widget] : widgets_)
+        widget.named.clear();
+    // No list can hold more than every object: room for twice as many as there are now, so
+    // that a growing scene seldom makes the lists grow.
+    const auto objects = static_cast<std::size_t>(world_.objectCount());
+    for (auto* list : {&roots_, &mineSets_, &moneyTagged_, &piecesTagged_, &sellZones_,
+                       &upgradeZones_, &veins_, &money_, &pieces_, &gemMoney_}) {
+        if (list->capacity() < objects) list->reserve(2 * objects);
+    }
+    if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
+    if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
+    for (auto& [name, widget] : widgets_) {
+        if (widget.named.capacity() < 4) widget.named.reserve(4);
+    }
+    world_.Roots(roots_);
+    for (GameObject* root : roots_)
+        Collect(*root);
+}
+
+void AutoPlay::Collect(GameObject& go) {
+    if (go.tag == "MineSet") {
+        mineSets_.push_back(&go);
+        mineSetParts_.push_back(go.GetComponent<MineSet>());
+    } else if (go.tag == "Money") {
+        moneyTagged_.push_back(&go);
+    } else if (go.tag == "MinePiece") {
+        piecesTagged_.push_back(&go);
+        pieceColliders_.push_back(go.GetComponent<engine::Collider>());
+    } else if (go.tag == "SellZone") {
+        sellZones_.push_back(&go);
+    } else if (go.tag == "UpgradeZone") {
+        upgradeZones_.push_back(&go);
+    }
+    if (const auto it = widgets_.find(go.name); it != widgets_.end())
+        it->second.named.push_back(&go);
+    for (engine::Transform* child : go.transform().children())
+        Collect(child->gameObject());
+}
 
 const char* AutoPlay::GoalName(Goal goal) {
     switch (goal) {
@@ -139,8 +190,10 @@ std::string AutoPlay::CheckInvariants() {
         const Player* player = FindPlayer();
         if (player && ItemController::instance) {
             int slots = 0;
-            for (engine::GameObject* go : pc->mineStack()) {
-                if (const auto* piece = go->GetComponent<MinePiece>()) slots += piece->Level() + 1;
+            for (const auto& bagged : pc->bagPieces()) {
+                const engine::GameObject* go = bagged.piece.get();
+                if (const auto* piece = go ? go->GetComponent<MinePiece>() : nullptr)
+                    slots += piece->Level() + 1;
             }
             for (const MinePiece* piece : ItemController::instance->moveList())
                 slots += piece->Level() + 1;
@@ -234,13 +287,52 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
 }
 
 AutoPlay::Choice AutoPlay::Choose() {
-    Scan scan;
-    for (GameObject* root : world_.Roots())
-        scan.Walk(*root);
+    // What a walk over the active objects would find, in hierarchy order.
+    FindObjects();
+    veins_.clear();
+    money_.clear();
+    pieces_.clear();
+    GameObject* ending = nullptr;
+    GameObject* sellZone = nullptr;
+    GameObject* upgradeZone = nullptr;
+    // A component found at the walk is good until it is destroyed (a new one, or its freeing,
+    // changes the tree).
+    for (std::size_t i = 0; i < mineSets_.size(); ++i) {
+        GameObject* go = mineSets_[i];
+        if (!go->activeInHierarchy()) continue;
+        MineSet*& set = mineSetParts_[i];
+        if (set && set->destroyed()) set = go->GetComponent<MineSet>();
+        if (set && set->IsEndingSet)
+            ending = go;
+        else
+            veins_.push_back(go);
+    }
+    for (GameObject* go : moneyTagged_) {
+        if (go->activeInHierarchy()) money_.push_back(go);
+    }
+    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
+        GameObject* go = piecesTagged_[i];
+        if (!go->activeInHierarchy()) continue;
+        engine::Collider*& c = pieceColliders_[i];
+        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
+        if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
+    }
+    for (GameObject* go : sellZones_) {
+        if (go->activeInHierarchy()) {
+            sellZone = go;
+            break;
+        }
+    }
+    for (GameObject* go : upgradeZones_) {
+        if (go->activeInHierarchy()) {
+            upgradeZone = go;
+            break;
+        }
+    }
     const Player* player = FindPlayer();
     const PlayerController* pc = PlayerController::instance;
     const DataManager* dm = DataManager::instance;
-    const int stack = pc ? static_cast<int>(pc->mineStack().size()) : player->bagCount();
+    const int stack = pc ? static_cast<int>(pc->bagPieces().size()) : player->bagCount();
 
     auto nearest = [&](const std::vector<GameObject*>& list) -> GameObject* {
         GameObject* best = nullptr;
@@ -260,41 +352,41 @@ AutoPlay::Choice AutoPlay::Choose() {
     // vein empties the bag without pay, so the bag is sold before the way to it is taken;
     // the few pieces the miner's reach takes up on its way there do not turn it back.
     const GameManager* gm = GameManager::instance;
-    const bool wayOpen = scan.ending && (!gm || gm->isClear());
+    const bool wayOpen = ending && (!gm || gm->isClear());
     const bool selling = goal_ == Goal::Sell && stack > 0;
     const bool sellFirst = wayOpen && goal_ != Goal::Ending;
-    if (scan.sellZone && stack > 0 && (player->isMax() || selling || sellFirst))
-        return {Goal::Sell, scan.sellZone, 0.3f};
+    if (sellZone && stack > 0 && (player->isMax() || selling || sellFirst))
+        return {Goal::Sell, sellZone, 0.3f};
     // Customers keep paying onto the gem-side pile (x > 0) every few seconds: walking there
     // from a vein each time one pays would swing the miner between the two without mining
     // either. That money is taken from a few steps off, or when nothing else is left to do;
     // once the way to the end is open it waits.
-    std::vector<GameObject*> gemMoney;
-    std::erase_if(scan.money, [&](GameObject* m) {
+    gemMoney_.clear();
+    std::erase_if(money_, [&](GameObject* m) {
         if (m->transform().position().x <= 0.0f) return false;
         if (!wayOpen && DistanceTo(*m) <= options_.gemMoneyReach) return false;
-        gemMoney.push_back(m);
+        gemMoney_.push_back(m);
         return true;
     });
-    if (GameObject* money = nearest(scan.money)) return {Goal::Collect, money, 0.2f};
+    if (GameObject* money = nearest(money_)) return {Goal::Collect, money, 0.2f};
     // A vein being mined is not left for anything below.
     const GameObject* mining = target_.get();
     const float reach = std::max(0.05f, player->radius() - 0.25f);
     const bool keepMining = goal_ == Goal::Ending || (goal_ == Goal::Mine && !wayOpen);
     if (keepMining && mining && mining->activeInHierarchy() && player->isAttack())
         return {goal_, target_.get(), reach};
-    if (scan.upgradeZone && dm && dm->UpgradeValidCheck() && dm->Gold > upgradeRefusedAt_ &&
-        !GivenUp(scan.upgradeZone))
-        return {Goal::Upgrade, scan.upgradeZone, 0.3f};
+    if (upgradeZone && dm && dm->UpgradeValidCheck() && dm->Gold > upgradeRefusedAt_ &&
+        !GivenUp(upgradeZone))
+        return {Goal::Upgrade, upgradeZone, 0.3f};
     if (!wayOpen && (!player->isMax() || player->isInfBagSize())) {
-        if (GameObject* piece = nearest(scan.pieces)) return {Goal::Pick, piece, 0.2f};
+        if (GameObject* piece = nearest(pieces_)) return {Goal::Pick, piece, 0.2f};
     }
-    if (wayOpen && !GivenUp(scan.ending)) return {Goal::Ending, scan.ending, reach};
-    if (GameObject* vein = nearest(scan.veins)) return {Goal::Mine, vein, reach};
+    if (wayOpen && !GivenUp(ending)) return {Goal::Ending, ending, reach};
+    if (GameObject* vein = nearest(veins_)) return {Goal::Mine, vein, reach};
     if (!wayOpen) {
-        if (GameObject* money = nearest(gemMoney)) return {Goal::Collect, money, 0.2f};
+        if (GameObject* money = nearest(gemMoney_)) return {Goal::Collect, money, 0.2f};
     }
-    if (scan.sellZone && stack > 0) return {Goal::Sell, scan.sellZone, 0.3f};
+    if (sellZone && stack > 0) return {Goal::Sell, sellZone, 0.3f};
     return {};
 }
 
@@ -302,7 +394,7 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
     // A button that stays on screen after its tap is not tapped again at once, so one that
     // does nothing cannot keep the bot from playing.
     auto tapOnce = [&](const char* name, int* counter) {
-        auto& last = closeTapped_[name];
+        long long& last = WidgetNamed(name).closeTapped;
         if (last > 0 && frame_ - last < kCloseRetryFrames) return TapResult::Absent;
         const TapResult r = TapWidget(into, name);
         if (r == TapResult::Tapped) {
@@ -332,18 +424,21 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
 
 // The widget named is tapped at its centre only when it stands still on screen and is the
 // one that would take the tap there; anything drawn over it withholds the tap.
-AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, const std::string& name) {
-    const auto at = engine::FindWidgetOnScreen(world_, name);
+AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, std::string_view name) {
+    Widget& widget = WidgetNamed(name);
+    FindObjects();
+    const auto at = OnScreen(widget);
     if (!at) {
-        seen_.erase(name);
+        widget.seenFrame = -1;
         return TapResult::Absent;
     }
-    const auto before = seen_.find(name);
-    const bool still = before != seen_.end() && before->second.first == frame_ - 1 &&
-                       glm::distance(before->second.second, *at) <= kWidgetStill;
-    seen_[name] = {frame_, *at};
+    const bool still = widget.seenFrame >= 0 && widget.seenFrame == frame_ - 1 &&
+                       glm::distance(widget.seenAt, *at) <= kWidgetStill;
+    widget.seenFrame = frame_;
+    widget.seenAt = *at;
     if (!still) return TapResult::Covered;
-    std::vector<engine::RaycastResult> hits;
+    std::vector<engine::RaycastResult>& hits = hits_;
+    hits.clear();
     world_.Get<engine::EventSystem>().RaycastAll(*at, hits);
     const engine::Selectable* takes =
         hits.empty() ? nullptr : engine::EventSystem::TapTargetOf(hits.front().gameObject);
@@ -364,7 +459,7 @@ bool AutoPlay::TapUpgrade(engine::InputState& into) {
         const Buttons member = static_cast<Buttons>(type);
         const engine::Button* button = ui->button(member);
         if (!dm->IsEnoughGold(type) || !button || !button->interactable()) continue;
-        switch (TapWidget(into, std::string(ButtonsNames[type]))) {
+        switch (TapWidget(into, ButtonsNames[type])) {
             case TapResult::Tapped:
                 ++upgradesTapped_;
                 return true;
@@ -408,11 +503,10 @@ std::optional<Vec2> AutoPlay::FreeAnchor() const {
                  static_cast<float>(engine::Screen::height));
     const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
                                w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
-    std::vector<engine::RaycastResult> hits;
     for (const Vec2 at : candidates) {
-        hits.clear();
-        gr->Raycast(at, hits);
-        if (hits.empty()) return at;
+        hits_.clear();
+        gr->Raycast(at, hits_);
+        if (hits_.empty()) return at;
     }
     return std::nullopt;
 }
@@ -444,7 +538,10 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
     const float distance = DistanceTo(target);
     const bool isVein = choice.goal == Goal::Mine || choice.goal == Goal::Ending;
     if (distance <= choice.reach) {
-        walked_.erase(&target);
+        if (const auto it = FindEntry(walked_, &target); it != walked_.end()) {
+            *it = walked_.back();
+            walked_.pop_back();
+        }
         Release(into);
         // Standing by a vein that the miner does not swing at, or on a piece or bundle that
         // is not taken (a zone is stood in on purpose): give it up after a moment.
@@ -456,7 +553,12 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
     // However the detours go, a target still not reached after a long while is left alone.
     // The frames add up over every walk toward it, so that two targets out of reach that
     // are nearest by turns are both given up.
-    if (++walked_[&target] > options_.targetFrames) {
+    auto walked = FindEntry(walked_, &target);
+    if (walked == walked_.end()) {
+        walked_.emplace_back(&target, 0);
+        walked = walked_.end() - 1;
+    }
+    if (++walked->second > options_.targetFrames) {
         GiveUp(target);
         Release(into);
         return;
@@ -501,12 +603,22 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
 }
 
 void AutoPlay::GiveUp(const GameObject& go) {
-    givenUp_[&go] = frame_ + options_.giveUpFrames;
-    walked_.erase(&go);
+    const long long until = frame_ + options_.giveUpFrames;
+    if (const auto it = FindEntry(givenUp_, &go); it != givenUp_.end()) {
+        it->second = until;
+    } else {
+        // An entry whose frame has passed reads as not given up, now and later.
+        std::erase_if(givenUp_, [this](const auto& e) { return e.second <= frame_; });
+        givenUp_.emplace_back(&go, until);
+    }
+    if (const auto it = FindEntry(walked_, &go); it != walked_.end()) {
+        *it = walked_.back();
+        walked_.pop_back();
+    }
 }
 
 bool AutoPlay::GivenUp(const GameObject* go) const {
-    const auto it = givenUp_.find(go);
+    const auto it = FindEntry(givenUp_, go);
     return it != givenUp_.end() && it->second > frame_;
 }
 
@@ -517,8 +629,9 @@ float AutoPlay::DistanceTo(const GameObject& go) const {
     if (!player) return 0.0f;
     const Vec3 p = player->transform().position();
     const engine::Transform& t = go.transform();
-    const engine::BoxCollider* box = go.GetComponent<engine::BoxCollider>();
-    if (!box || go.tag != "MineSet") return Flat(t.position() - p);
+    const engine::BoxCollider* box =
+        go.tag == "MineSet" ? go.GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return Flat(t.position() - p);
     const engine::ScaledShape shape = box->Scaled(t.lossyScale());
     const Vec3 c = t.TransformPoint(box->center);
     const float dx = std::max(0.0f, std::abs(p.x - c.x) - shape.halfExtents.x);

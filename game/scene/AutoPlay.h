@@ -29,19 +29,29 @@
 // through their instances, and each part it does not find is simply not used.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputSource.h"
+#include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
+class Collider;
 class GameObject;
+class Transform;
 class World;
 }  // namespace engine
+
+class MineSet;
+class Player;
 
 class AutoPlay : public engine::InputSource {
 public:
@@ -108,11 +118,30 @@ private:
     // What came of an attempt to tap a widget by its object name.
     enum class TapResult { Tapped, Releasing, Absent, Covered };
 
+    // An object name the bot taps by: every object of that name, in hierarchy order, active
+    // or not; where one of them last stood on screen, and on which frame; the frame of its
+    // last tap as a popup's close button.
+    struct Widget {
+        std::vector<engine::GameObject*> named;
+        long long seenFrame = -1;
+        engine::Vec2 seenAt{0.0f};
+        long long closeTapped = 0;
+    };
+
+    Player* FindPlayer() const;
     Choice Choose();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
     bool Shop(engine::InputState& into);
-    TapResult TapWidget(engine::InputState& into, const std::string& name);
+    TapResult TapWidget(engine::InputState& into, std::string_view name);
+    // The entry of `name`, made (and the tree walked again) on its first use.
+    Widget& WidgetNamed(std::string_view name);
+    // The first of the widget's objects that is active with its centre on screen.
+    static std::optional<engine::Vec2> OnScreen(const Widget& widget);
+    // Walks the world's tree again when it changed since the last walk: the lists of objects
+    // by tag and by widget name then hold what a walk of the tree this frame would find.
+    void FindObjects();
+    void Collect(engine::GameObject& go);
     bool Tap(engine::InputState& into, engine::Vec2 at);
     void CountStall();
     void Steer(engine::InputState& into, engine::Vec3 direction);
@@ -156,10 +185,32 @@ private:
     int detourLeft_ = 0;
     int detours_ = 0;
     float detourSide_ = 1.0f;
-    std::unordered_map<const engine::GameObject*, long long> givenUp_;  // until frame
+    // Flat lists, so that a new entry seldom allocates; entries whose frame has passed are
+    // dropped when another is added.
+    std::vector<std::pair<const engine::GameObject*, long long>> givenUp_;  // until frame
     // Frames walked toward each target not yet reached (cleared at each new stage).
-    std::unordered_map<const engine::GameObject*, int> walked_;
-    std::unordered_map<std::string, long long> closeTapped_;  // frame of the last tap
-    // Where each widget the bot meant to tap stood, and on which frame.
-    std::unordered_map<std::string, std::pair<long long, engine::Vec2>> seen_;
+    std::vector<std::pair<const engine::GameObject*, int>> walked_;
+    // The widgets the bot has looked for, by object name.
+    std::map<std::string, Widget, std::less<>> widgets_;
+
+    // Objects by tag, in hierarchy order, active or not, as of tree version `treeVersion_`.
+    std::uint64_t treeVersion_ = 0;
+    bool treeWalked_ = false;
+    std::vector<engine::GameObject*> roots_;
+    std::vector<engine::GameObject*> mineSets_;
+    std::vector<MineSet*> mineSetParts_;  // each one's MineSet, found at the walk
+    std::vector<engine::GameObject*> moneyTagged_;
+    std::vector<engine::GameObject*> piecesTagged_;
+    std::vector<engine::Collider*> pieceColliders_;  // each one's collider, found at the walk
+    std::vector<engine::GameObject*> sellZones_;
+    std::vector<engine::GameObject*> upgradeZones_;
+    // This frame's choices, kept between frames for their capacity.
+    std::vector<engine::GameObject*> veins_;
+    std::vector<engine::GameObject*> money_;
+    std::vector<engine::GameObject*> pieces_;
+    std::vector<engine::GameObject*> gemMoney_;
+    mutable std::vector<engine::RaycastResult> hits_;
+    mutable Player* player_ = nullptr;
+    mutable const engine::Transform* playerFrom_ = nullptr;
+    mutable std::uint64_t playerVersion_ = 0;
 };

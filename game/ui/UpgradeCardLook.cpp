@@ -36,10 +36,12 @@ bool UpgradeCardLook::shaking() const {
 void UpgradeCardLook::Draw(bool locked) {
     drawnLocked_ = locked;
     // The face is tinted by the button itself; its parts take the same tint.
-    for (engine::Graphic* g : gameObject().GetComponentsInChildren<engine::Graphic>(true)) {
-        if (&g->gameObject() != &gameObject())
-            g->SetTint(locked ? kLockedTint : engine::Vec4(1.0f));
-    }
+    gameObject().ForEachComponentInChildren<engine::Graphic>(
+        [this, locked](engine::Graphic& g) {
+            if (&g.gameObject() != &gameObject())
+                g.SetTint(locked ? kLockedTint : engine::Vec4(1.0f));
+        },
+        true);
     if (priceTag && lockedPriceTagFace && priceTagFace)
         priceTag->sprite = locked ? lockedPriceTagFace : priceTagFace;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -69,6 +73,59 @@ TEST(Transform, SettingWorldPositionUnderAMovedParentReadsBack) {
     ExpectNear(c->transform().localPosition(), Vec3(-3, 1, 0));
     p->transform().SetPosition(Vec3(0, 0, 0));
     ExpectNear(c->transform().position(), Vec3(-3, 1, 0));
+}
+
+// The world values computed afresh up the chain, the way the cached ones must come out.
+Quat FreshRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(FreshRotation(*t.parent()) * t.localRotation())
+                      : t.localRotation();
+}
+Vec3 FreshScale(const Transform& t) {
+    return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
+}
+Mat4 FreshMatrix(const Transform& t) {
+    const Mat4 local = TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? FreshMatrix(*t.parent()) * local : local;
+}
+
+TEST(Transform, CachedWorldValuesFollowEveryChangeUpTheChainBitForBit) {
+    World world;
+    Transform& a = world.CreateGameObject("a")->transform();
+    Transform& b = world.CreateGameObject("b", &a)->transform();
+    Transform& c = world.CreateGameObject("c", &b)->transform();
+    Transform& other = world.CreateGameObject("other")->transform();
+    other.SetLocalPosition(Vec3(-4, 1, 2));
+    other.SetLocalRotation(Euler(10, 0, 70));
+    other.SetLocalScale(Vec3(0.5f, 2.0f, 1.0f));
+    a.SetLocalRotation(Euler(0, 33, 0));
+    b.SetLocalPosition(Vec3(1, 2, 3));
+    b.SetLocalScale(Vec3(1.5f));
+    c.SetLocalRotation(Euler(20, 0, 5));
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"grandparent turned", [&] { a.SetLocalRotation(Euler(5, 80, 0)); }},
+        {"grandparent scaled", [&] { a.SetLocalScale(Vec3(3, 1, 2)); }},
+        {"grandparent moved", [&] { a.SetPosition(Vec3(7, 0, -1)); }},
+        {"parent turned in world space", [&] { b.SetRotation(Euler(0, 0, 45)); }},
+        {"parent scaled", [&] { b.SetLocalScale(Vec3(0.25f)); }},
+        {"parent moved under another, pose kept", [&] { b.SetParent(&other, true); }},
+        {"new grandparent turned", [&] { other.Rotate(Vec3(0, 15, 0)); }},
+        {"parent back, local values kept", [&] { b.SetParent(&a, false); }},
+        {"itself turned", [&] { c.SetLocalEulerAngles(Vec3(1, 2, 3)); }},
+        {"itself to the root", [&] { c.SetParent(nullptr, true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        // Read first, so that the change has cached values to invalidate.
+        (void)c.rotation();
+        (void)c.lossyScale();
+        (void)c.worldToLocalMatrix();
+        change();
+        EXPECT_EQ(c.rotation(), FreshRotation(c)) << what;
+        EXPECT_EQ(c.lossyScale(), FreshScale(c)) << what;
+        EXPECT_EQ(c.localToWorldMatrix(), FreshMatrix(c)) << what;
+        EXPECT_EQ(c.position(), Vec3(FreshMatrix(c)[3])) << what;
+        EXPECT_EQ(c.worldToLocalMatrix(), glm::inverse(FreshMatrix(c))) << what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,60 @@ public:
         if (instance == this) instance = nullptr;
     }
 };
+
+TEST_F(WorldTest, TheTreeVersionChangesWithTheTreeAndNotWithPosesOrActivation) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b", &a->transform());
+    GameObject* c = world.CreateGameObject("c", &a->transform());
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { b->transform().SetPosition(Vec3(1, 2, 3)); }, false},
+        {"turned and scaled",
+         [&] {
+             b->transform().SetLocalRotation(Euler(0, 40, 0));
+             b->transform().SetLocalScale(Vec3(2.0f));
+         },
+         false},
+        {"switched off", [&] { a->SetActive(false); }, false},
+        {"created", [&] { world.CreateGameObject("d"); }, true},
+        {"re-parented", [&] { c->transform().SetParent(&b->transform()); }, true},
+        {"to the root", [&] { c->transform().SetParent(nullptr); }, true},
+        {"moved among its siblings",
+         [&] {
+             c->transform().SetParent(&a->transform());
+             const auto before = world.treeVersion();
+             c->transform().SetSiblingIndex(0);
+             EXPECT_NE(world.treeVersion(), before);
+         },
+         true},
+        {"destroyed, still there", [&] { world.Destroy(b); }, false},
+        {"freed at the end of the frame", [&] { world.Step(0.016f); }, true},
+    };
+    for (const Case& k : cases) {
+        const auto before = world.treeVersion();
+        k.act();
+        EXPECT_EQ(world.treeVersion() != before, k.changes) << k.what;
+    }
+}
+
+TEST_F(WorldTest, ASubtreeVersionChangesWithItsOwnTreeOnly) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b", &a->transform());
+    GameObject* other = world.CreateGameObject("other");
+    const auto aBefore = a->transform().subtreeVersion();
+    const auto otherBefore = other->transform().subtreeVersion();
+    b->AddComponent<Sibling>();
+    EXPECT_NE(a->transform().subtreeVersion(), aBefore) << "a component below";
+    EXPECT_EQ(other->transform().subtreeVersion(), otherBefore);
+    const auto aWithPart = a->transform().subtreeVersion();
+    b->transform().SetParent(&other->transform());
+    EXPECT_NE(a->transform().subtreeVersion(), aWithPart) << "a child left";
+    EXPECT_NE(other->transform().subtreeVersion(), otherBefore) << "a child came";
+}
 
 TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {
     {

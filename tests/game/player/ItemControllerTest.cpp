@@ -82,6 +82,32 @@ TEST_F(ItemControllerTest, TouchedPiecesFlyToTheAvatarAndGoIntoTheBag) {
     EXPECT_FALSE(items->isSpinning());
 }
 
+TEST_F(ItemControllerTest, PiecesArrivingInOneFrameGoIntoTheBagInTheOrderTheyWereTouched) {
+    player->transform().SetPosition(Vec3(0, 0, 10));
+    for (int i = 0; i < 6; ++i)
+        items->SpawnPiece(Vec3(0, 0, 0), Vec3(0, 0, 0), i % 3);
+    Frames(48);
+    auto pieces = LoosePieces();
+    ASSERT_EQ(pieces.size(), 6u);
+    // Touched last to first, two of them still a few frames away.
+    std::reverse(pieces.begin(), pieces.end());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const float away = (i == 1 || i == 4) ? 0.35f : 0.0f;
+        pieces[i]->transform().SetPosition(Vec3(0, 0, 10 + away));
+        items->TouchItem(pieces[i]);
+    }
+    Frames(1);
+    const std::vector<MinePiece*> first = {pieces[0], pieces[2], pieces[3], pieces[5]};
+    EXPECT_EQ(bag, first);
+    EXPECT_EQ(items->moveList(), (std::vector<MinePiece*>{pieces[1], pieces[4]}));
+    Frames(5);
+    const std::vector<MinePiece*> all = {pieces[0], pieces[2], pieces[3],
+                                         pieces[5], pieces[1], pieces[4]};
+    EXPECT_EQ(bag, all);
+    EXPECT_TRUE(items->moveList().empty());
+    EXPECT_TRUE(items->rotList().empty());
+}
+
 TEST_F(ItemControllerTest, LoosePiecesSpinThreeDegreesAFrame) {
     items->SpawnPiece(Vec3(0, 0, 3), Vec3(0, 0, 3), 0);
     MinePiece* p = LoosePieces().at(0);

@@ -1,0 +1,112 @@
+#include "alloc/AllocationCounter.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Plain thread-locals of trivial types: reading them never allocates.
+thread_local int countingDepth = 0;
+thread_local long long allocations = 0;
+
+void Note() {
+    if (countingDepth > 0) ++allocations;
+}
+
+void* Allocate(std::size_t size) {
+    Note();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    Note();
+    const auto a = static_cast<std::size_t>(align);
+    const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+
+void* CollisionAlloc(std::size_t size, int alignment) {
+    Note();
+    const auto a = static_cast<std::size_t>(alignment < 16 ? 16 : alignment);
+    return std::aligned_alloc(a, ((size == 0 ? 1 : size) + a - 1) / a * a);
+}
+
+void CollisionFree(void* p) {
+    std::free(p);
+}
+
+// The collision library's own allocator is switched to the counting one before main, while
+// nothing has been allocated through it yet.
+const bool collisionHooked = [] {
+    btAlignedAllocSetCustomAligned(CollisionAlloc, CollisionFree);
+    return true;
+}();
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    Note();
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    Note();
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace testsupport {
+
+CountAllocations::CountAllocations() : start_(allocations) {
+    (void)collisionHooked;
+    ++countingDepth;
+}
+CountAllocations::~CountAllocations() {
+    --countingDepth;
+}
+long long CountAllocations::count() const {
+    return allocations - start_;
+}
+void CountAllocations::Reset() {
+    start_ = allocations;
+}
+
+}  // namespace testsupport

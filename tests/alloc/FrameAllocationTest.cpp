@@ -1,0 +1,100 @@
+// Heap allocations in the frames of the running game scene: none while nothing is played,
+// and none made by the bot that plays it. Counted on the main thread by the replaced
+// operator new (and the collision library's allocator).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alloc/AllocationCounter.h"
+#include "engine/input/InputService.h"
+#include "engine/input/InputSource.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/scene/AutoPlay.h"
+#include "tests/game/scene/GameSceneFixture.h"
+
+namespace {
+
+// Hands the bot's input on, counting what the bot allocates while it plays.
+class CountingSource : public engine::InputSource {
+public:
+    explicit CountingSource(std::shared_ptr<AutoPlay> bot) : bot_(std::move(bot)) {}
+    void Poll(long long frame, engine::InputState& into) override {
+        testsupport::CountAllocations counting;
+        bot_->Poll(frame, into);
+        if (counting.count() > 0) {
+            allocating += " " + std::to_string(frame) + ":" + std::to_string(counting.count());
+        }
+    }
+    std::string allocating;  // "frame:count" of each poll that allocated
+
+private:
+    std::shared_ptr<AutoPlay> bot_;
+};
+
+class FrameAllocationTest : public GameSceneTest {
+protected:
+    // A scene after the tutorial.
+    void Open() {
+        engine::PlayerPrefs::SetInt("Guide", 1);
+        Build();
+    }
+    // Steps `frames` frames, counting each one's allocations; returns the frames that
+    // allocated, as "frame:count" (empty when none did).
+    std::string Count(int frames) {
+        std::string allocating;
+        std::vector<long long> counts(static_cast<std::size_t>(frames));
+        {
+            testsupport::CountAllocations counting;
+            for (int i = 0; i < frames; ++i) {
+                counting.Reset();
+                Step();
+                counts[static_cast<std::size_t>(i)] = counting.count();
+            }
+        }
+        for (int i = 0; i < frames; ++i) {
+            if (counts[static_cast<std::size_t>(i)] == 0) continue;
+            allocating +=
+                " " + std::to_string(i) + ":" + std::to_string(counts[static_cast<std::size_t>(i)]);
+        }
+        return allocating;
+    }
+};
+
+TEST_F(FrameAllocationTest, TheCounterSeesAnAllocationOnItsThread) {
+    testsupport::CountAllocations counting;
+    auto one = std::make_unique<int>(1);
+    std::vector<int> two(100, *one);
+    EXPECT_EQ(counting.count(), 2);
+    counting.Reset();
+    two.clear();
+    EXPECT_EQ(counting.count(), 0);
+}
+
+TEST_F(FrameAllocationTest, AnIdleSceneAllocatesNothingInAFrame) {
+    Open();
+    Seconds(5.0f);
+    EXPECT_EQ(Count(600), "");
+}
+
+TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
+    Open();
+    Step(2);
+    auto bot = std::make_shared<AutoPlay>(*world);
+    auto counting = std::make_shared<CountingSource>(bot);
+    world->Get<engine::InputService>().SetSource(counting);
+    // Mining, selling, collecting and upgrading, with the upgrade panel and its buttons
+    // looked up at least once.
+    Seconds(60.0f);
+    ASSERT_EQ(bot->failure(), "");
+    ASSERT_GT(bot->upgradesTapped(), 0);
+    counting->allocating.clear();
+    const int upgrades = bot->upgradesTapped();
+    Seconds(120.0f);
+    EXPECT_EQ(counting->allocating, "");
+    EXPECT_GT(bot->upgradesTapped(), upgrades) << "the window holds taps too";
+    EXPECT_EQ(bot->failure(), "");
+}
+
+}  // namespace
