@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/player/MinePiece.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 
@@ -84,6 +86,10 @@ void ItemController::SpawnPiece(engine::Vec3 pos, engine::Vec3 targetPos, int pi
     });
 }
 
+engine::Transform* ItemController::PlayerTransform() {
+    return Player::PlayerTransform;
+}
+
 void ItemController::TouchItem(MinePiece* piece) {
     if (!piece) return;
     piece->ActiveCollider(false);
@@ -94,7 +100,8 @@ void ItemController::TouchItem(MinePiece* piece) {
 void ItemController::GetItem(MinePiece* piece) {
     Remove(_moveList, piece);
     Remove(_rotList, piece);
-    if (hooks.setMineInBag) hooks.setMineInBag(piece);
+    if (piece && PlayerController::instance)
+        PlayerController::instance->SetMineInBag(piece->gameObject());
 }
 
 void ItemController::ReturnPiece(MinePiece* piece) {
@@ -111,7 +118,9 @@ void ItemController::ResetMinePiece() {
     const std::vector<MinePiece*> flying = _moveList;
     _moveList.clear();
     for (MinePiece* piece : flying) {
-        if (hooks.dropFlyingPiece) hooks.dropFlyingPiece(piece);
+        Player* player =
+            PlayerController::instance ? PlayerController::instance->_player.get() : nullptr;
+        if (piece && player) player->DropFlyingPiece(piece->Level());
     }
     for (engine::Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;

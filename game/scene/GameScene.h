@@ -4,7 +4,7 @@
 //
 // The scene expects the preference store to be open (engine::PlayerPrefs) and reads the
 // saved progress from it when it wakes. Build it once into an empty world; destroying the
-// world removes it. The shared hook tables of the veins and free items are overwritten.
+// world removes it.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "game/economy/DataManager.h"
 #include "game/player/MineSet.h"
+#include "game/rewards/RewardManager.h"
+#include "game/rewards/RewardObject.h"
 #include "game/scene/AutoPlay.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/UIManager.h"
@@ -118,7 +120,7 @@ TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
     player->hooks.showUpgradeSet = [] { UIManager::instance->ShowUpgradeSet(); };
     player->hooks.closeUpgradeSet = [] { UIManager::instance->CloseUpgradeSet(); };
     Frames(1);
-    dm->hooks.totalMineSetCount = [] { return 30; };
+    gm->TotalMineSetCount = 30;
     dm->InitDatas();
     Zone("Upgrade", "UpgradeZone", Vec3(4.0f, 0.0f, -3.0f));
     Vein("Vein", Vec3(0.0f, 0.0f, 8.0f), 100000);
@@ -176,13 +178,15 @@ TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     GameCanvas::Build(*world_);
     Frames(1);
     Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
-    UIManager::instance->hooks.destroyRewardObject = [this] {
-        calls.push_back("destroyRewardObject");
-    };
-    UIManager::instance->ShowRVPopup(RVType::Sell);
+    world_->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
+    // A pick-up of the sell boost offers its popup.
+    auto* offer = world_->CreateGameObject("RewardObject")->AddComponent<RewardObject>();
+    engine::Ref<RewardObject> pickup(offer);
+    offer->TouchRVObject();
     engine::GameObject* popup = &UIManager::instance->image(Images::RVPopup)->gameObject();
+    ASSERT_TRUE(popup->activeInHierarchy());
     ASSERT_TRUE(Until([&] { return !popup->activeInHierarchy(); }, 300));
-    EXPECT_EQ(Count("destroyRewardObject"), 1) << "closed with its exit button";
+    EXPECT_FALSE(pickup) << "closed with its exit button, which uses the pick-up up";
     ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 300));
 }
 
