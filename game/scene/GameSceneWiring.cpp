@@ -1,8 +1,7 @@
-// The calls between the parts of the game scene. Each hook reaches its callee through the
-// callee's `instance` at the time of the call, so a part that is gone (or not yet awake) is
-// skipped, as an unwired hook would be.
-//
-// Every hook of the scene is filled: each part the game has is in it.
+// The calls of the avatar and its controller into the other parts of the game scene (every
+// other part calls its callees directly). Each hook reaches its callee through the callee's
+// `instance` at the time of the call, so a part that is gone (or not yet awake) is skipped,
+// as an unwired hook would be.
 #include <string>
 
 #include "engine/core/GameObject.h"
