@@ -199,7 +199,7 @@ bool DataManager::UpgradeValidCheck() const {
 
 void DataManager::SkillLevelUp(int skillType, bool isRV) {
     const double cost = GetSkillCost(skillType);
-    const auto report = [this](const std::string& key, int level) {
+    const auto report = [](const std::string& key, int level) {
         MD::AddMd("self_upgrad", key, std::to_string(level));
     };
     switch (skillType) {

@@ -55,8 +55,8 @@ void UIManager::BindButtons() {
             if (GameManager::instance) GameManager::instance->UpgradeSkill(type, false);
         };
     };
-    auto reward = [this](RVType type) {
-        return [this, type] {
+    auto reward = [](RVType type) {
+        return [type] {
             if (RewardManager::instance) RewardManager::instance->OnReward(type);
         };
     };
@@ -180,7 +180,7 @@ void UIManager::ShowRVPopup(RVType type) {
         free->onClick.RemoveAllListeners();
         const ADName placement = BoostPlacement(type);
         free->gameObject().SetActive(placement != ADName::None && AD::IsVideoReady(placement));
-        free->onClick.AddListener([this, type] {
+        free->onClick.AddListener([type] {
             if (RewardManager::instance) RewardManager::instance->OnReward(type);
         });
     }
