@@ -1,4 +1,4 @@
-// The calls of the avatar and its controller into the other parts of the game scene (every
+// The calls of the avatar into the other parts of the game scene (every
 // other part calls its callees directly). Each hook reaches its callee through the callee's
 // `instance` at the time of the call, so a part that is gone (or not yet awake) is skipped,
 // as an unwired hook would be.
@@ -113,42 +113,10 @@ void WirePlayer(Player& player) {
     h.lightImpact = [] { engine::Haptics::LightImpact(); };
 }
 
-void WireController(PlayerController& controller) {
-    auto& h = controller.hooks;
-    h.isUITouch = [] { return !UI() || UI()->IsUITouch(); };
-    h.showJoystick = On(&UIManager::ShowJoystick);
-    h.closeJoystick = On(&UIManager::CloseJoystick);
-    h.onOffTouchSafe = On(&UIManager::OnOffTouchSafe);
-    h.pieceLevel = PieceLevel;
-    h.isDiaPiece = [](GameObject& piece) {
-        const MinePiece* p = piece.GetComponent<MinePiece>();
-        return p && p->IsDiaPiece;
-    };
-    h.returnPiece = [](GameObject& piece) {
-        auto* p = piece.GetComponent<MinePiece>();
-        if (p && ItemController::instance) ItemController::instance->ReturnPiece(p);
-    };
-    h.itemContainer = []() -> Transform* {
-        return ItemController::instance ? &ItemController::instance->transform() : nullptr;
-    };
-    h.spawnDia = On(&DiaManager::SpawnDia);
-    h.spawnMoney = On(&MoneyController::SpawnMoney);
-    h.getClearMoveTargetPosZ = [] {
-        return BackGroundManager::instance ? BackGroundManager::instance->GetClearMoveTargetPosZ()
-                                           : 0.0f;
-    };
-    h.unlinkEndBridge = On(&BackGroundManager::UnlinkEndBridge);
-    h.spawnStage = On(&StageManager::SpawnStage);
-    h.moveBridgeOff = On(&BackGroundManager::MoveBridgeOff);
-    h.boneReset = On(&BoneManager::BoneReset);
-    h.gemMove = On(&GemManager::GemMove);
-}
-
 }  // namespace
 
 void Wire(const Parts& p) {
     if (p.player) WirePlayer(*p.player);
-    if (p.controller) WireController(*p.controller);
 }
 
 }  // namespace GameScene

@@ -82,16 +82,17 @@ TEST_F(AutoPlayTest, WalksToTheNearestVeinStandsByItUntilItIsMinedThenTakesTheNe
 }
 
 TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
+    withOreFlow = true;  // the bundles drop on the real money pile
     Start();
     Vein("Vein", Vec3(0.0f, 0.0f, 6.0f), 1000);
     Zone("Sell", "SellZone", Vec3(-5.0f, 0.0f, 0.0f));
-    int bundles = 0;
-    pc->hooks.spawnMoney = [&](int) {
-        // Bundles land in a row beside the sell zone.
-        Tagged("m" + std::to_string(bundles), "Money", Vec3(-3.0f, 0.0f, -2.0f - float(bundles)),
-               Vec3(0.3f));
-        ++bundles;
+    const auto collected = [&] {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.rfind("money ", 0) == 0;
+        return n;
     };
+    const auto dropped = [&] { return static_cast<int>(Bundles().size()) + collected(); };
     for (int i = 0; i < 4; ++i)
         Piece("p" + std::to_string(i), 2, Vec3(0.0f));
     Frames(1);
@@ -101,10 +102,9 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
     ASSERT_TRUE(Until([&] { return bot->goal() == AutoPlay::Goal::Sell; }, 5));
     ASSERT_TRUE(Until([&] { return pc->mineStack().empty(); }, 600));
     // Each sold piece jumps to the selling point for a second before its bundle drops.
-    ASSERT_TRUE(Until([&] { return bundles == pieces; }, 90));
-    ASSERT_TRUE(Until([&] { return Count("money m" + std::to_string(pieces - 1)) > 0; }, 900));
-    for (int i = 0; i < pieces; ++i)
-        EXPECT_EQ(Count("money m" + std::to_string(i)), 1);
+    ASSERT_TRUE(Until([&] { return dropped() == pieces; }, 90));
+    ASSERT_TRUE(Until([&] { return collected() == pieces; }, 900));
+    EXPECT_TRUE(Bundles().empty());
     // The piece that did not fit is picked up once the bag has room again, then back to the
     // vein.
     ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 600));

@@ -74,7 +74,6 @@ bool Guarded(const char* name) {
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
 Wired SceneHooks() {
     const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
-    const auto& c = PlayerController::instance->hooks;
     const auto* canvas = &UIManager::instance->gameObject();
     const auto* exit = canvas->GetComponentInChildren<New::ExitPanel>(true);
     const auto* test = canvas->GetComponentInChildren<TestPanel>(true);
@@ -101,22 +100,6 @@ Wired SceneHooks() {
         {"Player.showHatShopPopup", bool(p.showHatShopPopup)},
         {"Player.closeHatShopPopup", bool(p.closeHatShopPopup)},
         {"Player.lightImpact", bool(p.lightImpact)},
-        {"PlayerController.isUITouch", bool(c.isUITouch)},
-        {"PlayerController.showJoystick", bool(c.showJoystick)},
-        {"PlayerController.closeJoystick", bool(c.closeJoystick)},
-        {"PlayerController.onOffTouchSafe", bool(c.onOffTouchSafe)},
-        {"PlayerController.pieceLevel", bool(c.pieceLevel)},
-        {"PlayerController.isDiaPiece", bool(c.isDiaPiece)},
-        {"PlayerController.returnPiece", bool(c.returnPiece)},
-        {"PlayerController.itemContainer", bool(c.itemContainer)},
-        {"PlayerController.spawnDia", bool(c.spawnDia)},
-        {"PlayerController.spawnMoney", bool(c.spawnMoney)},
-        {"PlayerController.getClearMoveTargetPosZ", bool(c.getClearMoveTargetPosZ)},
-        {"PlayerController.unlinkEndBridge", bool(c.unlinkEndBridge)},
-        {"PlayerController.spawnStage", bool(c.spawnStage)},
-        {"PlayerController.boneReset", bool(c.boneReset)},
-        {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
-        {"PlayerController.gemMove", bool(c.gemMove)},
         {"ExitPanel.Panel", exit && exit->Panel},
         {"ExitPanel.BtnExit", exit && exit->BtnExit},
         {"ExitPanel.BtnNo", exit && exit->BtnNo},
@@ -506,6 +489,52 @@ TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
     EXPECT_FALSE(banner->showing());
     EXPECT_TRUE(burst);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.01f);
+}
+
+TEST_F(GameSceneTest, TheClearWalkSwapsTheStageAtItsJumpAndTakesTheBridgeOffAtItsEnd) {
+    Build();
+    Step(3);
+    const BackGroundManager* bg = BackGroundManager::instance;
+    const float y = MinerPos().y;
+    const float bridgeZ = bg->GetClearMoveTargetPosZ();
+    ASSERT_GT(bridgeZ, 0.0f);
+    engine::Ref<engine::GameObject> oldStage(world->Find("EndingSet"));
+    ASSERT_TRUE(oldStage);
+    const engine::GameObject* followView = GameManager::instance->_mainCam.get();
+    const engine::Transform* gem = &GemManager::instance->endingGem()->transform();
+    const auto follows = [&](const engine::Transform* t) {
+        return followView->GetComponent<engine::VirtualCamera>()->follow() == t;
+    };
+
+    const long long start = Frame();
+    PlayerController::instance->PlayerClearMove();
+    // 0.2 s to the bridge, 0.2 s over it, then 1.56 s from z = −35 to the stage start; the
+    // next stage replaces this one at the jump, the bridge goes and the view takes the gem
+    // at the end.
+    long long swapped = -1, bridgeOff = -1, gemTaken = -1;
+    bool bridgeOnAtJump = false;
+    while (Frame() < start + 130) {
+        Step();
+        const long long f = Frame() - start;
+        const engine::Vec3 p = MinerPos();
+        if (f == 12) {
+            EXPECT_NEAR(p.z, bridgeZ, 1e-4f) << "first leg";
+        }
+        if (f == 24) {
+            EXPECT_NEAR(p.z, -35.0f, 1e-4f) << "jump back";
+            EXPECT_NEAR(p.y, y, 1e-4f);
+            bridgeOnAtJump = bg->moveBridge()->activeSelf();
+        }
+        if (swapped < 0 && !oldStage) swapped = f;
+        if (f > 24 && bridgeOff < 0 && !bg->moveBridge()->activeSelf()) bridgeOff = f;
+        if (gemTaken < 0 && follows(gem)) gemTaken = f;
+    }
+    EXPECT_TRUE(bridgeOnAtJump);
+    EXPECT_EQ(swapped, 24);
+    EXPECT_NE(world->Find("EndingSet"), nullptr);
+    EXPECT_EQ(bridgeOff, 118);
+    EXPECT_EQ(gemTaken, 118);
+    EXPECT_NEAR(MinerPos().z, 0.0f, 1e-4f);
 }
 
 TEST_F(GameSceneTest, EveryGemShownIsAClosedSolidWoundOutward) {
