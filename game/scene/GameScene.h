@@ -1,7 +1,7 @@
 // The game scene: every manager, the scenery, the cameras, the miner, the collectibles and
 // the canvas, created in the order their Awake and Start calls need. The parts call each
-// other through their `instance`; only the avatar and its controller still take their
-// calls through hook tables, which Build wires. Nothing wakes until the whole tree exists.
+// other through their `instance`; only the avatar still takes its calls through a hook
+// table, which Build wires. Nothing wakes until the whole tree exists.
 //
 // The scene expects the preference store to be open (engine::PlayerPrefs) and reads the
 // saved progress from it when it wakes. Build it once into an empty world; destroying the
@@ -72,7 +72,7 @@ struct Parts {
     UIManager* ui = nullptr;
 };
 
-// Wires the hooks of the avatar and its controller in `parts` to the managers. The hooks
+// Wires the hooks of the avatar in `parts` to the managers. The hooks
 // reach the other managers through their `instance` when they run, so Build wires them
 // before anything wakes.
 void Wire(const Parts& parts);
