@@ -2,6 +2,12 @@
 // Awake once (when its object is first active), OnEnable/OnDisable as it becomes live or
 // not, Start once before its first Update, Update, LateUpdate, OnDestroy once at the end of
 // the frame of its destruction (only if it was awoken).
+//
+// How the parts of a game reach each other: a component of which a scene has one publishes
+// itself in a static `instance`, set in Awake and cleared in OnDestroy only while it is
+// still this one. Callers call it directly through `instance` and check for null where the
+// callee may be absent. Interfaces stand only at the true boundaries: the publisher SDK,
+// the platform, the store and the clock.
 #pragma once
 
 #include <string_view>

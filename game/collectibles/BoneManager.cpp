@@ -12,6 +12,7 @@
 #include "game/collectibles/DiaManager.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
 
@@ -98,7 +99,7 @@ void BoneManager::GetBone() {
         DataManager::instance->CreditDiaInFlight(DiaManager::kBoneCollectDia);
     Save();
     if (AudioManager::instance) AudioManager::instance->PlayGetGemSound();
-    if (hooks.setTouchStop) hooks.setTouchStop(true);
+    if (PlayerController::instance) PlayerController::instance->IsTouchStop = true;
 
     engine::Transform& t = bone->transform();
     engine::Transform* fossil = t.GetChild(0);

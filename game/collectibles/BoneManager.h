@@ -10,11 +10,11 @@
 // is also the number of completed cases. Fresh: 0, 0, 0, 0.
 //
 // One per scene, published in `instance` from Awake to OnDestroy. `BoneCaseSet` is a scene
-// setting whose child k is case k (a BoneCase). Parts of the game built elsewhere are
-// reached through `hooks`; an empty hook is skipped. Main thread only.
+// setting whose child k is case k (a BoneCase). Touch input is blocked
+// (PlayerController::IsTouchStop) while a bone is shown; the game manager releases it when
+// the case view ends. Main thread only.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,12 +26,6 @@ class BoneCase;
 
 class BoneManager : public engine::Component {
 public:
-    struct Hooks {
-        // Touch input blocked (true) while a bone is shown (PlayerController::IsTouchStop);
-        // the game manager releases it when the case view ends.
-        std::function<void(bool)> setTouchStop;
-    };
-
     // From this stage number on there are no bones and the way needs none.
     static constexpr int kNoBoneStage = 20;
     static constexpr int kBonesPerCase = 3;
@@ -50,7 +44,6 @@ public:
     // Bones of the current stage not yet collected, in registration order.
     std::vector<engine::Ref<Bone>> StageBoneList;
     engine::Ref<engine::GameObject> BoneCaseSet;
-    Hooks hooks;
 
     void Awake() override;
     void Start() override;

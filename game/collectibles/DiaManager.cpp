@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/DataManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/ui/UIManager.h"
 #include "game/util/Util.h"
 
 void DiaManager::Awake() {
@@ -63,12 +64,12 @@ void DiaManager::ReturnDia(engine::RectTransform* dia) {
 
 void DiaManager::GetDia() {
     if (DataManager::instance) DataManager::instance->AddDia();
-    if (hooks.refreshDiaText) hooks.refreshDiaText();
+    if (UIManager::instance) UIManager::instance->RefreshDiaText();
 }
 
 void DiaManager::GetCreditedDia() {
     if (DataManager::instance) DataManager::instance->LandDiaInFlight();
-    if (hooks.refreshDiaText) hooks.refreshDiaText();
+    if (UIManager::instance) UIManager::instance->RefreshDiaText();
 }
 
 void DiaManager::SpawnDia(engine::Vec3 pos) {

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,11 +25,6 @@ class RectTransform;
 
 class DiaManager : public engine::Component {
 public:
-    struct Hooks {
-        // The HUD redraws the diamond counter (UIManager::RefreshDiaText).
-        std::function<void()> refreshDiaText;
-    };
-
     static constexpr int kPoolSize = 10;
     static constexpr int kBoneCollectDia = 40;
     static constexpr float kFlightSeconds = 1.2f;
@@ -42,7 +36,6 @@ public:
 
     // The counter's icon the diamonds head for (scene setting).
     engine::Ref<engine::RectTransform> _targetDiaRect;
-    Hooks hooks;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/tween/Tweens.h"
+#include "game/flow/MineActiveManager.h"
 #include "game/presentation/ResourceManager.h"
 
 void EndingGem::InitGemInfo(int level) {
@@ -16,7 +17,7 @@ void EndingGem::InitGemInfo(int level) {
     } else if (_myMF && res) {
         engine::Log::Error("EndingGem: no gem shape " + std::to_string(level));
     }
-    if (hooks.setEndingGem) hooks.setEndingGem(*this);
+    if (MineActiveManager::instance) MineActiveManager::instance->SetEndingGem(*this);
 }
 
 void EndingGem::StartGemRotation() {

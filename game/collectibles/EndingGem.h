@@ -4,8 +4,6 @@
 // stage; it lives as GemManager's child 0 between stages, switched off.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -15,19 +13,12 @@ class MeshFilter;
 
 class EndingGem : public engine::Component {
 public:
-    struct Hooks {
-        // The stage's mine layout puts the gem on top of the ending vein, switches it on and
-        // starts its spin (MineActiveManager::SetEndingGem).
-        std::function<void(EndingGem&)> setEndingGem;
-    };
-
     // Seconds per half turn of the spin: 90° per second about the vertical axis.
     static constexpr float kHalfTurnSeconds = 2.0f;
 
-    Hooks hooks;
-
     // Gives the gem shape `level` (ResourceManager::GemMeshes, 0..19) and hands the gem to
-    // the ending vein.
+    // the stage's mine layout (MineActiveManager::SetEndingGem), which puts it spinning on top
+    // of the ending vein.
     void InitGemInfo(int level);
     // Starts the endless spin from the identity rotation; a running spin is restarted.
     void StartGemRotation();

@@ -7,18 +7,18 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/CustomerManager.h"
 #include "game/collectibles/EndingGem.h"
 #include "game/economy/DataManager.h"
+#include "game/flow/BackGroundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/ui/UIManager.h"
 
 namespace {
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 int StageNum() {
     return DataManager::instance ? DataManager::instance->StageNum() : 0;
@@ -100,13 +100,13 @@ void GemManager::CollectGem() {
     engine::DoScale(*model, 1.0f, kGrowSeconds)->SetEase(engine::Ease::OutBack)->OnComplete([self] {
         if (!self) return;
         if (StageNum() > 1) {
-            Call(self->hooks.endClearAction);
+            if (PlayerController::instance) PlayerController::instance->EndClearAction();
             return;
         }
         // The manager set's opening hands the camera and touch back later.
-        Call(self->hooks.firstManagerSetOpen);
-        Call(self->hooks.startCustomerCo);
-        Call(self->hooks.firstGemButtonOpen);
+        if (BackGroundManager::instance) BackGroundManager::instance->FirstManagerSetOpen();
+        if (CustomerManager::instance) CustomerManager::instance->StartCustomerCo();
+        if (UIManager::instance) UIManager::instance->FirstGemButtonOpen();
     });
     if (ParticleManager::instance)
         ParticleManager::instance->SpawnGemGetEffect(Place(p)->position());

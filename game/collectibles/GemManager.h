@@ -5,11 +5,12 @@
 // One per scene, published in `instance` from Awake to OnDestroy. The display (`_gemSet`)
 // is a scene setting: child i is the place of stage i's gem and each place's child 0 holds
 // the gem's model (MeshFilter and MeshRenderer). The manager's own child 0 carries the
-// EndingGem. Parts of the game built elsewhere are reached through `hooks`; an empty hook
-// is skipped. Main thread only.
+// EndingGem. When the gem has grown into its place, the camera goes back on the miner and touch
+// is released (PlayerController::EndClearAction); after the very first gem the manager set
+// opens instead (BackGroundManager), the customers start coming (CustomerManager) and the
+// HUD shows its gem button. Those parts are reached through their `instance`; one that is
+// absent is skipped. Main thread only.
 #pragma once
-
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -19,17 +20,6 @@ class EndingGem;
 
 class GemManager : public engine::Component {
 public:
-    struct Hooks {
-        // Camera back on the miner and touch released (PlayerController::EndClearAction).
-        std::function<void()> endClearAction;
-        // The first gem of the game: the manager set opens (BackGroundManager), the customers
-        // start coming (CustomerManager::StartCustomerCo) and the HUD shows its gem button
-        // (UIManager::FirstGemButtonOpen).
-        std::function<void()> firstManagerSetOpen;
-        std::function<void()> startCustomerCo;
-        std::function<void()> firstGemButtonOpen;
-    };
-
     static constexpr int kGemPlaces = 20;
     // Flight of the ending gem into its place, and the place's growth when it lights up.
     static constexpr float kFlightSeconds = 2.0f;
@@ -40,7 +30,6 @@ public:
     static inline GemManager* instance = nullptr;
 
     engine::Ref<engine::GameObject> _gemSet;
-    Hooks hooks;
 
     void Awake() override;
     void Start() override;

@@ -14,14 +14,18 @@
 #include "game/economy/PrefText.h"
 #include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
+#include "game/player/MovingWalk.h"
+#include "game/player/PlayerController.h"
 #include "game/rewards/RewardManager.h"
+#include "game/services/MD.h"
+#include "game/ui/UIManager.h"
 
 using engine::PlayerPrefs;
 
 namespace {
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
+UIManager* Hud() {
+    return UIManager::instance;
 }
 
 // One more, held at the largest integer (counts the game only ever raises by one).
@@ -109,9 +113,7 @@ void DataManager::OnDestroy() {
 
 void DataManager::InitDatas() {
     int veins = 0;
-    if (hooks.totalMineSetCount) {
-        veins = hooks.totalMineSetCount();
-    } else if (GameManager::instance) {
+    if (GameManager::instance) {
         veins = GameManager::instance->TotalMineSetCount;
     } else {
         engine::Log::Error("DataManager.InitDatas: no vein count; every price is 0");
@@ -140,8 +142,10 @@ void DataManager::InitDatas() {
     MinePrices[4] = Held(MinePrices[3] * mag2);
     MinePrices[5] = Held(MinePrices[4] * mag1);
 
-    Call(hooks.refreshMoney);
-    Call(hooks.refreshUpgradeUI);
+    if (UIManager* hud = Hud()) {
+        hud->RefreshMoney();
+        hud->RefreshUpgradeUI();
+    }
 }
 
 double DataManager::UpgradeCost(long long level) const {
@@ -195,12 +199,12 @@ bool DataManager::UpgradeValidCheck() const {
 
 void DataManager::SkillLevelUp(int skillType, bool isRV) {
     const double cost = GetSkillCost(skillType);
-    const auto report = [this](const std::string& key, int level) {
-        if (hooks.addMd) hooks.addMd("self_upgrad", key, std::to_string(level));
+    const auto report = [](const std::string& key, int level) {
+        MD::AddMd("self_upgrad", key, std::to_string(level));
     };
     switch (skillType) {
         case 2:
-            Call(hooks.openMovingWalk);
+            if (MovingWalk::instance) MovingWalk::instance->OpenMovingWalk();
             PlayerDatas.MovingSkill += 1;
             PlayerPrefs::SetInt("MovingSkill", PlayerDatas.MovingSkill);
             report("moving", PlayerDatas.MovingSkill);
@@ -229,16 +233,16 @@ void DataManager::SkillLevelUp(int skillType, bool isRV) {
 void DataManager::AddGold(double value, bool isSave) {
     Gold = Amount::Held(Gold + value);
     GoldEarned = Amount::Held(GoldEarned + value);
-    Call(hooks.refreshMoney);
+    if (UIManager* hud = Hud()) hud->RefreshMoney();
     if (isSave && !_saveDelayCo.IsRunning()) _saveDelayCo = StartCoroutine(SaveDelay());
 }
 
 engine::Routine DataManager::SaveDelay() {
     co_await engine::WaitForSeconds(1.0f);
     if (UpgradeValidCheck()) {
-        Call(hooks.onUpgradeArrow);
-    } else if (hooks.guideIndex && hooks.guideIndex() == 3) {
-        Call(hooks.showGuide4);
+        if (PlayerController::instance) PlayerController::instance->OnUpgradeArrow();
+    } else if (Hud() && Hud()->guideIndex == 3) {
+        Hud()->showGuide4();
     }
     StoreGold();
     PlayerPrefs::Save();
@@ -258,8 +262,9 @@ void DataManager::StoreAmount(std::string_view key, double value) {
 void DataManager::UseGold(double value) {
     Gold = Amount::Held(Gold - value);
     GoldSpent = Amount::Held(GoldSpent + value);
-    Call(hooks.refreshMoney);
-    if (!UpgradeValidCheck()) Call(hooks.offUpgradeArrow);
+    if (UIManager* hud = Hud()) hud->RefreshMoney();
+    if (!UpgradeValidCheck() && PlayerController::instance)
+        PlayerController::instance->OffUpgradeArrow();
     StoreGold();
     PlayerPrefs::Save();
 }
@@ -369,7 +374,7 @@ void DataManager::SaveItemData(std::vector<int>& items, int index, bool isRV,
         text += "," + std::to_string(items[i]);
     if (!isRV) {
         Dia -= prices[static_cast<std::size_t>(index)];
-        Call(hooks.refreshDiaText);
+        if (UIManager* hud = Hud()) hud->RefreshDiaText();
         StoreDia();
     }
     PlayerPrefs::SetString(key, text);

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,22 +44,9 @@ public:
         int RV_SellLevel = 0;
     };
 
-    // Calls into the parts of the game this one informs. Each may be left empty while that
-    // part is absent; an empty hook is skipped. The vein count, unhooked, is read from
-    // GameManager::instance (none there: no veins).
-    struct Hooks {
-        std::function<int()> totalMineSetCount;  // regular veins of the stage
-        std::function<void()> refreshMoney;      // HUD: gold text
-        std::function<void()> refreshUpgradeUI;  // HUD: upgrade panel
-        std::function<void()> refreshDiaText;    // HUD: diamond text
-        std::function<int()> guideIndex;         // tutorial step shown now
-        std::function<void()> showGuide4;        // tutorial: "keep mining"
-        std::function<void()> onUpgradeArrow;    // arrow to the upgrade zone on
-        std::function<void()> offUpgradeArrow;   // ... and off
-        std::function<void()> openMovingWalk;    // one more walkway segment
-        // Analytics event: name, key, value (the signature of MD::AddMd).
-        std::function<void(const std::string&, const std::string&, const std::string&)> addMd;
-    };
+    // The parts of the game this one informs (the HUD, the tutorial, the upgrade arrow, the
+    // walkway, analytics) are reached through their `instance`; one that is absent is
+    // skipped. The stage's vein count is GameManager::instance's (none there: no veins).
 
     static inline DataManager* instance = nullptr;
 
@@ -78,7 +64,6 @@ public:
     ShowSkillData ShowSkillDatas;
     StageLevelData StageLevelDatas;
     RewardLevelData RewardDatas;
-    Hooks hooks;
 
     int StageNum() const { return _stageNum; }
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/Extensions.h"
+#include "game/player/Player.h"
 
 void MoneyTextManager::Awake() {
     instance = this;
@@ -40,7 +41,7 @@ void MoneyTextManager::SpawnText(double value, engine::Vec3 /*pos*/) {
     engine::KillTweensOf(&t);
 
     label->text = Extensions::ToCurrencyString(value);
-    engine::Transform* player = hooks.playerTransform ? hooks.playerTransform() : nullptr;
+    const engine::Transform* player = Player::PlayerTransform;
     const engine::Vec3 base = player ? player->position() : engine::Vec3(0.0f);
     t.SetPosition(base + engine::Vec3(0.0f, 1.0f, 0.0f));
     label->gameObject().SetActive(true);

@@ -2,11 +2,10 @@
 // the gold of one collected bundle, starts one unit above the avatar, rises to y = 2.5 and
 // fades out over 1 s, then switches off.
 //
-// One per scene, published in `instance` from Awake to OnDestroy. The avatar is reached
-// through `hooks`; unhooked, texts rise from the world origin. Main thread only.
+// One per scene, published in `instance` from Awake to OnDestroy. Without an avatar
+// (Player::PlayerTransform) texts rise from the world origin. Main thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,11 @@ class MoneyTextManager : public engine::Component {
 public:
     static constexpr int kTextCount = 80;
 
-    struct Hooks {
-        std::function<engine::Transform*()> playerTransform;
-    };
-
     static inline MoneyTextManager* instance = nullptr;
 
     std::string MoneyTextPrefab = "MoneyText";  // registered template, a Text at its root
     // The labels' world rotation (facing the camera), the one the label template is made for.
     engine::Quat MoneyTextRotation = engine::Identity();
-    Hooks hooks;
 
     void Awake() override;
     void OnDestroy() override;

@@ -7,13 +7,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/CustomerManager.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
 #include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/player/MovingWalk.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/services/CustomReviewManager.h"
 #include "game/util/LocalNavMeshBuilder.h"
 #include "game/util/Util.h"
 
@@ -136,7 +139,7 @@ void BackGroundManager::SetFloorTexture(bool isClear) {
 void BackGroundManager::ManagerSetOpen() {
     SetActive(_managerSet, true);
     SetActive(_revenueZone, true);
-    if (hooks.startCustomerCo) hooks.startCustomerCo();
+    if (CustomerManager::instance) CustomerManager::instance->StartCustomerCo();
 }
 
 void BackGroundManager::FirstManagerSetOpen() {
@@ -160,10 +163,10 @@ engine::Routine BackGroundManager::ReviewRoutine() {
     if (GameManager::instance) GameManager::instance->OnOffGemCam();
     co_await Util::WaitGet(1.5f);
     if (GameManager::instance) GameManager::instance->OnOffGemCam();
-    if (hooks.endClearAction) hooks.endClearAction();
+    if (PlayerController::instance) PlayerController::instance->EndClearAction();
     co_await Util::WaitGet(1.5f);
     if (SavedValue::Flag("IsReview") == 0) {
-        if (hooks.storeReview) hooks.storeReview();
+        if (CustomReviewManager::instance) CustomReviewManager::instance->StoreReview();
         engine::PlayerPrefs::SetInt("IsReview", 1);
     }
 }

@@ -7,11 +7,11 @@
 //
 // Its object's children by index: 2 main floor (a mesh spanning one unit per scale unit),
 // 3 end bridge, 4 walk bridge, 6 and 7 the water surfaces (each renderer gets its own
-// material copy). One per scene, published in `instance` from Awake to OnDestroy. Parts
-// built alongside it are reached through `hooks`; an empty hook is skipped.
+// material copy). One per scene, published in `instance` from Awake to OnDestroy. The
+// customers, the avatar's controller and the store review are reached through their
+// `instance`; one that is absent is skipped.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -24,12 +24,6 @@
 
 class BackGroundManager : public engine::Component {
 public:
-    struct Hooks {
-        std::function<void()> startCustomerCo;  // customers start to come and go
-        std::function<void()> endClearAction;   // camera back on the avatar, touch released
-        std::function<void()> storeReview;      // the store's review request
-    };
-
     static inline BackGroundManager* instance = nullptr;
 
     // Scene settings.
@@ -39,7 +33,6 @@ public:
     std::shared_ptr<engine::Material> _mainFloorMat1;
     std::shared_ptr<engine::Material> _mainFloorMat1_1;
     std::shared_ptr<engine::Material> _mainFloorMat2;  // tiled: one texture per 4 units
-    Hooks hooks;
 
     void Awake() override;
     void Start() override;

@@ -6,13 +6,42 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/collectibles/BoneManager.h"
+#include "game/collectibles/GemManager.h"
 #include "game/economy/DataManager.h"
+#include "game/flow/BackGroundManager.h"
+#include "game/flow/MineActiveManager.h"
 #include "game/flow/SceneryMotion.h"
+#include "game/flow/StageManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/MovingWalk.h"
+#include "game/player/PlayerController.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
+#include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
+#include "game/services/MD.h"
+#include "game/ui/StageClearBanner.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
+UIManager* Hud() {
+    return UIManager::instance;
+}
+
+PlayerController* Controller() {
+    return PlayerController::instance;
+}
+
+void OpenMovingWalk() {
+    if (MovingWalk::instance) MovingWalk::instance->OpenMovingWalk();
+}
+
+// A camera object's virtual camera follows `target`.
+void SetFollowTarget(engine::GameObject& cam, engine::Transform* target) {
+    if (auto* v = cam.GetComponent<engine::VirtualCamera>()) v->SetFollow(target);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
@@ -52,13 +81,14 @@ void GameManager::Start() {
     }
     // The stage's blocks take their material from MineColorNum while they are created.
     _mineColorNum = data->StageNum() % MineMatSetCount();
-    Call(hooks.spawnStage);
+    if (StageManager::instance) StageManager::instance->SpawnStage();
     for (int i = 0; i < data->PlayerDatas.MovingSkill; ++i)
-        Call(hooks.openMovingWalk);
+        OpenMovingWalk();
 }
 
 int GameManager::MineMatSetCount() const {
-    const int n = hooks.mineMatSetCount ? hooks.mineMatSetCount() : kDefaultMineMatSetCount;
+    const ResourceManager* res = ResourceManager::instance;
+    const int n = res ? static_cast<int>(res->MineMatsList.size()) : kDefaultMineMatSetCount;
     return n > 0 ? n : kDefaultMineMatSetCount;
 }
 
@@ -75,20 +105,22 @@ void GameManager::UpgradeSkill(int index, bool isRV) {
             if (!isRV && !data->IsEnoughGold(1)) return;
             // Saved first: the avatar reads the new level.
             data->SkillLevelUp(1, isRV);
-            Call(hooks.bagLevelUp);
+            if (Controller()) Controller()->BagLevelUp();
             break;
         case 0:
             if (!isRV && !data->IsEnoughGold(0)) return;
             data->SkillLevelUp(0, isRV);
-            Call(hooks.powerLevelUp);
+            if (Controller()) Controller()->PowerLevelUp();
             break;
         default:
             return;
     }
-    Call(hooks.playUpgradeSound);
-    Call(hooks.showUpgradeEffect);
-    Call(hooks.refreshMoney);
-    Call(hooks.refreshUpgradeUI);
+    if (AudioManager::instance) AudioManager::instance->PlayUpgradeSound();
+    if (ParticleManager::instance) ParticleManager::instance->ShowUpgradeEffect();
+    if (Hud()) {
+        Hud()->RefreshMoney();
+        Hud()->RefreshUpgradeUI();
+    }
 }
 
 float GameManager::GetProgressValue() const {
@@ -98,7 +130,7 @@ float GameManager::GetProgressValue() const {
 void GameManager::ClearMineSet() {
     CurrentMineSetCount += 1;
     float fill = GetProgressValue();
-    const bool bonesPlaced = !hooks.isAllCorrect || hooks.isAllCorrect();
+    const bool bonesPlaced = !BoneManager::instance || BoneManager::instance->IsAllCorrect();
     if (fill >= kClearRatio && bonesPlaced) {
         if (!_isClear) {
             _isClear = true;
@@ -106,31 +138,31 @@ void GameManager::ClearMineSet() {
         }
         fill = 1.0f;
     }
-    if (hooks.setProgress) hooks.setProgress(fill);
+    if (Hud()) Hud()->SetProgress(fill);
 }
 
 void GameManager::OpenNextBridge() {
-    Call(hooks.endingGemSetting);
-    Call(hooks.linkEndBridge);
-    Call(hooks.endingMineSetMove);
+    if (GemManager::instance) GemManager::instance->EndingGemSetting();
+    if (BackGroundManager::instance) BackGroundManager::instance->LinkEndBridge();
+    if (MineActiveManager::instance) MineActiveManager::instance->EndingMineSetMove();
 }
 
 void GameManager::StageClear() {
     DataManager* data = DataManager::instance;
-    if (hooks.addMd && data) {
-        hooks.addMd("self_game", "map_finish", std::to_string(data->StageNum()));
-    }
+    if (data) MD::AddMd("self_game", "map_finish", std::to_string(data->StageNum()));
     TotalMineSetCount = 0;
     StageReset();
-    Call(hooks.resetReward);
-    Call(hooks.resetMinePiece);
+    if (RewardManager::instance) RewardManager::instance->ResetReward();
+    if (ItemController::instance) ItemController::instance->ResetMinePiece();
     // One flush holds the next stage number and the case its bones go into: a quit at any
     // frame of the clear walk relaunches into the same next stage.
-    Call(hooks.saveBoneStageEnd);
+    if (BoneManager::instance) BoneManager::instance->SaveStageEnd();
     if (data) data->ClearSaveData();
-    Call(hooks.resetUI);
+    if (Hud()) Hud()->ResetUI();
     if (data) _mineColorNum = data->StageNum() % MineMatSetCount();
-    Call(hooks.playerClearMove);
+    if (Controller()) Controller()->PlayerClearMove();
+    // The walk's banner: the number of the stage being entered (StageNum has advanced).
+    if (StageClearBanner::instance && data) StageClearBanner::instance->Show(data->StageNum() + 1);
     if (_gemCam && _gemCam->activeSelf()) _gemCam->SetActive(false);
     SetActive(_endingCam, true);
 }
@@ -173,7 +205,7 @@ void GameManager::ResetAI() {
 }
 
 void GameManager::OnMainCam(engine::Transform* target) {
-    if (_mainCam && hooks.setFollowTarget) hooks.setFollowTarget(*_mainCam, target);
+    if (_mainCam) SetFollowTarget(*_mainCam, target);
     SetActive(_endingCam, false);
 }
 
@@ -210,7 +242,7 @@ void GameManager::OnOffBoneCam(bool isOn) {
 }
 
 void GameManager::SetBoneCamFollowTarget(engine::Transform* target) {
-    if (_boneCam && hooks.setFollowTarget) hooks.setFollowTarget(*_boneCam, target);
+    if (_boneCam) SetFollowTarget(*_boneCam, target);
 }
 
 void GameManager::OnOffBoneCaseCam(bool isOn) {
@@ -218,7 +250,7 @@ void GameManager::OnOffBoneCaseCam(bool isOn) {
 }
 
 void GameManager::SetBoneCaseCamFollowTarget(engine::Transform* target) {
-    if (_boneCaseCam && hooks.setFollowTarget) hooks.setFollowTarget(*_boneCaseCam, target);
+    if (_boneCaseCam) SetFollowTarget(*_boneCaseCam, target);
 }
 
 void GameManager::BoneCamOffDelay(bool isCollect) {
@@ -233,5 +265,5 @@ engine::Routine GameManager::BoneCamOffRoutine(bool isCollect) {
         _isClear = true;
         OpenNextBridge();
     }
-    if (hooks.setTouchStop) hooks.setTouchStop(false);
+    if (Controller()) Controller()->IsTouchStop = false;
 }

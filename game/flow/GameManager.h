@@ -6,11 +6,11 @@
 //
 // One per scene, published in `instance` from Awake to OnDestroy; it must start before the
 // avatar. Progress itself lives in DataManager::instance, which this class reads and asks to
-// change. The other parts of the game it drives are reached through `hooks`; an empty hook
-// is skipped, so each part can be wired as it comes. Main thread only.
+// change. The other parts of the game it drives are reached through their `instance`; one
+// that is absent is skipped (no bone manager: the stage has no bones to wait for). Main
+// thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,46 +23,10 @@
 
 class GameManager : public engine::Component {
 public:
-    // Ore material sets held by the spawn templates, used while no count is hooked in.
+    // Ore material sets of the spawn templates while there are no resources to count them.
     static constexpr int kDefaultMineMatSetCount = 5;
     // Share of the regular veins that must be mined before the way to the end opens.
     static constexpr float kClearRatio = 0.85f;
-
-    struct Hooks {
-        std::function<void()> spawnStage;      // instantiate the current stage
-        std::function<int()> mineMatSetCount;  // ore material sets of the templates
-        std::function<void()> openMovingWalk;  // one more walkway segment
-        // Avatar: damage and bag capacity follow the saved levels; the stage-clear walk;
-        // touch input blocked or released.
-        std::function<void()> powerLevelUp;
-        std::function<void()> bagLevelUp;
-        std::function<void()> playerClearMove;
-        std::function<void(bool)> setTouchStop;
-        // Every fossil bone of the stage is in its case. Unhooked: the stage has no bones.
-        std::function<bool()> isAllCorrect;
-        // The bone progress at the stage's end, written unflushed just before the stage-end
-        // save, so that both reach the disk together (BoneManager::SaveStageEnd).
-        std::function<void()> saveBoneStageEnd;
-        // The way to the end: the ending gem, the end bridge, the ending vein's move.
-        std::function<void()> endingGemSetting;
-        std::function<void()> linkEndBridge;
-        std::function<void()> endingMineSetMove;
-        // Per-stage clean-up of reward pick-ups and loose ore pieces.
-        std::function<void()> resetReward;
-        std::function<void()> resetMinePiece;
-        // HUD.
-        std::function<void(float)> setProgress;
-        std::function<void()> resetUI;
-        std::function<void()> refreshMoney;
-        std::function<void()> refreshUpgradeUI;
-        // Sound and the upgrade burst at the avatar.
-        std::function<void()> playUpgradeSound;
-        std::function<void()> showUpgradeEffect;
-        // A virtual camera object follows a target.
-        std::function<void(engine::GameObject&, engine::Transform*)> setFollowTarget;
-        // Analytics event: name, key, value (the signature of MD::AddMd).
-        std::function<void(const std::string&, const std::string&, const std::string&)> addMd;
-    };
 
     static inline GameManager* instance = nullptr;
 
@@ -91,7 +55,6 @@ public:
     int CurrentMineSetCount = 0;
     // Haptics on; changed by the settings toggle.
     bool IsHaptic = true;
-    Hooks hooks;
 
     // Index of the stage's ore material set: StageNum mod the number of sets.
     int MineColorNum() const { return _mineColorNum; }

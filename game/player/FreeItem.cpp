@@ -4,11 +4,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/economy/Define.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
 
 engine::Routine FreeItem::FlyToPlayer() {
     for (;;) {
-        engine::Transform* player = hooks.playerTransform ? hooks.playerTransform() : nullptr;
+        engine::Transform* player = Player::PlayerTransform;
         if (player) {
             const engine::Vec3 target = player->position();
             const engine::Vec3 here = transform().position();
@@ -18,7 +20,8 @@ engine::Routine FreeItem::FlyToPlayer() {
                                                      : here + (target - here) * (step / distance));
             if (engine::Distance(transform().position(), target) < kArriveDistance) {
                 if (AudioManager::instance) AudioManager::instance->PlayGetPickaxeItemSound();
-                if (hooks.onPickaxeEffect) hooks.onPickaxeEffect(_myType);
+                if (PlayerController::instance)
+                    PlayerController::instance->OnPickaxeItemEffect(_myType);
                 world().Destroy(&gameObject());
                 co_return;
             }

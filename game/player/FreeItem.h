@@ -2,12 +2,11 @@
 // the ground and acts once (ActiveItem), then destroys itself: the two pickaxes fly into the
 // avatar and give it a 30-second effect, the TNT blows up the veins around it.
 //
-// The avatar is reached through the shared `hooks` (one table for every item); an empty
-// hook is skipped. Main thread only.
+// The avatar and its controller are reached through their `instance`; without them nothing
+// flies. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
@@ -15,14 +14,6 @@
 
 class FreeItem : public engine::Component {
 public:
-    struct Hooks {
-        // The avatar's transform, which the pickaxes fly to.
-        std::function<engine::Transform*()> playerTransform;
-        // The controller's avatar starts the effect of a pickaxe that reached it.
-        std::function<void(FreeItemType)> onPickaxeEffect;
-    };
-    static inline Hooks hooks;
-
     // Distance to the avatar at which a flying pickaxe counts as arrived.
     static constexpr float kArriveDistance = 0.1f;
 

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/player/MinePiece.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 
@@ -124,6 +126,10 @@ void ItemController::SpawnPiece(engine::Vec3 pos, engine::Vec3 targetPos, int pi
     });
 }
 
+engine::Transform* ItemController::PlayerTransform() {
+    return Player::PlayerTransform;
+}
+
 void ItemController::TouchItem(MinePiece* piece) {
     if (!piece) return;
     piece->ActiveCollider(false);
@@ -137,7 +143,8 @@ void ItemController::GetItem(MinePiece* piece) {
     else
         Remove(_moveList, piece);
     RemoveFromRotList(piece);
-    if (hooks.setMineInBag) hooks.setMineInBag(piece);
+    if (piece && PlayerController::instance)
+        PlayerController::instance->SetMineInBag(piece->gameObject());
 }
 
 void ItemController::ReturnPiece(MinePiece* piece) {
@@ -153,7 +160,9 @@ void ItemController::ResetMinePiece() {
     const std::vector<MinePiece*> flying = _moveList;
     _moveList.clear();
     for (MinePiece* piece : flying) {
-        if (piece && hooks.dropFlyingPiece) hooks.dropFlyingPiece(piece);
+        Player* player =
+            PlayerController::instance ? PlayerController::instance->_player.get() : nullptr;
+        if (piece && player) player->DropFlyingPiece(piece->Level());
     }
     for (engine::Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;

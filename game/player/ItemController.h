@@ -5,12 +5,12 @@
 // a stage clear. Its transform is the parent of every piece outside the bag.
 //
 // One per scene, published in `instance` from Awake to OnDestroy; its object stays active
-// (the spin and flight routines run on it). The avatar and the bag are reached through
-// `hooks`; an empty hook is skipped. Main thread only.
+// (the spin and flight routines run on it). The avatar (Player::PlayerTransform) and the
+// bag (PlayerController) are reached through their statics; one that is absent is skipped. Main
+// thread only.
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,20 +25,9 @@ class ItemController : public engine::Component {
 public:
     static constexpr int kPoolSize = 20;
 
-    struct Hooks {
-        // The avatar's transform, the target of flying pieces.
-        std::function<engine::Transform*()> playerTransform;
-        // The bag takes an arrived piece.
-        std::function<void(MinePiece*)> setMineInBag;
-        // A piece that was flying to the bag went back to the pool instead (stage clear):
-        // the load it added when it was touched is taken off again.
-        std::function<void(MinePiece*)> dropFlyingPiece;
-    };
-
     static inline ItemController* instance = nullptr;
 
     std::string MinePiecePrefab = "MinePiece";  // registered template, inactive at its root
-    Hooks hooks;
 
     void Awake() override;
     void OnDestroy() override;
@@ -54,13 +43,11 @@ public:
     MinePiece* GetPiece();
     // Back to the pool (queued once however often it is returned), switched off, untouchable.
     void ReturnPiece(MinePiece* piece);
-    // Stage clear: every active piece under this transform goes back to the pool; each one
-    // that was flying is reported through `dropFlyingPiece`.
+    // Stage clear: every active piece under this transform goes back to the pool; the load
+    // each flying one added to the avatar's bag when it was touched is taken off again.
     void ResetMinePiece();
 
-    engine::Transform* PlayerTransform() const {
-        return hooks.playerTransform ? hooks.playerTransform() : nullptr;
-    }
+    static engine::Transform* PlayerTransform();
 
     // For tests and the state dump.
     const std::deque<MinePiece*>& pieceQueue() const { return _pieceQueue; }

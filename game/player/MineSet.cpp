@@ -6,13 +6,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/AIPlayer.h"
+#include "game/collectibles/BoneManager.h"
 #include "game/economy/Define.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MineActiveManager.h"
 #include "game/player/FreeItem.h"
 #include "game/player/ItemController.h"
 #include "game/player/Mine.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
+#include "game/rewards/RewardManager.h"
 
 using engine::Vec3;
 
@@ -117,7 +123,8 @@ void MineSet::AttackMine(int damage, Vec3 attackPos, bool isAI) {
 
 void MineSet::MinedOut(Vec3 attackPos, bool isAI) {
     if (GameManager::instance) GameManager::instance->ClearMineSet();
-    if (!IsEndingSet && hooks.saveMineData) hooks.saveMineData(gameObject());
+    if (!IsEndingSet && MineActiveManager::instance)
+        MineActiveManager::instance->SaveMineData(gameObject());
 
     engine::Transform& top = _mines.back()->transform();
     if (top.childCount() > 0) {
@@ -131,22 +138,23 @@ void MineSet::MinedOut(Vec3 attackPos, bool isAI) {
             const int children = top.childCount();
             for (int i = 0; i < children && top.childCount() > 0; ++i) {
                 engine::GameObject& child = top.GetChild(0)->gameObject();
-                if (!hooks.isAIPlayer || !hooks.isAIPlayer(child)) continue;
-                engine::Ref<engine::GameObject> ai(&child);
+                AIPlayer* miner = child.GetComponent<AIPlayer>();
+                if (!miner) continue;
+                engine::Ref<AIPlayer> ai(miner);
                 DropToGround(child, [ai] {
-                    if (ai && hooks.onActiveAI) hooks.onActiveAI(*ai);
+                    if (ai) ai->OnActiveAI();
                 });
             }
         }
     }
 
     if (IsEndingSet) {
-        if (hooks.playerBagClear) hooks.playerBagClear();
+        if (PlayerController::instance) PlayerController::instance->PlayerBagClear();
         DropEndingGem();
-    } else if (!isAI && !IsBoneCover && hooks.spawnRewardObject) {
-        hooks.spawnRewardObject(transform().position(), attackPos);
+    } else if (!isAI && !IsBoneCover && RewardManager::instance) {
+        RewardManager::instance->SpawnRewardObject(transform().position(), attackPos);
     }
-    if (IsBoneCover && hooks.getBone) hooks.getBone();
+    if (IsBoneCover && BoneManager::instance) BoneManager::instance->GetBone();
     gameObject().SetActive(false);
 }
 
@@ -162,7 +170,7 @@ void MineSet::DropToGround(engine::GameObject& child, std::function<void()> onLa
 void MineSet::DropEndingGem() {
     if (_mines.empty()) return;
     engine::Transform& top = _mines.back()->transform();
-    engine::Transform* player = hooks.playerTransform ? hooks.playerTransform() : nullptr;
+    engine::Transform* player = Player::PlayerTransform;
     if (top.childCount() == 0 || !player) return;
     engine::Transform& gem = *top.GetChild(0);
     gem.SetParent(player, true);

@@ -6,9 +6,8 @@
 // what stood on its top block and switches itself off for the rest of the stage.
 //
 // The set's object carries one collider, on layer kMineLayer, through which the avatar's
-// reach query and the TNT blast find it. Parts of the game not reached through their own
-// `instance` here are reached through the shared `hooks` (one table for every set); an empty
-// hook is skipped. Main thread only.
+// reach query and the TNT blast find it. The other parts of the game are reached through
+// their `instance`; one that is absent is skipped. Main thread only.
 #pragma once
 
 #include <functional>
@@ -24,23 +23,6 @@ class MineSet : public engine::Component {
 public:
     static constexpr int kMineLayer = 6;
     static constexpr float kBlockSpacing = 0.4f;
-
-    struct Hooks {
-        // The avatar's transform, which the ending gem rides on.
-        std::function<engine::Transform*()> playerTransform;
-        // The stage's saved list of mined sets gains this one.
-        std::function<void(engine::GameObject&)> saveMineData;
-        // An AI miner standing on the top block, and its release once it has landed.
-        std::function<bool(engine::GameObject&)> isAIPlayer;
-        std::function<void(engine::GameObject&)> onActiveAI;
-        // The ending set is mined out: the bag is emptied without pay.
-        std::function<void()> playerBagClear;
-        // The avatar mined out a regular set: maybe a reward pick-up (set position, attacker).
-        std::function<void(engine::Vec3, engine::Vec3)> spawnRewardObject;
-        // A bone-cover set is mined out: its fossil bone shows.
-        std::function<void()> getBone;
-    };
-    static inline Hooks hooks;
 
     int Tier = 0;  // row of Define::MineTierTable
     bool IsBoneCover = false;

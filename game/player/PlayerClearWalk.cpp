@@ -3,15 +3,16 @@
 // control returns to the player.
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/collectibles/BoneManager.h"
+#include "game/collectibles/GemManager.h"
+#include "game/flow/BackGroundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/StageManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
 
 namespace {
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 constexpr float kLegSeconds = 0.2f;
 constexpr float kBridgeStep = 5.5f;
@@ -28,7 +29,8 @@ void PlayerController::PlayerClearMove() {
     // it upward again.
     _isMovingUp = true;
     engine::Transform& t = player->transform();
-    const float z = hooks.getClearMoveTargetPosZ ? hooks.getClearMoveTargetPosZ() : 0.0f;
+    BackGroundManager* background = BackGroundManager::instance;
+    const float z = background ? background->GetClearMoveTargetPosZ() : 0.0f;
     const engine::Vec3 target(0.0f, t.position().y, z);
     engine::Ref<PlayerController> self(this);
     engine::DoMove(t, target, kLegSeconds)->OnComplete([self, target] {
@@ -55,9 +57,9 @@ void PlayerController::ClearWalkLeg3(engine::Vec3 target) {
     target.z = kEntryZ;
     player->transform().SetPosition(target);
     target.z = 0.0f;
-    Call(hooks.unlinkEndBridge);
-    Call(hooks.spawnStage);
-    Call(hooks.boneReset);
+    if (BackGroundManager::instance) BackGroundManager::instance->UnlinkEndBridge();
+    if (StageManager::instance) StageManager::instance->SpawnStage();
+    if (BoneManager::instance) BoneManager::instance->BoneReset();
     engine::Ref<PlayerController> self(this);
     engine::DoMove(player->transform(), target, kEntrySeconds)
         ->SetEase(engine::Ease::Linear)
@@ -68,12 +70,12 @@ void PlayerController::ClearWalkLeg3(engine::Vec3 target) {
 
 void PlayerController::ClearWalkEnd() {
     if (Player* player = _player.get()) player->EndClearMove();
-    Call(hooks.moveBridgeOff);
-    Call(hooks.gemMove);
+    if (BackGroundManager::instance) BackGroundManager::instance->MoveBridgeOff();
+    if (GemManager::instance) GemManager::instance->GemMove();
 }
 
 void PlayerController::EndClearAction() {
-    if (hooks.onOffTouchSafe) hooks.onOffTouchSafe(false);
+    if (UIManager::instance) UIManager::instance->OnOffTouchSafe(false);
     Player* player = _player.get();
     if (GameManager::instance)
         GameManager::instance->OnMainCam(player ? &player->transform() : nullptr);

@@ -7,15 +7,21 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "game/collectibles/DiaManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/MoneyController.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/MinePiece.h"
 #include "game/player/Player.h"
+#include "game/ui/UIManager.h"
 #include "game/util/Util.h"
 
 namespace {
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
+int PieceLevel(engine::GameObject& piece) {
+    const MinePiece* p = piece.GetComponent<MinePiece>();
+    return p ? p->Level() : 0;
 }
 
 }  // namespace
@@ -80,9 +86,10 @@ void PlayerController::TouchSteer() {
         return;
     }
     if (engine::Input::GetMouseButtonDown(0)) {
-        if (hooks.isUITouch && !hooks.isUITouch()) return;
+        UIManager* ui = UIManager::instance;
+        if (ui && !ui->IsUITouch()) return;
         _firstPos = engine::Input::mousePosition();
-        Call(hooks.showJoystick);
+        if (ui) ui->ShowJoystick();
         _isMove = true;
     }
     if (_isMove && engine::Input::GetMouseButton(0) && _player) {
@@ -140,7 +147,7 @@ void PlayerController::Steer(engine::Vec3 dir) {
 }
 
 void PlayerController::EndDrag() {
-    Call(hooks.closeJoystick);
+    if (UIManager::instance) UIManager::instance->CloseJoystick();
     if (_player) _player->StopMove();
     _isMove = false;
 }
@@ -148,7 +155,7 @@ void PlayerController::EndDrag() {
 // --- The bag ---
 
 void PlayerController::SetMineInBag(engine::GameObject& piece) {
-    const int level = hooks.pieceLevel ? hooks.pieceLevel(piece) : 0;
+    const int level = PieceLevel(piece);
     _mineStack.push_back({engine::Ref<engine::GameObject>(&piece), level});
     engine::Transform& t = piece.transform();
     t.SetParent(Player::BagTransform);
@@ -167,7 +174,8 @@ bool PlayerController::PopPiece(BagPiece* out) {
     _bagCount -= 1;
     if (_player) _player->SellCount(out->level);
     if (engine::GameObject* piece = out->piece.get()) {
-        engine::Transform* container = hooks.itemContainer ? hooks.itemContainer() : nullptr;
+        ItemController* items = ItemController::instance;
+        engine::Transform* container = items ? &items->transform() : nullptr;
         piece->transform().SetParent(container);
     }
     return true;
@@ -204,11 +212,12 @@ void PlayerController::SellingMinePiece() {
         PlayerController* me = self.get();
         engine::GameObject* go = ref.get();
         if (!me || !go) return;
-        if (me->hooks.isDiaPiece && me->hooks.isDiaPiece(*go) && me->hooks.spawnDia) {
-            me->hooks.spawnDia(go->transform().position());
+        auto* piece = go->GetComponent<MinePiece>();
+        if (piece && piece->IsDiaPiece && DiaManager::instance) {
+            DiaManager::instance->SpawnDia(go->transform().position());
         }
-        if (me->hooks.returnPiece) me->hooks.returnPiece(*go);
-        if (me->hooks.spawnMoney) me->hooks.spawnMoney(level);
+        if (piece && ItemController::instance) ItemController::instance->ReturnPiece(piece);
+        if (MoneyController::instance) MoneyController::instance->SpawnMoney(level);
     });
 }
 
@@ -217,7 +226,8 @@ void PlayerController::PlayerBagClear() {
     BagPiece cleared;
     while (PopPiece(&cleared)) {
         engine::GameObject* piece = cleared.piece.get();
-        if (piece && hooks.returnPiece) hooks.returnPiece(*piece);
+        auto* p = piece ? piece->GetComponent<MinePiece>() : nullptr;
+        if (p && ItemController::instance) ItemController::instance->ReturnPiece(p);
     }
 }
 

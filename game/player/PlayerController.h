@@ -6,13 +6,13 @@
 // stage-clear walk, holds the AI miners' damage, and forwards other parts' commands to the
 // avatar.
 //
-// Ore pieces are the pieces' GameObjects; the ore flow, the diamonds, the money, the scenery
-// and the HUD are reached through `hooks` (an empty hook is skipped). One per scene,
-// published in `instance` from Awake to OnDestroy. Main thread only.
+// Ore pieces are the pieces' GameObjects; the ore flow, the diamonds, the money, the scenery,
+// the next stage, the bones, the ending gem and the HUD are called through their `instance`
+// and skipped when absent. One per scene, published in `instance` from Awake to OnDestroy.
+// Main thread only.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,29 +25,6 @@ class Player;
 
 class PlayerController : public engine::Component {
 public:
-    struct Hooks {
-        // HUD: true when no widget lies under the pointer (unhooked: true); the joystick.
-        std::function<bool()> isUITouch;
-        std::function<void()> showJoystick;
-        std::function<void()> closeJoystick;
-        std::function<void(bool)> onOffTouchSafe;
-        // Ore pieces: level 0..5 (unhooked: 0), diamond piece or not, back to the pool, the
-        // ore flow's container.
-        std::function<int(engine::GameObject& piece)> pieceLevel;
-        std::function<bool(engine::GameObject& piece)> isDiaPiece;
-        std::function<void(engine::GameObject& piece)> returnPiece;
-        std::function<engine::Transform*()> itemContainer;
-        std::function<void(engine::Vec3 pos)> spawnDia;
-        std::function<void(int level)> spawnMoney;
-        // The stage-clear walk: scenery, next stage, bones, the ending gem.
-        std::function<float()> getClearMoveTargetPosZ;
-        std::function<void()> unlinkEndBridge;
-        std::function<void()> spawnStage;
-        std::function<void()> boneReset;
-        std::function<void()> moveBridgeOff;
-        std::function<void()> gemMove;
-    };
-
     static constexpr int kBagSlots = 60;
     static constexpr float kSellInterval = 0.05f;
 
@@ -57,7 +34,6 @@ public:
     engine::Ref<Player> _player;
     // Touch blocked; a running drag is ended.
     bool IsTouchStop = false;
-    Hooks hooks;
 
     int AIDamage() const { return _aiDamage; }
     int bagCount() const { return _bagCount; }

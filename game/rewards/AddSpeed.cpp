@@ -15,6 +15,7 @@
 #include "game/rewards/RewardManager.h"
 #include "game/services/AD.h"
 #include "game/services/MD.h"
+#include "game/services/NetServe.h"
 #include "game/ui/UIManager.h"
 #include "game/util/CoroutinesMng.h"
 #include "game/util/Util.h"
@@ -57,7 +58,7 @@ bool AddSpeed::IsShowing() const {
 }
 
 float AddSpeed::Pause() const {
-    const float pause = hooks.plaqueInterval ? hooks.plaqueInterval() : kDefaultPause;
+    const float pause = NetServe::showAdPlaqueInterval_Time;
     // A pause that is no number would never end; a negative one is no pause.
     if (std::isnan(pause)) return kDefaultPause;
     return pause < 0.0f ? 0.0f : pause;

@@ -12,7 +12,6 @@
 // that is switched on and off. Main thread only.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,12 +21,9 @@
 
 class AddSpeed : public engine::Component {
 public:
-    struct Hooks {
-        // The pause before each showing, in seconds (the remote interstitial interval);
-        // unhooked: kDefaultPause.
-        std::function<float()> plaqueInterval;
-    };
-
+    // The pause before each showing is the remote interstitial interval
+    // (NetServe::showAdPlaqueInterval_Time), in seconds; this one stands in for a value that
+    // is no number.
     static constexpr float kDefaultPause = 40.0f;
     static constexpr float kCloseButtonDelay = 1.5f;
     // The speed-up timer counts down from kTimerStart and ends once it is below kTimerEnd.
@@ -40,7 +36,6 @@ public:
     engine::Ref<engine::Button> CloseBtn;
     // The other popups; the offer waits while any of them is on.
     std::vector<engine::Ref<engine::GameObject>> pop;
-    Hooks hooks;
 
     void Start() override;
 

@@ -305,9 +305,7 @@ GameObject* Build(engine::World& world) {
 
     // The reward manager's object holds the pick-ups lying around.
     world.CreateGameObject("RewardManager")->AddComponent<RewardManager>();
-    // The offer's pause is the interstitial interval the channel set-up learns remotely.
-    if (AddSpeed* offer = RewardScene::BuildAddSpeedPopup(*canvas))
-        offer->hooks.plaqueInterval = [] { return NetServe::showAdPlaqueInterval_Time; };
+    RewardScene::BuildAddSpeedPopup(*canvas);
     AdWidgets::Build(*canvas);
 
     Wire(p);

@@ -1,10 +1,11 @@
 // The game scene: every manager, the scenery, the cameras, the miner, the collectibles and
-// the canvas, created in the order their Awake and Start calls need, with every hook
-// between the parts of the game wired. Nothing wakes until the whole tree exists.
+// the canvas, created in the order their Awake and Start calls need. The parts call each
+// other through their `instance`; only the avatar still takes its calls through a hook
+// table, which Build wires. Nothing wakes until the whole tree exists.
 //
 // The scene expects the preference store to be open (engine::PlayerPrefs) and reads the
 // saved progress from it when it wakes. Build it once into an empty world; destroying the
-// world removes it. The shared hook tables of the veins and free items are overwritten.
+// world removes it.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -55,7 +56,7 @@ struct CameraTargets {
 };
 Cameras BuildCameras(engine::World& world, const CameraTargets& targets);
 
-// The components whose hooks the scene wires.
+// The components the scene builds and sets up together.
 struct Parts {
     GameManager* game = nullptr;
     DataManager* data = nullptr;
@@ -71,9 +72,9 @@ struct Parts {
     UIManager* ui = nullptr;
 };
 
-// Wires every hook of `parts`, and the shared tables of the veins and free items, to the
-// managers. The hooks reach the other managers through their `instance` when they run, so
-// Build wires them before anything wakes.
+// Wires the hooks of the avatar in `parts` to the managers. The hooks
+// reach the other managers through their `instance` when they run, so Build wires them
+// before anything wakes.
 void Wire(const Parts& parts);
 
 }  // namespace GameScene

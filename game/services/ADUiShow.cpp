@@ -1,17 +1,17 @@
 #include "game/services/ADUiShow.h"
 
 #include "game/services/AD.h"
+#include "game/services/NetServe.h"
 #include "game/util/FDebug.h"
-#include "sdk/Sdk.h"
 
 using FDebug::debug;
 
 bool ADUiShow::HaveNet() {
-    return hooks.isHaveNet ? hooks.isHaveNet() : Nuvo::Sdk::Get().GetNetState() != 0;
+    return NetServe::isHaveNet;
 }
 
 bool ADUiShow::VideoIconShow() {
-    return hooks.isVideoIconShow ? hooks.isVideoIconShow() : true;
+    return NetServe::isVideoIconShow;
 }
 
 void ADUiShow::SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {

@@ -3,7 +3,6 @@
 // check, shown only while a video of `adName` is ready.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,14 +12,6 @@
 
 class ADUiShow : public engine::Component {
 public:
-    // The network flags this and CheckADUiShow read. Unhooked: the SDK's network state, and
-    // video icons shown.
-    struct Hooks {
-        std::function<bool()> isHaveNet;        // NetServe.isHaveNet
-        std::function<bool()> isVideoIconShow;  // NetServe.isVideoIconShow
-    };
-    static inline Hooks hooks;
-
     std::vector<engine::Ref<engine::GameObject>> AdButtons;
     std::vector<engine::Ref<engine::GameObject>> CloseObj;
     bool isCeckVideoReday = false;
@@ -28,7 +19,7 @@ public:
 
     void OnEnable() override;
 
-    // The shared steps of both components.
+    // The shared steps of both components. The network flags are NetServe's.
     static bool HaveNet();
     static bool VideoIconShow();
     static void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown);

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "game/services/AD.h"
+#include "game/services/NetServe.h"
 
 void ShowInterstitialButton::Awake() {
     auto* button = GetComponent<engine::Button>();
@@ -11,7 +12,6 @@ void ShowInterstitialButton::Awake() {
     engine::Ref<ShowInterstitialButton> self(this);
     button->onClick.AddListener([self] {
         if (!self) return;
-        const bool oppo = hooks.isOppoChanel && hooks.isOppoChanel();
-        if (!(self->isCheckOppo && oppo)) AD::OpenPlaque(self->adName);
+        if (!(self->isCheckOppo && NetServe::isOppoChanel)) AD::OpenPlaque(self->adName);
     });
 }

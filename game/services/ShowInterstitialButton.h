@@ -1,19 +1,12 @@
 // Requests an interstitial of `adName` when the button on its object is tapped, except on
-// an OPPO channel when `isCheckOppo` is set.
+// an OPPO channel (NetServe::isOppoChanel) when `isCheckOppo` is set.
 #pragma once
-
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "game/services/ADName.h"
 
 class ShowInterstitialButton : public engine::Component {
 public:
-    struct Hooks {
-        std::function<bool()> isOppoChanel;  // NetServe.isOppoChanel; unhooked: false
-    };
-    static inline Hooks hooks;
-
     ADName adName = ADName::None;
     bool isCheckOppo = false;
 

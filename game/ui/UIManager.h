@@ -40,16 +40,6 @@ public:
     static constexpr float kAudioOnX = 132.0f;
     static constexpr float kAudioOffX = 162.0f;
 
-    // Parts of the game this one calls that are wired in by the scene; an empty hook is
-    // skipped.
-    struct Hooks {
-        std::function<void(RVType)> onReward;            // play the boost's video and grant it
-        std::function<void()> destroyRewardObject;       // remove the pick-up that offered it
-        std::function<void(float)> setScreenScaleValue;  // flying diamonds' canvas scale
-        std::function<void()> showHatShop;               // the hat shop's ShowPopup
-        std::function<void()> showPickaxeShop;           // the pickaxe shop's ShowPopup
-    };
-
     static inline UIManager* instance = nullptr;
 
     std::vector<engine::Ref<engine::Image>> _images;
@@ -72,8 +62,6 @@ public:
     engine::Ref<engine::RectTransform> CommonMsg;
     // Tutorial step: 0 none, 1..5 shown, 6 finished in this run.
     int guideIndex = 0;
-
-    Hooks hooks;
 
     // The bound widget of a member; null when the canvas has none.
     engine::Image* image(Images member) const;

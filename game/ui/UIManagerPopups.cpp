@@ -10,15 +10,19 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "game/collectibles/DiaManager.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
 #include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/services/AD.h"
 #include "game/services/MD.h"
 #include "game/services/Platform.h"
+#include "game/ui/HatShopPopup.h"
+#include "game/ui/PickaxeShopPopup.h"
 #include "game/ui/UIManager.h"
 #include "game/util/CoroutinesMng.h"
 #include "game/util/CoroutinesOnComponent.h"
@@ -27,6 +31,12 @@
 using namespace engine;
 
 namespace {
+
+// The shop component on a popup root of the canvas, when there is one.
+template <class Shop>
+Shop* ShopOf(Image* popup) {
+    return popup ? popup->GetComponent<Shop>() : nullptr;
+}
 
 void SetIndicator(Button* b, bool shown) {
     if (b && b->transform().childCount() > 0)
@@ -45,9 +55,9 @@ void UIManager::BindButtons() {
             if (GameManager::instance) GameManager::instance->UpgradeSkill(type, false);
         };
     };
-    auto reward = [this](RVType type) {
-        return [this, type] {
-            if (hooks.onReward) hooks.onReward(type);
+    auto reward = [](RVType type) {
+        return [type] {
+            if (RewardManager::instance) RewardManager::instance->OnReward(type);
         };
     };
     Bind(Buttons::Skill_Power, upgrade(0));
@@ -97,7 +107,7 @@ void UIManager::Start() {
     InitUI();
     StartCoroutine(BoostButtonCheck(this));
     ApplySavedSwitches();
-    if (hooks.setScreenScaleValue) hooks.setScreenScaleValue(_screenScaleValue);
+    if (DiaManager::instance) DiaManager::instance->SetScreenScaleValue(_screenScaleValue);
     RefreshDiaText();
     if (DataManager::instance && DataManager::instance->StageNum() >= 1)
         Show(Buttons::GemButton, true);
@@ -170,8 +180,8 @@ void UIManager::ShowRVPopup(RVType type) {
         free->onClick.RemoveAllListeners();
         const ADName placement = BoostPlacement(type);
         free->gameObject().SetActive(placement != ADName::None && AD::IsVideoReady(placement));
-        free->onClick.AddListener([this, type] {
-            if (hooks.onReward) hooks.onReward(type);
+        free->onClick.AddListener([type] {
+            if (RewardManager::instance) RewardManager::instance->OnReward(type);
         });
     }
 
@@ -199,7 +209,7 @@ void UIManager::CloseRVPopup(bool isDestroy) {
             if (popup) popup->gameObject().SetActive(false);
         });
     }
-    if (isDestroy && hooks.destroyRewardObject) hooks.destroyRewardObject();
+    if (isDestroy && RewardManager::instance) RewardManager::instance->DestroyRewardObject();
     ClosePopupAds();
 }
 
@@ -279,7 +289,7 @@ void UIManager::ShowHatShopPopup(bool isFast) {
         AD::OpenMSGRect(CommonMsg.get());
         AD::DelayOpenPlaque(ADName::level_win, 1.25f);
     }
-    if (hooks.showHatShop) hooks.showHatShop();
+    if (auto* shop = ShopOf<HatShopPopup>(image(Images::HatShopPopup))) shop->ShowPopup();
     if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(true);
 }
 
@@ -293,7 +303,7 @@ void UIManager::ShowPickaxeShopPopup(bool isFast) {
         AD::CloseHutui();
         AD::DelayOpenPlaque(ADName::level_win, 1.25f);
     }
-    if (hooks.showPickaxeShop) hooks.showPickaxeShop();
+    if (auto* shop = ShopOf<PickaxeShopPopup>(image(Images::PickaxeShopPopup))) shop->ShowPopup();
     if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(true);
 }
 

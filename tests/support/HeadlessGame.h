@@ -1,7 +1,7 @@
 // The process-wide state a headless game-scene test runs in: captured log lines (not on
 // stderr), a 1080×1920 screen, sound off, a seeded random, a recording SDK and fresh ad
-// state. Set up in the constructor and put back in the destructor, after the test's world
-// is gone.
+// state; the remote settings are put back to their defaults. Set up in the constructor and put back
+// in the destructor, after the test's world is gone.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "game/services/AD.h"
+#include "game/services/NetServe.h"
 #include "support/LogCapture.h"
 #include "support/SdkRecorder.h"
 
@@ -26,6 +27,7 @@ public:
     }
     ~HeadlessGame() {
         AD::ResetState();
+        NetServe::ResetState();
         engine::Audio::SetSoundOff(wasSoundOff_);
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;

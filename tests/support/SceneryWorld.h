@@ -45,9 +45,6 @@ public:
         gemCam->SetActive(false);
         game->_bridgeCam = bridgeCam;
         game->_gemCam = gemCam;
-        game->hooks.openMovingWalk = [] {
-            if (MovingWalk::instance) MovingWalk::instance->OpenMovingWalk();
-        };
         engine::GameObject* nav = world->CreateGameObject("NavMeshBuilder");
         nav->transform().SetPosition(engine::Vec3(0.0f, 0.0f, 5.0f));
         builder = nav->AddComponent<LocalNavMeshBuilder>();

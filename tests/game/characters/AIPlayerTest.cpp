@@ -49,7 +49,7 @@ TEST_F(AIPlayerTest, AFreedMinerWalksToTheNearestVeinAndMinesItWithAIBlowsThenMo
     EXPECT_EQ(ai->transform().parent(), &Top(home));
 
     MineOut(home);
-    EXPECT_EQ(rewards, 1);  // the player's vein may give its reward pick-up
+    EXPECT_EQ(Rewards(), 1);  // the player's vein may give its reward pick-up
     Seconds(0.3f);
     EXPECT_NEAR(ai->transform().position().y, 0.0f, 1e-5f);
     EXPECT_TRUE(ai->isActive());
@@ -77,7 +77,7 @@ TEST_F(AIPlayerTest, AFreedMinerWalksToTheNearestVeinAndMinesItWithAIBlowsThenMo
     EXPECT_EQ(pieces.size(), 12u);  // the player's six and the miner's six
     for (MinePiece* piece : pieces)
         EXPECT_FALSE(piece->IsDiaPiece);
-    EXPECT_EQ(rewards, 1);  // an AI miner's vein gives none
+    EXPECT_EQ(Rewards(), 1);  // an AI miner's vein gives none
     EXPECT_FALSE(ai->pickaxeTrail()->activeSelf());
     EXPECT_EQ(ai->targetMineSet(), &next->gameObject());
     EXPECT_EQ(StateOf(*ai), "Walk");

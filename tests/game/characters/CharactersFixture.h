@@ -1,7 +1,7 @@
 // The mining world of tests/game/player/MiningFixture.h with the characters added: the
 // player controller (which holds the AI miners' damage), the gem display of the given
 // stage number with its manager, the customer manager with its five figures, and the AI
-// miner template. The vein hooks release AI miners the way the game scene wires them.
+// miner template. The veins release the AI miners buried in them.
 #pragma once
 
 #include <string>
@@ -39,15 +39,10 @@ protected:
         gems->_gemSet = gemSet;
         customers =
             CharacterTemplates::BuildCustomerManager(*world)->GetComponent<CustomerManager>();
-
-        MineSet::hooks.isAIPlayer = [](engine::GameObject& go) {
-            return go.GetComponent<AIPlayer>() != nullptr;
-        };
-        MineSet::hooks.onActiveAI = [](engine::GameObject& go) {
-            if (auto* ai = go.GetComponent<AIPlayer>()) ai->OnActiveAI();
-        };
-        MineSet::hooks.spawnRewardObject = [this](engine::Vec3, engine::Vec3) { rewards += 1; };
+        rewardManager = AddRewardManager();
     }
+    // Veins the avatar mined out toward the next reward pick-up.
+    int Rewards() const { return rewardManager->spawnCheckCount(); }
 
     // Moves display place `i` (the gem customers look at while only stage 0 is cleared).
     void PlaceGem(int i, engine::Vec3 at) { gemSet->transform().GetChild(i)->SetPosition(at); }
@@ -78,5 +73,5 @@ protected:
     engine::GameObject* gemSet = nullptr;
     GemManager* gems = nullptr;
     CustomerManager* customers = nullptr;
-    int rewards = 0;
+    RewardManager* rewardManager = nullptr;
 };

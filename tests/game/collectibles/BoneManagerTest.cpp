@@ -28,10 +28,9 @@ protected:
     // Mines out cover `i` and asks for a bone; returns the frames until touch is released.
     int FreeBone(int i) {
         covers_[static_cast<std::size_t>(i)]->SetActive(false);
-        calls_.clear();
         bm_->GetBone();
-        EXPECT_EQ(Count("touchStop"), 1);
-        return FramesUntil([&] { return Count("touchGo") == 1; });
+        EXPECT_TRUE(pc_->IsTouchStop);
+        return FramesUntil([&] { return !pc_->IsTouchStop; });
     }
     std::string SavedBones() { return PlayerPrefs::GetString("BoneData", "?"); }
 
@@ -48,19 +47,19 @@ TEST_F(BoneManagerTest, AFreedBoneRisesPopsAndJumpsIntoItsCaseWhileTouchIsBlocke
 
     // A cover still on: nothing happens.
     bm_->GetBone();
-    EXPECT_TRUE(calls_.empty());
+    EXPECT_FALSE(pc_->IsTouchStop);
 
     covers_[0]->SetActive(false);
     engine::Ref<Bone> bone(bones_[0]);
     engine::Ref<engine::GameObject> fossilObject(&bone->transform().GetChild(0)->gameObject());
     engine::Transform* fossil = &fossilObject->transform();
     bm_->GetBone();
-    EXPECT_EQ(calls_, std::vector<std::string>{"touchStop"});
+    EXPECT_TRUE(pc_->IsTouchStop);
     EXPECT_EQ(SavedBones(), "1,0,0,0");  // saved at once
     store_.Reopen();
     EXPECT_EQ(SavedBones(), "1,0,0,0");
     EXPECT_TRUE(gm_->_boneCam->activeSelf());
-    EXPECT_EQ(follow_["BoneCam"], fossil->GetChild(0));
+    EXPECT_EQ(Follow(gm_->_boneCam), fossil->GetChild(0));
 
     Seconds(0.4f);
     EXPECT_NEAR(bone->transform().position().y, 3.0f, 1e-4f);
@@ -84,10 +83,10 @@ TEST_F(BoneManagerTest, AFreedBoneRisesPopsAndJumpsIntoItsCaseWhileTouchIsBlocke
     EXPECT_EQ(LitPieces(0), 1);
     EXPECT_TRUE(gm_->_boneCaseCam->activeSelf());
     EXPECT_FALSE(gm_->_boneCam->activeSelf());
-    EXPECT_EQ(follow_["BoneCaseCam"], Case(0)->transform().GetChild(0));
-    EXPECT_EQ(Count("touchGo"), 0);
+    EXPECT_EQ(Follow(gm_->_boneCaseCam), Case(0)->transform().GetChild(0));
+    EXPECT_TRUE(pc_->IsTouchStop);
     // Pulse 0.8 s, view held 0.5 s: touch comes back 3.8 s (228 frames) after the vein fell.
-    const int rest = FramesUntil([&] { return Count("touchGo") == 1; });
+    const int rest = FramesUntil([&] { return !pc_->IsTouchStop; });
     EXPECT_EQ(150 + rest, 228);
     EXPECT_FALSE(gm_->_boneCaseCam->activeSelf());
     EXPECT_FALSE(bm_->IsAllCorrect());
@@ -103,7 +102,6 @@ TEST_F(BoneManagerTest, TheThirdBoneCompletesTheCaseAndPaysFortyDiamonds) {
     EXPECT_FALSE(bm_->IsAllCorrect());
     EXPECT_TRUE(bm_->StageBoneList.size() == 1u);
     covers_[2]->SetActive(false);
-    calls_.clear();
     bm_->GetBone();
     int landed = -1, released = -1;
     std::vector<int> diamonds;  // frame of each diamond credited
@@ -111,7 +109,7 @@ TEST_F(BoneManagerTest, TheThirdBoneCompletesTheCaseAndPaysFortyDiamonds) {
         const int before = dm_->Dia;
         Frames(1);
         if (landed < 0 && Case(0)->IsPieceLit(2)) landed = frame;
-        if (released < 0 && Count("touchGo") == 1) released = frame;
+        if (released < 0 && !pc_->IsTouchStop) released = frame;
         for (int d = before; d < dm_->Dia; ++d)
             diamonds.push_back(frame);
     }

@@ -1,8 +1,9 @@
 // A small headless scene of the collectibles: the data manager (loading the store as it is
-// when Build runs), the resources, the game manager with its bone and main cameras, a
-// camera, a screen canvas with the diamond flyer and the counter, and the game's own trees
-// of the gem display with the ending gem and of the twenty bone cases. The test adds bones
-// with AddBone before it steps the first frame.
+// when Build runs), the resources, the game manager with its bone and main views, the
+// player controller (touch blocked or not), a camera, a screen canvas with the diamond flyer
+// and the counter, the game's own trees of the gem display with the ending gem and of the
+// twenty bone cases, and the game's HUD. The test adds bones with AddBone before it steps
+// the first frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -35,7 +37,14 @@
 #include "game/collectibles/GemManager.h"
 #include "game/economy/DataManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MineActiveManager.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/scene/SoundRig.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/UIManager.h"
+#include "game/util/CoroutinesMng.h"
+#include "support/HeadlessGame.h"
 #include "support/TempStore.h"
 
 class CollectiblesTest : public testing::Test {
@@ -58,7 +67,6 @@ protected:
         world_.reset();
         world_ = std::make_unique<engine::World>();
         CollectiblesArt::RegisterDiaImageTemplate(*world_);
-        calls_.clear();
         engine::World& w = *world_;
         dm_ = w.CreateGameObject("DataManager")->AddComponent<DataManager>();
 
@@ -69,14 +77,14 @@ protected:
         res_->GemMeshes = art::GemMeshes();
 
         gm_ = w.CreateGameObject("GameManager")->AddComponent<GameManager>();
+        pc_ = w.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
         gm_->_mainCam = w.CreateGameObject("MainCam");
         gm_->_boneCam = Off("BoneCam");
         gm_->_boneCaseCam = Off("BoneCaseCam");
         gm_->_endingCam = Off("EndingCam");
-        gm_->hooks.setFollowTarget = [this](engine::GameObject& cam, engine::Transform* t) {
-            follow_[cam.name] = t;
-        };
-        gm_->hooks.setTouchStop = [this](bool on) { Record(on ? "touchStop" : "touchGo"); };
+        for (engine::GameObject* view :
+             {gm_->_mainCam.get(), gm_->_boneCam.get(), gm_->_boneCaseCam.get()})
+            view->AddComponent<engine::VirtualCamera>();
 
         engine::GameObject* cam = w.CreateGameObject("Camera");
         cam->AddComponent<engine::Camera>();
@@ -86,6 +94,10 @@ protected:
         BuildCanvas();
         BuildGems();
         BuildCases();
+        // The game's HUD, whose diamond counter and gem button the collectibles change.
+        SoundRig::Build(w);
+        w.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
+        GameCanvas::Build(w);
     }
 
     // A bone of slot `index` at `pos`, covered by `covers`.
@@ -98,6 +110,25 @@ protected:
         return bone;
     }
     engine::GameObject* Cover(const std::string& name) { return world_->CreateGameObject(name); }
+    // The stage's mine layout with its ending vein only, the vein's top block at `top`: where
+    // the ending gem goes when the way to the end opens. Started, with the stage's vein count
+    // and prices put back.
+    engine::Transform* AddEndingVein(engine::Vec3 top) {
+        res_->AIPlayerPrefab.clear();
+        const int veins = gm_->TotalMineSetCount;
+        engine::GameObject* layout = world_->CreateGameObject("MineActiveManager");
+        engine::GameObject* vein = world_->CreateGameObject("EndingSet", &layout->transform());
+        engine::Transform* block = nullptr;
+        for (int i = 0; i <= MineActiveManager::kTopBlock; ++i)
+            block = &world_->CreateGameObject("Mine" + std::to_string(i), &vein->transform())
+                         ->transform();
+        block->SetPosition(top);
+        layout->AddComponent<MineActiveManager>();
+        Frames(2);
+        gm_->TotalMineSetCount = veins;
+        dm_->InitDatas();
+        return block;
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -113,12 +144,14 @@ protected:
         }
         return -1;
     }
-    void Record(const std::string& call) { calls_.push_back(call); }
-    int Count(const std::string& call) const {
-        int n = 0;
-        for (const auto& c : calls_)
-            n += c == call;
-        return n;
+    // The HUD's diamond counter, and whether its gem button shows.
+    static const std::string& DiaText() { return UIManager::instance->text(Texts::DiaText)->text; }
+    static bool GemButtonShown() {
+        return UIManager::instance->button(Buttons::GemButton)->gameObject().activeSelf();
+    }
+    // What the virtual camera on a camera object of the game manager follows.
+    static engine::Transform* Follow(const engine::Ref<engine::GameObject>& cam) {
+        return cam->GetComponent<engine::VirtualCamera>()->follow();
     }
 
     engine::Transform* Place(int i) const { return gemSet_->transform().GetChild(i); }
@@ -141,11 +174,13 @@ protected:
         return n;
     }
 
+    testsupport::HeadlessGame env_{7};
     TempStore store_;
     std::unique_ptr<engine::World> world_;
     DataManager* dm_ = nullptr;
     ResourceManager* res_ = nullptr;
     GameManager* gm_ = nullptr;
+    PlayerController* pc_ = nullptr;  // holds whether touch is blocked
     engine::Canvas* canvas_ = nullptr;
     DiaManager* dia_ = nullptr;
     engine::RectTransform* counter_ = nullptr;
@@ -153,8 +188,6 @@ protected:
     engine::GameObject* gemSet_ = nullptr;
     EndingGem* endingGem_ = nullptr;
     BoneManager* bm_ = nullptr;
-    std::vector<std::string> calls_;
-    std::map<std::string, engine::Transform*> follow_;
 
 private:
     static std::shared_ptr<engine::Material> Mat(const std::string& name) {
@@ -181,7 +214,6 @@ private:
         rt->SetSizeDelta(engine::Vec2(0.0f));
         dia_ = flyer->AddComponent<DiaManager>();
         dia_->_targetDiaRect = counter_;
-        dia_->hooks.refreshDiaText = [this] { Record("refreshDiaText"); };
     }
     void BuildGems() {
         engine::GameObject* manager = world_->CreateGameObject("GemManager");
@@ -193,11 +225,6 @@ private:
         gemSet_->transform().SetPosition({-10.0f, 0.0f, -5.0f});
         gems_ = manager->AddComponent<GemManager>();
         gems_->_gemSet = gemSet_;
-        auto& h = gems_->hooks;
-        h.endClearAction = [this] { Record("endClearAction"); };
-        h.firstManagerSetOpen = [this] { Record("firstManagerSetOpen"); };
-        h.startCustomerCo = [this] { Record("startCustomerCo"); };
-        h.firstGemButtonOpen = [this] { Record("firstGemButtonOpen"); };
     }
     void BuildCases() {
         engine::GameObject* set =
@@ -207,6 +234,5 @@ private:
         bm_ = world_->CreateGameObject("BoneManager", &stageRoot->transform())
                   ->AddComponent<BoneManager>();
         bm_->BoneCaseSet = set;
-        bm_->hooks.setTouchStop = [this](bool on) { Record(on ? "touchStop" : "touchGo"); };
     }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "CollectiblesFixture.h"
@@ -52,10 +53,11 @@ TEST_F(DiaManagerTest, ASoldDiamondStartsAtItsScreenPointAndIsCreditedOnArrival)
     EXPECT_EQ(dia_->pooledCount(), 9u);
 
     // Credited 1.2 s (72 frames) later, exactly once, with the counter redrawn.
+    EXPECT_EQ(DiaText(), "0");
     const int frames = FramesUntil([&] { return dm_->Dia == 1; });
     EXPECT_EQ(frames, 72);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Dia", 0), 1);
-    EXPECT_EQ(Count("refreshDiaText"), 1);
+    EXPECT_EQ(DiaText(), "1");
     EXPECT_EQ(ActiveIcons(), 0);
     EXPECT_EQ(dia_->pooledCount(), 10u);
     Seconds(1.0f);
@@ -82,17 +84,20 @@ TEST_F(DiaManagerTest, ACompletedCaseBurstsFortyDiamondsOneFrameApart) {
     engine::Screen::width = 1080;
     engine::Screen::height = 2400;
     Build();
-    Frames(1);
     EXPECT_EQ(dia_->boneGetDiaDefaultPos(), engine::Vec2(621.0f, 1344.0f));
+    Frames(1);  // the HUD sets the canvas scale at its start
+    EXPECT_EQ(dia_->boneGetDiaDefaultPos(), engine::Vec2(540.0f, 1200.0f));
     dia_->SetScreenScaleValue(1.0f);
     EXPECT_EQ(dia_->boneGetDiaDefaultPos(), engine::Vec2(540.0f, 1200.0f));
 
     dia_->GetBoneCollectDia();
     std::vector<int> appeared, credited;  // frame of each new icon, of each new diamond
     int shown = 0;
+    int stale = 0;  // frames whose counter did not show the diamonds credited
     for (int frame = 1; frame <= 150; ++frame) {
         const int before = dm_->Dia;
         Frames(1);
+        stale += DiaText() != std::to_string(dm_->Dia);
         for (int n = ActiveIcons() + dm_->Dia; shown < n; ++shown)
             appeared.push_back(frame);
         for (int d = before; d < dm_->Dia; ++d)
@@ -107,7 +112,8 @@ TEST_F(DiaManagerTest, ACompletedCaseBurstsFortyDiamondsOneFrameApart) {
         EXPECT_EQ(credited[i], appeared[i] + 71) << i;
     }
     EXPECT_EQ(dm_->Dia, 40);
-    EXPECT_EQ(Count("refreshDiaText"), 40);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(DiaText(), "40");
     EXPECT_EQ(ActiveIcons(), 0);
     // Ten made at start, thirty more while the burst was in the air; the pool keeps them.
     EXPECT_EQ(dia_->createdCount(), 40);
@@ -125,11 +131,12 @@ TEST_F(DiaManagerTest, ABurstCreditedAheadOnlyMovesTheCounterAndOtherDiamondsKee
     dia_->SpawnDia(engine::Vec3(0.0f));
     Seconds(0.6f);
     EXPECT_EQ(dm_->Dia, 0);
+    EXPECT_EQ(DiaText(), "0");
     Seconds(2.0f);
     EXPECT_EQ(dm_->Dia, 41);
     EXPECT_EQ(dm_->diaInFlight(), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Dia"), 41);
-    EXPECT_EQ(Count("refreshDiaText"), 41);
+    EXPECT_EQ(DiaText(), "41");
 }
 
 TEST_F(DiaManagerTest, TheBurstIsScatteredAroundTheScreenCentre) {

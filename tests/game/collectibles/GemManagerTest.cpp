@@ -6,6 +6,9 @@
 
 #include "CollectiblesFixture.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/characters/CustomerManager.h"
+#include "game/flow/BackGroundManager.h"
+#include "game/scene/CharacterTemplates.h"
 
 using engine::PlayerPrefs;
 
@@ -21,18 +24,8 @@ protected:
         Frames(1);
         dm_->InitDatas();
     }
-    // What MineActiveManager::SetEndingGem does: the gem on top of the ending vein.
-    void HookEndingVein() {
-        vein_ = world_->CreateGameObject("TopBlock");
-        vein_->transform().SetPosition({0.0f, 2.0f, 30.0f});
-        endingGem_->hooks.setEndingGem = [this](EndingGem& gem) {
-            gem.transform().SetParent(&vein_->transform(), false);
-            gem.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-            gem.transform().SetLocalScale(engine::Vec3(1.0f));
-            gem.gameObject().SetActive(true);
-            gem.StartGemRotation();
-        };
-    }
+    // The ending vein the gem goes onto.
+    void HookEndingVein() { vein_ = AddEndingVein({0.0f, 2.0f, 30.0f}); }
     // The stage is cleared with the gem riding on the miner's back, the walk is over.
     void ClearWithGemOnBack() {
         engine::GameObject* miner = world_->CreateGameObject("Miner");
@@ -46,7 +39,7 @@ protected:
         return engine::EulerAngles(endingGem_->transform().localRotation()).y;
     }
 
-    engine::GameObject* vein_ = nullptr;
+    engine::Transform* vein_ = nullptr;
 };
 
 TEST_F(GemManagerTest, EveryPlaceTakesItsShapeAndClearedStagesAreLit) {
@@ -75,7 +68,7 @@ TEST_F(GemManagerTest, TheEndingGemTakesTheStageShapeAndSpinsOnTheEndingVein) {
     gems_->EndingGemSetting();
     EXPECT_EQ(endingGem_->GetComponent<engine::MeshFilter>()->sharedMesh, res_->GemMeshes[3]);
     EXPECT_TRUE(endingGem_->gameObject().activeSelf());
-    EXPECT_EQ(endingGem_->transform().parent(), &vein_->transform());
+    EXPECT_EQ(endingGem_->transform().parent(), vein_);
     EXPECT_TRUE(endingGem_->IsSpinning());
     // 90° per second about the vertical axis, without end.
     Seconds(1.0f);
@@ -98,13 +91,25 @@ TEST_F(GemManagerTest, TheEndingGemTakesTheStageShapeAndSpinsOnTheEndingVein) {
 TEST_F(GemManagerTest, TheFirstGemLightsPlaceZeroAndOpensTheManagerSet) {
     Start(0);
     EXPECT_EQ(LitPlaces(), 0);
+    // The manager set and the customers that come once it is open.
+    auto* background =
+        world_->CreateGameObject("BackGroundManager")->AddComponent<BackGroundManager>();
+    engine::GameObject* managerSet = world_->CreateGameObject("ManagerSet");
+    managerSet->SetActive(false);
+    background->_managerSet = managerSet;
+    CharacterTemplates::Register();
+    auto* customers =
+        CharacterTemplates::BuildCustomerManager(*world_)->GetComponent<CustomerManager>();
+    const auto opened = [&] {
+        return managerSet->activeSelf() && !customers->moveList().empty() && GemButtonShown();
+    };
     HookEndingVein();
     gems_->EndingGemSetting();
     EXPECT_EQ(endingGem_->GetComponent<engine::MeshFilter>()->sharedMesh, res_->GemMeshes[0]);
     ClearWithGemOnBack();
     EXPECT_EQ(dm_->StageNum(), 1);
     // The main camera follows the gem, which now belongs to the display.
-    EXPECT_EQ(follow_["MainCam"], &endingGem_->transform());
+    EXPECT_EQ(Follow(gm_->_mainCam), &endingGem_->transform());
     EXPECT_EQ(endingGem_->transform().parent(), &gems_->transform());
 
     const engine::Vec3 target = PlaceModel(0)->position();
@@ -120,12 +125,13 @@ TEST_F(GemManagerTest, TheFirstGemLightsPlaceZeroAndOpensTheManagerSet) {
     EXPECT_TRUE(PlaceLit(0));
     EXPECT_EQ(LitPlaces(), 1);
     EXPECT_EQ(PlaceModel(0)->localScale(), engine::Vec3(0.0f));
-    EXPECT_TRUE(calls_.empty());
-    const int grow = FramesUntil([&] { return !calls_.empty(); });
+    EXPECT_FALSE(managerSet->activeSelf());
+    EXPECT_TRUE(customers->moveList().empty());
+    EXPECT_FALSE(GemButtonShown());
+    const int grow = FramesUntil(opened);
     EXPECT_EQ(grow, 30);
     EXPECT_EQ(PlaceModel(0)->localScale(), engine::Vec3(1.0f));
-    EXPECT_EQ(calls_, (std::vector<std::string>{"firstManagerSetOpen", "startCustomerCo",
-                                                "firstGemButtonOpen"}));
+    EXPECT_EQ(Follow(gm_->_mainCam), &managerSet->transform()) << "the view goes to the set";
 
     // After a restart on stage 1, place 0 is lit at start.
     Start(PlayerPrefs::GetInt("StageNumber", 0));
@@ -138,13 +144,14 @@ TEST_F(GemManagerTest, ClearingStageTwentyThreeFliesShapeThreeToPlaceThree) {
     EXPECT_EQ(LitPlaces(), 20);
     HookEndingVein();
     gems_->EndingGemSetting();
+    pc_->IsTouchStop = true;  // as through the clear walk
     ClearWithGemOnBack();
     Seconds(2.0f);
     EXPECT_NEAR(glm::distance(endingGem_->transform().position(), PlaceModel(3)->position()), 0.0f,
                 1e-3f);
     Seconds(1.1f);
     EXPECT_FALSE(endingGem_->gameObject().activeSelf());
-    EXPECT_EQ(calls_, std::vector<std::string>{"endClearAction"});
+    EXPECT_FALSE(pc_->IsTouchStop) << "the miner is given back the view and touch";
     EXPECT_EQ(LitPlaces(), 20);
 }
 

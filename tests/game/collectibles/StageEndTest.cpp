@@ -3,8 +3,12 @@
 // vein, and after the clear walk a new case is begun and the gem lands in place 0.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CollectiblesFixture.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/flow/MineActiveManager.h"
 
 using engine::PlayerPrefs;
 
@@ -12,37 +16,23 @@ namespace {
 
 class StageEndTest : public CollectiblesTest {
 protected:
-    void Wire() {
-        auto& h = gm_->hooks;
-        h.isAllCorrect = [] { return BoneManager::instance->IsAllCorrect(); };
-        h.endingGemSetting = [] { GemManager::instance->EndingGemSetting(); };
-        h.linkEndBridge = [this] { Record("linkEndBridge"); };
-        h.endingMineSetMove = [this] { Record("endingMineSetMove"); };
-        h.playerClearMove = [this] { Record("playerClearMove"); };
-        h.setProgress = [this](float fill) { progress_ = fill; };
-        endingVein_ = world_->CreateGameObject("EndingTopBlock");
-        endingVein_->transform().SetPosition({0.0f, 2.0f, 30.0f});
-        endingGem_->hooks.setEndingGem = [this](EndingGem& gem) {
-            gem.transform().SetParent(&endingVein_->transform(), false);
-            gem.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-            gem.transform().SetLocalScale(engine::Vec3(1.0f));
-            gem.gameObject().SetActive(true);
-            gem.StartGemRotation();
-        };
-    }
+    // The stage's mine layout with its ending vein; started after the bones are added, so
+    // that the bones are counted.
+    void Wire() { endingVein_ = AddEndingVein({0.0f, 2.0f, 30.0f}); }
+    bool GemOnTheEndingVein() const { return endingGem_->transform().parent() == endingVein_; }
+    float EndingVeinZ() const { return endingVein_->parent()->position().z; }
 
-    engine::GameObject* endingVein_ = nullptr;
-    float progress_ = -1.0f;
+    engine::Transform* endingVein_ = nullptr;
 };
 
 TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) {
     Build();
-    Wire();
     std::vector<engine::GameObject*> covers;
     for (int i = 0; i < 3; ++i) {
         covers.push_back(Cover("Block" + std::to_string(i)));
         AddBone(i, {static_cast<float>(i) * 2.0f, 0.0f, 6.0f}, {covers.back()});
     }
+    Wire();
     gm_->TotalMineSetCount = 10;
     Frames(2);
     dm_->InitDatas();
@@ -50,8 +40,8 @@ TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) 
     // Nine of ten veins mined, the bones still buried: the way stays shut.
     for (int i = 0; i < 9; ++i)
         gm_->ClearMineSet();
-    EXPECT_FLOAT_EQ(progress_, 0.9f);
-    EXPECT_EQ(Count("linkEndBridge"), 0);
+    EXPECT_FLOAT_EQ(gm_->GetProgressValue(), 0.9f);
+    EXPECT_FALSE(GemOnTheEndingVein());
 
     // The bones go into case 0; the last one ends the case view without opening the way,
     // since one regular vein is left.
@@ -63,15 +53,15 @@ TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) 
     EXPECT_TRUE(bm_->IsAllCorrect());
     EXPECT_EQ(LitPieces(0), 3);
     EXPECT_EQ(dm_->Dia, 40);
-    EXPECT_EQ(Count("touchGo"), 3);
-    EXPECT_EQ(Count("linkEndBridge"), 0);
+    EXPECT_FALSE(pc_->IsTouchStop) << "each case view gave touch back";
+    EXPECT_FALSE(GemOnTheEndingVein());
 
     // The last vein opens the way: the gem of stage 0 spins on the ending vein.
     gm_->ClearMineSet();
-    EXPECT_FLOAT_EQ(progress_, 1.0f);
-    EXPECT_EQ(Count("linkEndBridge"), 1);
-    EXPECT_EQ(Count("endingMineSetMove"), 1);
-    EXPECT_EQ(endingGem_->transform().parent(), &endingVein_->transform());
+    EXPECT_FLOAT_EQ(gm_->GetProgressValue(), 1.0f);
+    EXPECT_TRUE(GemOnTheEndingVein());
+    Frames(1);
+    EXPECT_LT(EndingVeinZ(), 0.0f) << "the ending vein slides toward the miner";
     EXPECT_EQ(endingGem_->GetComponent<engine::MeshFilter>()->sharedMesh, res_->GemMeshes[0]);
     EXPECT_TRUE(endingGem_->IsSpinning());
 
@@ -80,7 +70,6 @@ TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) 
     endingGem_->transform().SetParent(&miner->transform(), false);
     endingGem_->transform().SetLocalPosition({0.0f, 0.5f, -0.5f});
     gm_->StageClear();
-    EXPECT_EQ(Count("playerClearMove"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("StageNumber", 0), 1);
     EXPECT_EQ(PlayerPrefs::GetString("MineActive", "?"), "");
 
@@ -90,13 +79,14 @@ TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) 
     EXPECT_EQ(PlayerPrefs::GetString("BoneData", ""), "0,0,0,1");
     EXPECT_FALSE(bm_->IsAllCorrect());  // stage 1 needs its own bones
     EXPECT_EQ(LitPlaces(), 0);
+    pc_->IsTouchStop = true;  // as through the clear walk
     gems_->GemMove();
     Seconds(3.0f);
     EXPECT_TRUE(PlaceLit(0));
     EXPECT_EQ(LitPlaces(), 1);
     EXPECT_FALSE(endingGem_->gameObject().activeSelf());
-    EXPECT_EQ(Count("firstManagerSetOpen"), 1);
-    EXPECT_EQ(Count("endClearAction"), 0);
+    EXPECT_TRUE(GemButtonShown()) << "the first gem of the game";
+    EXPECT_TRUE(pc_->IsTouchStop) << "kept until the manager set has opened";
 
     // What reached the disk starts the next run on stage 1 with case 0 full.
     store_.Reopen();
@@ -106,6 +96,63 @@ TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) 
     EXPECT_TRUE(PlaceLit(0));
     EXPECT_EQ(LitPieces(0), 3);
     EXPECT_EQ(LitPieces(1), 0);
+}
+
+TEST_F(StageEndTest, TheWayOpensOnceWhenTheBonesAndEightyFivePercentOfTheVeinsAreDone) {
+    struct Path {
+        const char* name;
+        int minedBeforeBones;  // of twenty regular veins
+        int openedAtVein;      // the vein whose mining opens the way; 0: a bone's view opens it
+        int minedAfter;        // veins mined after the bones (the ending vein is the 21st)
+    };
+    const Path paths[] = {
+        {"bones first", 0, 17, 21},
+        // Every regular vein mined: the end of the first bone's case view opens the way.
+        {"bones last, after every vein", 20, 0, 1},
+        {"bones last, before every vein", 18, 19, 3},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        PlayerPrefs::DeleteAll();
+        Build();
+        std::vector<engine::GameObject*> covers;
+        for (int i = 0; i < 3; ++i) {
+            covers.push_back(Cover("Block" + std::to_string(i)));
+            AddBone(i, {static_cast<float>(i) * 2.0f, 0.0f, 6.0f}, {covers.back()});
+        }
+        Wire();
+        gm_->TotalMineSetCount = 20;
+        Frames(2);
+        dm_->InitDatas();
+        int mined = 0;
+        bool bonePlaced = false;
+        const auto open = [&] {
+            return path.openedAtVein > 0 ? mined >= path.openedAtVein : bonePlaced;
+        };
+        auto mine = [&] {
+            gm_->ClearMineSet();
+            ++mined;
+            EXPECT_EQ(GemOnTheEndingVein(), open()) << "vein " << mined;
+        };
+        for (int i = 0; i < path.minedBeforeBones; ++i)
+            mine();
+        for (int i = 0; i < 3; ++i) {
+            covers[static_cast<std::size_t>(i)]->SetActive(false);
+            bm_->GetBone();
+            Seconds(3.5f);
+            EXPECT_EQ(GemOnTheEndingVein(), open()) << "bone " << i << " in the air";
+            Seconds(1.5f);  // its case view has ended
+            bonePlaced = true;
+            EXPECT_EQ(GemOnTheEndingVein(), open()) << "bone " << i << " placed";
+        }
+        Seconds(4.0f);
+        EXPECT_TRUE(bm_->IsAllCorrect());
+        for (int i = 0; i < path.minedAfter; ++i)
+            mine();
+        EXPECT_TRUE(gm_->isClear());
+        Seconds(2.5f);
+        EXPECT_FLOAT_EQ(EndingVeinZ(), -MineActiveManager::kEndingSlide) << "one opening only";
+    }
 }
 
 }  // namespace

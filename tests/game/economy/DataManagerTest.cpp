@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -16,7 +17,13 @@
 #include "game/economy/Amount.h"
 #include "game/economy/Extensions.h"
 #include "game/economy/PrefText.h"
+#include "game/flow/GameManager.h"
+#include "game/player/MovingWalk.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
 #include "support/TempStore.h"
+#include "tests/game/rewards/RewardsFixture.h"
 
 using engine::PlayerPrefs;
 
@@ -58,13 +65,6 @@ constexpr std::array<double, 6> kPrices20 = {1.5348837872577274, 5.3720932554020
                                              380.74710947662,    1332.6148831681699};
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Calls {
-    int refreshMoney = 0, refreshUpgradeUI = 0, refreshDiaText = 0;
-    int onArrow = 0, offArrow = 0, showGuide4 = 0, openMovingWalk = 0;
-    int guideIndex = 0;
-    std::vector<std::string> events;  // "name key value"
-};
-
 class DataManagerTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -76,28 +76,14 @@ protected:
         engine::Log::SetStderr(true);
     }
 
-    // A new scene whose data manager loads from the store as it is now.
+    // A new scene whose data manager loads from the store as it is now, beside the game
+    // manager that holds the stage's vein count.
     DataManager& Load(int veins = 43) {
         world_.reset();
         world_ = std::make_unique<engine::World>();
-        veins_ = veins;
         auto* dm = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
-        auto& h = dm->hooks;
-        h.totalMineSetCount = [this] { return veins_; };
-        h.refreshMoney = [this] { ++calls_.refreshMoney; };
-        h.refreshUpgradeUI = [this] { ++calls_.refreshUpgradeUI; };
-        h.refreshDiaText = [this] { ++calls_.refreshDiaText; };
-        h.guideIndex = [this] {
-            ++calls_.guideIndex;
-            return guide_;
-        };
-        h.showGuide4 = [this] { ++calls_.showGuide4; };
-        h.onUpgradeArrow = [this] { ++calls_.onArrow; };
-        h.offUpgradeArrow = [this] { ++calls_.offArrow; };
-        h.openMovingWalk = [this] { ++calls_.openMovingWalk; };
-        h.addMd = [this](const std::string& n, const std::string& k, const std::string& v) {
-            calls_.events.push_back(n + " " + k + " " + v);
-        };
+        gm_ = world_->CreateGameObject("GameManager")->AddComponent<GameManager>();
+        gm_->TotalMineSetCount = veins;
         return *dm;
     }
     void Seconds(float seconds) {
@@ -131,9 +117,7 @@ protected:
 
     TempStore store_;
     std::unique_ptr<engine::World> world_;
-    int veins_ = 43;
-    int guide_ = 0;
-    Calls calls_;
+    GameManager* gm_ = nullptr;
 };
 
 TEST_F(DataManagerTest, FreshStoreLoadsEveryDefault) {
@@ -382,11 +366,8 @@ TEST_F(DataManagerTest, CostsAndPricesOfTheWorkedExample) {
         const std::array<double, 6>& prices;
     };
     for (const Case& c : {Case{43, kCosts43, kPrices43}, Case{20, kCosts20, kPrices20}}) {
-        calls_ = {};
         DataManager& dm = Load(c.veins);
         dm.InitDatas();
-        EXPECT_EQ(calls_.refreshMoney, 1);
-        EXPECT_EQ(calls_.refreshUpgradeUI, 1);
         for (int k = 0; k < 20; ++k) {
             EXPECT_EQ(CostAtPower(dm, k), c.costs[k]) << c.veins << " veins, level " << k;
         }
@@ -489,7 +470,7 @@ TEST_F(DataManagerTest, CatchingUpMovesEvenlyFromTheOldPriceToTheNewBase) {
     dm.PlayerDatas.PowerSkill = 10;
     dm.PlayerDatas.BagSkill = 7;
     dm.ClearSaveData();
-    veins_ = 20;
+    gm_->TotalMineSetCount = 20;
     dm.InitDatas();
     const double a = 20.0f / 43.0f;
     const double base = kCosts43[10] * a * a;  // level 0 of the new table
@@ -508,7 +489,7 @@ TEST_F(DataManagerTest, CatchingUpMovesEvenlyFromTheOldPriceToTheNewBase) {
     dm2.PlayerDatas.PowerSkill = 2;
     dm2.PlayerDatas.BagSkill = 9;
     dm2.ClearSaveData();
-    veins_ = 20;
+    gm_->TotalMineSetCount = 20;
     dm2.InitDatas();
     EXPECT_EQ(dm2.PlayerDatas.PowerSkill, -7);
     EXPECT_EQ(dm2.GetSkillCost(0), kCosts43[2] * a);
@@ -559,10 +540,6 @@ TEST_F(DataManagerTest, LevelUpPaysUnlessGrantedForAVideo) {
     EXPECT_EQ(dm.Gold, 1000.0 - 33.0);
     dm.SkillLevelUp(2);
     EXPECT_EQ(dm.Gold, 1000.0 - 33.0 - 33.0);
-    EXPECT_EQ(calls_.openMovingWalk, 1);
-    EXPECT_EQ(calls_.events,
-              (std::vector<std::string>{"self_upgrad power 1", "self_upgrad weight 1",
-                                        "self_upgrad moving 1"}));
     dm.SkillLevelUp(7);  // no such upgrade: nothing rises, nothing is paid
     EXPECT_EQ(dm.Gold, 1000.0 - 66.0);
 
@@ -577,26 +554,12 @@ TEST_F(DataManagerTest, LevelUpPaysUnlessGrantedForAVideo) {
     EXPECT_EQ(again.ShowSkillDatas.Show_BagSkill, 1);
 }
 
-TEST_F(DataManagerTest, AnalyticsReportTheStageLevelNotTheShownOne) {
-    DataManager& dm = Load();
-    dm.InitDatas();
-    dm.PlayerDatas.BagSkill = -3;
-    dm.StageLevelDatas.Stage_BagLevel = -3;
-    dm.ShowSkillDatas.Show_BagSkill = 12;
-    dm.SkillLevelUp(1, true);
-    EXPECT_EQ(calls_.events, (std::vector<std::string>{"self_upgrad weight -2"}));
-    EXPECT_EQ(dm.ShowSkillDatas.Show_BagSkill, 13);
-}
-
-TEST_F(DataManagerTest, SpendingHidesTheArrowWhenNothingIsAffordable) {
+TEST_F(DataManagerTest, SpendingIsStoredAtOnce) {
     DataManager& dm = Load();
     dm.InitDatas();
     dm.Gold = 50.0;
-    dm.UseGold(10.0);  // 40 still buys level 0 (33)
-    EXPECT_EQ(calls_.offArrow, 0);
     dm.UseGold(10.0);
-    EXPECT_EQ(calls_.offArrow, 1);
-    EXPECT_EQ(calls_.refreshMoney, 3);  // InitDatas and both spends
+    dm.UseGold(10.0);
     store_.Reopen();
     EXPECT_EQ(PlayerPrefs::GetString("Gold"), "30");
 }
@@ -608,42 +571,20 @@ TEST_F(DataManagerTest, GoldEarnedInABurstIsSavedOnceASecondAfterTheFirst) {
     Seconds(0.2f);
     dm.AddGold(5.5);
     EXPECT_EQ(dm.Gold, 15.5);
-    EXPECT_EQ(calls_.refreshMoney, 3);
 
     Seconds(0.75f);  // 0.95 s after the first
-    EXPECT_EQ(calls_.onArrow + calls_.guideIndex, 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("Gold"));
 
-    Seconds(0.1f);                    // 1.05 s
-    EXPECT_EQ(calls_.guideIndex, 1);  // 15.5 buys nothing: the tutorial is asked instead
-    EXPECT_EQ(calls_.onArrow, 0);
+    Seconds(0.1f);  // 1.05 s
+    EXPECT_EQ(PlayerPrefs::GetString("Gold"), "15.5");
     // Make a later write visible: the second AddGold must not have started a save of its own.
     PlayerPrefs::SetString("Gold", "marker");
     Seconds(1.5f);
-    EXPECT_EQ(calls_.guideIndex, 1);
     EXPECT_EQ(PlayerPrefs::GetString("Gold"), "marker");
 
     world_.reset();
     store_.Reopen();
     EXPECT_EQ(PlayerPrefs::GetString("Gold"), "15.5");  // flushed, with both amounts
-}
-
-TEST_F(DataManagerTest, DelayedSaveShowsTheArrowOrMovesTheTutorialOn) {
-    DataManager& dm = Load();
-    dm.InitDatas();
-    guide_ = 3;
-    dm.AddGold(5.0);
-    Seconds(1.1f);
-    EXPECT_EQ(calls_.showGuide4, 1);
-    EXPECT_EQ(calls_.onArrow, 0);
-    dm.AddGold(40.0);
-    Seconds(1.1f);
-    EXPECT_EQ(calls_.onArrow, 1);
-    EXPECT_EQ(calls_.showGuide4, 1);
-    dm.AddGold(1.0, false);
-    Seconds(1.1f);
-    EXPECT_EQ(calls_.onArrow, 1);
-    EXPECT_EQ(PlayerPrefs::GetString("Gold"), "45");
 }
 
 TEST_F(DataManagerTest, GoldAwaitingTheDelayedSaveIsKeptWhenTheSceneCloses) {
@@ -660,10 +601,8 @@ TEST_F(DataManagerTest, BuyingAnItemWithDiamondsOrForAVideo) {
     DataManager& dm = Load();
     dm.SavePickaxeData(3, false);
     EXPECT_EQ(dm.Dia, 50);
-    EXPECT_EQ(calls_.refreshDiaText, 1);
     dm.SaveHatData(5, true);
     EXPECT_EQ(dm.Dia, 50);
-    EXPECT_EQ(calls_.refreshDiaText, 1);
     world_.reset();
     store_.Reopen();
     EXPECT_EQ(PlayerPrefs::GetString("PickaxeItem"), "1,0,0,1,0,0");
@@ -715,6 +654,80 @@ TEST_F(DataManagerTest, InstanceIsClearedWithItsScene) {
     Load();
     world_.reset();
     EXPECT_EQ(DataManager::instance, nullptr);
+}
+
+// What a change of the progress tells the rest of the game, in the whole scene: the HUD,
+// the arrow to the upgrade zone, the tutorial, the walkway and analytics.
+using DataManagerSceneTest = RewardsTest;
+
+const std::string& HudText(Texts t) {
+    return UIManager::instance->text(t)->text;
+}
+
+const Player& Avatar() {
+    return *PlayerController::instance->_player.get();
+}
+
+TEST_F(DataManagerSceneTest, GoldIsRedrawnAndTheUpgradeArrowFollowsWhatIsAffordable) {
+    PlayerPrefs::SetInt("Guide", 1);
+    Start();
+    DataManager& dm = *DataManager::instance;
+    const Player& avatar = Avatar();
+    dm.Gold = 7.0;
+    dm.InitDatas();
+    EXPECT_EQ(HudText(Texts::MoneyText), Extensions::ToCurrencyString(7.0));
+    const double cheapest = std::min({dm.GetSkillCost(0), dm.GetSkillCost(1), dm.GetSkillCost(2)});
+    dm.AddGold(cheapest - 6.5);
+    EXPECT_EQ(HudText(Texts::MoneyText), Extensions::ToCurrencyString(dm.Gold));
+    Seconds(0.9f);
+    EXPECT_FALSE(avatar.isUpgradeValid());
+    Seconds(0.2f);  // the delayed save, a second after the gold came
+    EXPECT_TRUE(avatar.isUpgradeValid());
+    dm.UseGold(1.0);  // nothing is affordable any more
+    EXPECT_FALSE(avatar.isUpgradeValid());
+    EXPECT_EQ(HudText(Texts::MoneyText), Extensions::ToCurrencyString(dm.Gold));
+}
+
+TEST_F(DataManagerSceneTest, GoldThatBuysNothingMovesTheTutorialOnFromItsThirdStep) {
+    Start();  // a first play: the tutorial runs
+    DataManager& dm = *DataManager::instance;
+    UIManager& hud = *UIManager::instance;
+    hud.showGuide3();
+    dm.AddGold(0.5);
+    Seconds(1.1f);
+    EXPECT_EQ(hud.guideIndex, 4);
+    EXPECT_EQ(HudText(Texts::GuideText), "继续挖矿赚钱");
+    EXPECT_FALSE(Avatar().isUpgradeValid());
+    dm.AddGold(dm.GetSkillCost(0));
+    Seconds(1.1f);
+    EXPECT_TRUE(Avatar().isUpgradeValid());
+}
+
+TEST_F(DataManagerSceneTest, LevelUpsAreReportedWithTheStageLevelAndTheWalkwayGrows) {
+    PlayerPrefs::SetInt("Guide", 1);
+    Start();
+    DataManager& dm = *DataManager::instance;
+    const int segments = MovingWalk::instance->movingCount();
+    dm.SkillLevelUp(2, true);
+    EXPECT_EQ(MovingWalk::instance->movingCount(), segments + 1);
+    dm.SkillLevelUp(0, true);
+    EXPECT_TRUE(HasEvent("self_upgrad", "moving", "1"));
+    EXPECT_TRUE(HasEvent("self_upgrad", "power", "1"));
+    dm.PlayerDatas.BagSkill = -3;
+    dm.StageLevelDatas.Stage_BagLevel = -3;
+    dm.ShowSkillDatas.Show_BagSkill = 12;
+    dm.SkillLevelUp(1, true);
+    EXPECT_TRUE(HasEvent("self_upgrad", "weight", "-2")) << "the stage level, not the shown one";
+    EXPECT_EQ(dm.ShowSkillDatas.Show_BagSkill, 13);
+}
+
+TEST_F(DataManagerSceneTest, AnItemBoughtWithDiamondsRedrawsTheirCount) {
+    PlayerPrefs::SetInt("Dia", 150);
+    PlayerPrefs::SetInt("Guide", 1);
+    Start();
+    ASSERT_EQ(HudText(Texts::DiaText), "150");
+    DataManager::instance->SavePickaxeData(3, false);
+    EXPECT_EQ(HudText(Texts::DiaText), "50");
 }
 
 }  // namespace

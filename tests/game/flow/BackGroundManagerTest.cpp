@@ -10,7 +10,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/characters/CustomerManager.h"
 #include "game/player/MovingWalk.h"
+#include "game/player/PlayerController.h"
+#include "game/scene/CharacterTemplates.h"
+#include "game/services/CustomReviewManager.h"
 #include "support/SceneryWorld.h"
 #include "support/TempStore.h"
 
@@ -31,10 +35,14 @@ protected:
     SceneryWorld& Start(int stage, int floorTextures = 5) {
         PlayerPrefs::SetInt("StageNumber", stage);
         scene_ = std::make_unique<SceneryWorld>(floorTextures);
-        auto& h = scene_->background->hooks;
-        h.startCustomerCo = [this] { calls_.push_back("startCustomerCo"); };
-        h.endClearAction = [this] { calls_.push_back("endClearAction"); };
-        h.storeReview = [this] { calls_.push_back("storeReview"); };
+        // The parts the manager set's opening reaches: the customers, the avatar's
+        // controller (touch) and the store review.
+        engine::World& w = *scene_->world;
+        CharacterTemplates::Register();
+        customers_ = CharacterTemplates::BuildCustomerManager(w)->GetComponent<CustomerManager>();
+        controller_ = w.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+        w.CreateGameObject("CustomReviewManager")->AddComponent<CustomReviewManager>();
+        engine::Log::ClearLines();
         scene_->Step();
         return *scene_;
     }
@@ -68,7 +76,14 @@ protected:
 
     TempStore store_;
     std::unique_ptr<SceneryWorld> scene_;
-    std::vector<std::string> calls_;
+    bool ReviewAsked() const {
+        for (const auto& l : engine::Log::Lines())
+            if (l.text == "StoreReview: no review dialog is requested") return true;
+        return false;
+    }
+
+    CustomerManager* customers_ = nullptr;
+    PlayerController* controller_ = nullptr;
 };
 
 TEST_F(BackGroundManagerTest, TheFloorAndTheEndBridgeFollowTheStageRow) {
@@ -154,11 +169,10 @@ TEST_F(BackGroundManagerTest, UnlinkingClosesTheWalkway) {
 TEST_F(BackGroundManagerTest, TheManagerSetOpensAtStartFromStageOne) {
     for (int stage : {0, 3}) {
         SCOPED_TRACE("stage " + std::to_string(stage));
-        calls_.clear();
         SceneryWorld& s = Start(stage);
         EXPECT_EQ(s.scenery.managerSet->activeSelf(), stage > 0);
         EXPECT_EQ(s.scenery.revenueZone->activeSelf(), stage > 0);
-        EXPECT_EQ(calls_.size(), stage > 0 ? 1u : 0u);
+        EXPECT_EQ(customers_->moveList().size(), stage > 0 ? 1u : 0u) << "customers come";
     }
 }
 
@@ -188,8 +202,9 @@ TEST_F(BackGroundManagerTest, TheFirstOpeningGrowsTheSetAndAsksForAReviewOnce) {
     for (int asked : {0, 1}) {
         SCOPED_TRACE("IsReview " + std::to_string(asked));
         PlayerPrefs::SetInt("IsReview", asked);
-        calls_.clear();
         SceneryWorld& s = Start(1);
+        ASSERT_EQ(customers_->moveList().size(), 1u) << "customers came at the start";
+        controller_->IsTouchStop = true;
         s.scenery.managerSet->SetActive(false);
         s.background->FirstManagerSetOpen();
         EXPECT_TRUE(s.scenery.managerSet->activeSelf());
@@ -201,14 +216,15 @@ TEST_F(BackGroundManagerTest, TheFirstOpeningGrowsTheSetAndAsksForAReviewOnce) {
         EXPECT_TRUE(s.gemCam->activeSelf());
         s.Seconds(0.2f);
         EXPECT_EQ(s.scenery.managerSet->transform().localScale(), Vec3(1.0f));
+        EXPECT_TRUE(controller_->IsTouchStop);
         s.Seconds(1.3f);
         EXPECT_FALSE(s.gemCam->activeSelf());
+        EXPECT_FALSE(controller_->IsTouchStop) << "the view is handed back to the miner";
         s.Seconds(1.5f);
-        const std::vector<std::string> expected =
-            asked ? std::vector<std::string>{"startCustomerCo", "endClearAction"}
-                  : std::vector<std::string>{"startCustomerCo", "endClearAction", "storeReview"};
-        EXPECT_EQ(calls_, expected);
         EXPECT_EQ(PlayerPrefs::GetInt("IsReview", 0), 1);
+        s.Seconds(2.0f);  // the review request answers two seconds later
+        EXPECT_EQ(ReviewAsked(), asked == 0);
+        EXPECT_EQ(customers_->spawnCount(), 1) << "started once";
     }
 }
 

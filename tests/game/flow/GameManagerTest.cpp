@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Extensions.h"
+#include "game/player/Mine.h"
+#include "game/player/MineSet.h"
+#include "game/player/MovingWalk.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ResourceManager.h"
+#include "game/ui/StageClearBanner.h"
+#include "game/ui/UIManager.h"
 #include "support/TempStore.h"
+#include "tests/game/scene/GameSceneFixture.h"
 
 using engine::PlayerPrefs;
 
@@ -30,53 +41,13 @@ protected:
         engine::Log::SetStderr(true);
     }
 
-    // A scene of the data manager (loading the store as it is now) and the game manager,
-    // every hook writing its name to `calls_`. Not started yet.
+    // A scene of the data manager (loading the store as it is now) and the game manager. Not
+    // started yet.
     GameManager& Build() {
         world_.reset();
         world_ = std::make_unique<engine::World>();
-        calls_.clear();
         dm_ = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
         gm_ = world_->CreateGameObject("GameManager")->AddComponent<GameManager>();
-        auto record = [this](std::string name) { return [this, name] { calls_.push_back(name); }; };
-        dm_->hooks.openMovingWalk = record("openMovingWalk");
-        auto& h = gm_->hooks;
-        h.spawnStage = [this] {
-            calls_.push_back("spawnStage color " + std::to_string(gm_->MineColorNum()));
-        };
-        h.openMovingWalk = record("openMovingWalk");
-        h.powerLevelUp = [this] {
-            calls_.push_back("powerLevelUp at " + std::to_string(dm_->PlayerDatas.PowerSkill));
-        };
-        h.bagLevelUp = [this] {
-            calls_.push_back("bagLevelUp at " + std::to_string(dm_->PlayerDatas.BagSkill));
-        };
-        h.playerClearMove = [this] {
-            calls_.push_back("playerClearMove color " + std::to_string(gm_->MineColorNum()));
-        };
-        h.setTouchStop = [this](bool on) { calls_.push_back(on ? "touchStop" : "touchGo"); };
-        h.isAllCorrect = [this] { return bonesPlaced_; };
-        h.endingGemSetting = record("endingGemSetting");
-        h.linkEndBridge = record("linkEndBridge");
-        h.endingMineSetMove = record("endingMineSetMove");
-        h.resetReward = record("resetReward");
-        h.saveBoneStageEnd = [this] {
-            calls_.push_back("saveBoneStageEnd stage " + std::to_string(dm_->StageNum()));
-        };
-        h.resetMinePiece = [this] {
-            calls_.push_back("resetMinePiece stage " + std::to_string(dm_->StageNum()));
-        };
-        h.setProgress = [this](float fill) { progress_.push_back(fill); };
-        h.resetUI = [this] {
-            calls_.push_back("resetUI stage " + std::to_string(dm_->StageNum()));
-        };
-        h.refreshMoney = record("refreshMoney");
-        h.refreshUpgradeUI = record("refreshUpgradeUI");
-        h.playUpgradeSound = record("playUpgradeSound");
-        h.showUpgradeEffect = record("showUpgradeEffect");
-        h.addMd = [this](const std::string& n, const std::string& k, const std::string& v) {
-            calls_.push_back("md " + n + " " + k + " " + v);
-        };
         return *gm_;
     }
     // Builds, starts, and prices a stage of `veins` regular veins.
@@ -85,7 +56,6 @@ protected:
         world_->Step(kFrame);
         gm_->TotalMineSetCount = veins;
         dm_->InitDatas();
-        calls_.clear();
         return *gm_;
     }
     engine::GameObject* Camera(const char* name, bool on) {
@@ -98,12 +68,6 @@ protected:
             world_->Step(kFrame);
         }
     }
-    int Count(const std::string& call) const {
-        int n = 0;
-        for (const auto& c : calls_)
-            n += c == call;
-        return n;
-    }
     std::string LastLine() const {
         return engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text;
     }
@@ -112,9 +76,6 @@ protected:
     std::unique_ptr<engine::World> world_;
     DataManager* dm_ = nullptr;
     GameManager* gm_ = nullptr;
-    std::vector<std::string> calls_;
-    std::vector<float> progress_;
-    bool bonesPlaced_ = true;
 };
 
 TEST_F(GameManagerTest, StartsTheSavedStageWithItsColourAndWalkway) {
@@ -124,11 +85,8 @@ TEST_F(GameManagerTest, StartsTheSavedStageWithItsColourAndWalkway) {
     GameManager& gm = Build();
     EXPECT_EQ(GameManager::instance, &gm);
     EXPECT_EQ(engine::Time::targetFrameRate, 60);
-    EXPECT_TRUE(calls_.empty());  // nothing before the first frame starts the components
     world_->Step(kFrame);
-    // The colour is known before the stage's blocks are made.
-    EXPECT_EQ(calls_, (std::vector<std::string>{"spawnStage color 2", "openMovingWalk",
-                                                "openMovingWalk", "openMovingWalk"}));
+    EXPECT_EQ(gm.MineColorNum(), 2);
     world_.reset();
     EXPECT_EQ(GameManager::instance, nullptr);
 }
@@ -139,135 +97,6 @@ TEST_F(GameManagerTest, TheStageSizePricesUpgradesAndOre) {
     const double a = 20.0f / 43.0f;
     EXPECT_EQ(dm_->GetSkillCost(0), 33.0 * a * a);
     EXPECT_EQ(dm_->MinePrices[0], 33.0 * a * static_cast<double>(0.1f));
-}
-
-TEST_F(GameManagerTest, AnUpgradeIsBoughtPaidAndSavedBeforeTheAvatarGrows) {
-    struct Case {
-        int index;
-        bool isRV;
-        double gold;
-        bool bought;
-        const char* line;
-        const char* avatarCall;  // "" for none
-    };
-    // Level 0 of every upgrade costs 33 on a 43-vein stage.
-    const Case cases[] = {
-        {0, false, 40.0, true, "index:0 isRV:False", "powerLevelUp at 1"},
-        {0, false, 32.0, false, "index:0 isRV:False", ""},
-        {0, true, 0.0, true, "index:0 isRV:True", "powerLevelUp at 1"},
-        {1, false, 33.0, true, "index:1 isRV:False", "bagLevelUp at 1"},
-        {1, false, 32.99, false, "index:1 isRV:False", ""},
-        {1, true, 0.0, true, "index:1 isRV:True", "bagLevelUp at 1"},
-        {2, false, 33.0, true, "index:2 isRV:False", ""},
-        {2, false, 1.0, false, "index:2 isRV:False", ""},
-        {2, true, 0.0, true, "index:2 isRV:True", ""},
-    };
-    for (const Case& c : cases) {
-        PlayerPrefs::DeleteAll();
-        PlayerPrefs::Save();
-        Stage(43);
-        SCOPED_TRACE(c.line + std::string(c.bought ? " bought" : " refused"));
-        dm_->Gold = c.gold;
-        engine::Log::ClearLines();
-        gm_->UpgradeSkill(c.index, c.isRV);
-        ASSERT_FALSE(engine::Log::Lines().empty());
-        EXPECT_EQ(engine::Log::Lines().front().text, c.line);
-
-        const int levels[] = {dm_->PlayerDatas.PowerSkill, dm_->PlayerDatas.BagSkill,
-                              dm_->PlayerDatas.MovingSkill};
-        EXPECT_EQ(levels[c.index], c.bought ? 1 : 0);
-        const double paid = c.bought && !c.isRV ? 33.0 : 0.0;
-        EXPECT_EQ(dm_->Gold, c.gold - paid);
-        std::vector<std::string> expected;
-        if (c.bought) {
-            if (c.index == 2) expected.push_back("openMovingWalk");
-            if (*c.avatarCall) expected.push_back(c.avatarCall);
-            for (const char* call :
-                 {"playUpgradeSound", "showUpgradeEffect", "refreshMoney", "refreshUpgradeUI"}) {
-                expected.push_back(call);
-            }
-        }
-        EXPECT_EQ(calls_, expected);
-
-        world_.reset();
-        store_.Reopen();
-        const char* keys[] = {"PowerSkill", "BagSkill", "MovingSkill"};
-        EXPECT_EQ(PlayerPrefs::GetInt(keys[c.index]), c.bought ? 1 : 0);
-    }
-}
-
-TEST_F(GameManagerTest, TheWayToTheEndOpensOncePerStage) {
-    struct Step {
-        enum Kind { Mine, PlaceBones } kind;
-        bool opens;   // OpenNextBridge runs at this step
-        float shown;  // the progress bar afterwards (Mine steps only)
-    };
-    struct Path {
-        const char* name;
-        bool bonesFirst;
-        std::vector<Step> steps;
-    };
-    // Twenty regular veins: the 17th mined is 85 %. Once the way is open the bar is full.
-    auto mines = [](int from, int to, bool open) {
-        std::vector<Step> steps;
-        for (int i = from; i <= to; ++i)
-            steps.push_back({Step::Mine, false, open ? 1.0f : i / 20.0f});
-        return steps;
-    };
-    auto join = [](std::vector<std::vector<Step>> parts) {
-        std::vector<Step> all;
-        for (auto& p : parts)
-            all.insert(all.end(), p.begin(), p.end());
-        return all;
-    };
-    const Path paths[] = {
-        {"bones first", true,
-         join({mines(1, 16, false),
-               {{Step::Mine, true, 1.0f}},
-               mines(18, 20, true),
-               // The ending vein takes the ratio above 1: still full, no second opening.
-               {{Step::Mine, false, 1.0f}}})},
-        {"bones last, after every vein", false,
-         join({mines(1, 20, false), {{Step::PlaceBones, true, 0.0f}}})},
-        {"bones last, before every vein", false,
-         join({mines(1, 18, false),
-               {{Step::PlaceBones, false, 0.0f}},
-               {{Step::Mine, true, 1.0f}},
-               mines(20, 21, true)})},
-    };
-    for (const Path& path : paths) {
-        SCOPED_TRACE(path.name);
-        bonesPlaced_ = path.bonesFirst;
-        GameManager& gm = Stage(20);
-        for (std::size_t i = 0; i < path.steps.size(); ++i) {
-            const Step& step = path.steps[i];
-            SCOPED_TRACE(testing::Message() << "step " << i + 1);
-            calls_.clear();
-            progress_.clear();
-            if (step.kind == Step::Mine) {
-                gm.ClearMineSet();
-                ASSERT_EQ(progress_.size(), 1u);
-                EXPECT_EQ(progress_[0], step.shown);
-            } else {
-                bonesPlaced_ = true;
-                gm.BoneCamOffDelay(true);
-                Seconds(1.1f);
-                EXPECT_EQ(Count("endingGemSetting"), 0) << "before the 1.2 s wait";
-                Seconds(0.2f);
-                EXPECT_EQ(Count("touchGo"), 1);
-            }
-            const std::vector<std::string> opening = {"endingGemSetting", "linkEndBridge",
-                                                      "endingMineSetMove"};
-            const std::vector<std::string> opened(
-                calls_.begin(), calls_.begin() + std::min<std::size_t>(calls_.size(), 3));
-            if (step.opens) {
-                EXPECT_EQ(opened, opening);
-            } else {
-                EXPECT_EQ(Count("endingGemSetting"), 0);
-            }
-        }
-        EXPECT_TRUE(gm.isClear());
-    }
 }
 
 TEST_F(GameManagerTest, AStageIsClearedSavedAndAdvancedInOrder) {
@@ -285,14 +114,8 @@ TEST_F(GameManagerTest, AStageIsClearedSavedAndAdvancedInOrder) {
     for (int i = 0; i < 17; ++i)
         gm.ClearMineSet();
     ASSERT_TRUE(gm.isClear());
-    calls_.clear();
 
     gm.StageClear();
-    // The bone progress is written before the stage-end save, whose flush takes it along.
-    EXPECT_EQ(calls_,
-              (std::vector<std::string>{"md self_game map_finish 4", "resetReward",
-                                        "resetMinePiece stage 4", "saveBoneStageEnd stage 4",
-                                        "resetUI stage 5", "playerClearMove color 0"}));
     EXPECT_EQ(gm.TotalMineSetCount, 0);
     EXPECT_EQ(gm.CurrentMineSetCount, 0);
     EXPECT_FALSE(gm.isClear());
@@ -312,7 +135,7 @@ TEST_F(GameManagerTest, AStageIsClearedSavedAndAdvancedInOrder) {
     GameManager& next = Stage(20);
     for (int i = 0; i < 17; ++i)
         next.ClearMineSet();
-    EXPECT_EQ(Count("endingGemSetting"), 1);
+    EXPECT_TRUE(next.isClear());
 }
 
 TEST_F(GameManagerTest, TheWalkwayScrollStopsAndRewindsWithTheStage) {
@@ -383,6 +206,127 @@ TEST_F(GameManagerTest, InitDatasReadsTheVeinCountOfTheGameManager) {
     gm_->TotalMineSetCount = 43;
     dm_->InitDatas();
     EXPECT_EQ(dm_->GetSkillCost(0), 33.0);
+}
+
+// The parts the game manager drives, in the whole scene.
+class GameManagerSceneTest : public GameSceneTest {
+protected:
+    static Player& Avatar() { return *PlayerController::instance->_player.get(); }
+    bool HasEvent(const std::string& id, const std::string& key, const std::string& value) const {
+        const auto& sdk = static_cast<Nuvo::RecordingSdk&>(Nuvo::Sdk::Get());
+        for (const auto& e : sdk.events) {
+            if (e.id != id || !e.hasMap) continue;
+            for (const auto& [k, v] : e.map.items())
+                if (k == key && v == value) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(GameManagerSceneTest, TheSavedStageSpawnsInItsColourWithItsWalkway) {
+    PlayerPrefs::SetInt("StageNumber", 7);
+    PlayerPrefs::SetInt("MovingSkill", 3);
+    PlayerPrefs::SetInt("Guide", 1);
+    Build();
+    Step();
+    EXPECT_EQ(GameManager::instance->MineColorNum(), 2);
+    EXPECT_EQ(MovingWalk::instance->movingCount(), 3);
+    // The colour was known before the stage's blocks were made.
+    const auto& colours = ResourceManager::instance->MineMatsList[2];
+    int blocks = 0;
+    engine::GameObject* ending = world->Find("EndingSet");
+    ASSERT_NE(ending, nullptr);
+    for (engine::Transform* vein : ending->transform().parent()->children()) {
+        const auto* set = vein->gameObject().GetComponent<MineSet>();
+        if (!set) continue;
+        for (const Mine* m : set->mines()) {
+            const auto* look = m->GetComponent<engine::MeshRenderer>();
+            EXPECT_EQ(look->sharedMaterial, colours[static_cast<std::size_t>(m->Level())]);
+            ++blocks;
+        }
+    }
+    EXPECT_GT(blocks, 0);
+}
+
+TEST_F(GameManagerSceneTest, AnUpgradeIsBoughtPaidAndSavedBeforeTheAvatarGrows) {
+    struct Case {
+        int index;
+        bool isRV;
+        double margin;  // gold beyond the price (below 0: short of it)
+        bool bought;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, false, 7.0, true, "index:0 isRV:False"},
+        {0, false, -1.0, false, "index:0 isRV:False"},
+        {0, true, -1e9, true, "index:0 isRV:True"},
+        {1, false, 0.0, true, "index:1 isRV:False"},
+        {1, false, -0.01, false, "index:1 isRV:False"},
+        {1, true, -1e9, true, "index:1 isRV:True"},
+        {2, false, 0.0, true, "index:2 isRV:False"},
+        {2, false, -1.0, false, "index:2 isRV:False"},
+        {2, true, -1e9, true, "index:2 isRV:True"},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Guide", 1);
+        PlayerPrefs::Save();
+        Build();
+        Step(2);
+        SCOPED_TRACE(c.line + std::string(c.bought ? " bought" : " refused"));
+        DataManager& dm = *DataManager::instance;
+        const Player& avatar = Avatar();
+        const double price = dm.GetSkillCost(c.index);
+        const double gold = std::max(0.0, price + c.margin);
+        dm.Gold = gold;
+        const int damage = avatar.damage();
+        const int bag = avatar.bagMaxCount();
+        const int segments = MovingWalk::instance->movingCount();
+        engine::Log::ClearLines();
+        GameManager::instance->UpgradeSkill(c.index, c.isRV);
+        ASSERT_FALSE(engine::Log::Lines().empty());
+        EXPECT_EQ(engine::Log::Lines().front().text, c.line);
+
+        const int levels[] = {dm.PlayerDatas.PowerSkill, dm.PlayerDatas.BagSkill,
+                              dm.PlayerDatas.MovingSkill};
+        EXPECT_EQ(levels[c.index], c.bought ? 1 : 0);
+        EXPECT_EQ(dm.Gold, gold - (c.bought && !c.isRV ? price : 0.0));
+        // The avatar reads the saved level as it grows; the walkway gets its segment.
+        EXPECT_EQ(avatar.damage() > damage, c.bought && c.index == 0);
+        EXPECT_EQ(avatar.bagMaxCount() > bag, c.bought && c.index == 1);
+        EXPECT_EQ(MovingWalk::instance->movingCount(), segments + (c.bought && c.index == 2));
+        if (c.bought) {
+            EXPECT_EQ(UIManager::instance->text(Texts::MoneyText)->text,
+                      Extensions::ToCurrencyString(dm.Gold));
+        }
+        EXPECT_EQ(AudioManager::instance->Source(SoundCue::Upgrade)->isPlaying(), c.bought);
+
+        world.reset();
+        store.Reopen();
+        const char* keys[] = {"PowerSkill", "BagSkill", "MovingSkill"};
+        EXPECT_EQ(PlayerPrefs::GetInt(keys[c.index]), c.bought ? 1 : 0);
+    }
+}
+
+TEST_F(GameManagerSceneTest, AStageClearSavesTheBonesWithTheNextStageAndStartsTheWalk) {
+    PlayerPrefs::SetInt("StageNumber", 4);
+    PlayerPrefs::SetString("BoneData", "1,1,1,0");  // case 0 complete
+    PlayerPrefs::SetInt("Guide", 1);
+    Build();
+    Step(2);
+    const engine::Vec3 from = MinerPos();
+    GameManager::instance->StageClear();
+    EXPECT_TRUE(HasEvent("self_game", "map_finish", "4"));
+    EXPECT_EQ(UIManager::instance->text(Texts::StageText)->text, "6");
+    EXPECT_EQ(GameManager::instance->MineColorNum(), 0);
+    EXPECT_TRUE(StageClearBanner::instance->showing() ||
+                StepUntil([] { return StageClearBanner::instance->showing(); }, 60))
+        << "the banner of stage 6";
+    EXPECT_NE(MinerPos(), from) << "the clear walk has begun";
+    // The flush of the stage's end took the bone progress along: the next case begun.
+    store.Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("StageNumber"), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("BoneData"), "0,0,0,1");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // manager on a temporary store, the game manager, the sound manager, a resource registry
 // with tiny arrow and foot-effect templates, the controller and an avatar rig of plain
 // objects with the child paths the avatar expects. Ore veins, pieces, money and zones are
-// tagged boxes; the hooks into their parts of the game write what they were asked to `calls`.
+// tagged boxes (a piece carries its MinePiece); the avatar's hooks into their parts of the
+// game write what they were asked to `calls`. The ore flow, the money piles and the game's
+// HUD with its diamond flyer are the real ones, built when the test asks for them before
+// Build (`withOreFlow`, `withHud`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,13 +28,25 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/collectibles/CollectiblesArt.h"
+#include "game/collectibles/DiaManager.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Money.h"
+#include "game/economy/MoneyController.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/MinePiece.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
 #include "game/scene/SoundRig.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIWidgets.h"
+#include "game/util/CoroutinesMng.h"
 #include "support/TempStore.h"
 
 namespace avatartest {
@@ -53,6 +68,15 @@ inline void RegisterTemplates(engine::World& world) {
     world.RegisterTemplate("TestSellArrow", inactive("SellArrow"));
     world.RegisterTemplate("TestUpgradeArrow", inactive("UpgradeArrow"));
     world.RegisterTemplate("TestGuideArrow", inactive("GuideArrow"));
+    world.RegisterTemplate("TestMoney", [](engine::World& w) {
+        engine::GameObject* go = w.CreateGameObject("Money");
+        go->tag = Money::kTag;
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->size = engine::Vec3(0.3f);
+        box->isTrigger = true;
+        go->AddComponent<Money>();
+        return go;
+    });
 }
 
 // n nested objects under `parent`, each the first child of the one before; the deepest.
@@ -145,6 +169,24 @@ protected:
         res->UpgradeArrowPrefabs = "TestUpgradeArrow";
         res->ArrowPrefabs = "TestGuideArrow";
         pc = world_->CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+        if (withOreFlow) {
+            items = world_->CreateGameObject("ItemController")->AddComponent<ItemController>();
+            moneyPiles =
+                world_->CreateGameObject("MoneyController")->AddComponent<MoneyController>();
+            moneyPiles->MoneyPrefab = "TestMoney";
+        }
+        if (withHud) {
+            CollectiblesArt::RegisterDiaImageTemplate();
+            res->DiaImage = "DiaImage";
+            world_->CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
+            engine::GameObject* canvas = GameCanvas::Build(*world_);
+            engine::GameObject* layer =
+                world_->CreateGameObject("DiaManager", &canvas->transform());
+            auto* rect = layer->AddComponent<engine::RectTransform>();
+            rect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+            rect->SetSizeDelta(engine::Vec2(0.0f));
+            dia = layer->AddComponent<DiaManager>();
+        }
         sellZone = world_->CreateGameObject("SellZoneMark");
         sellZone->transform().SetPosition({-5.0f, 0.0f, 0.0f});
         upgradeZone = world_->CreateGameObject("UpgradeZoneMark");
@@ -199,28 +241,6 @@ protected:
         h.showHatShopPopup = recordBool("showHatShopPopup");
         h.closeHatShopPopup = recordBool("closeHatShopPopup");
         h.lightImpact = [this] { ++haptics; };
-
-        auto& c = pc->hooks;
-        c.isUITouch = [this] { return !overUI; };
-        c.showJoystick = record("showJoystick");
-        c.closeJoystick = record("closeJoystick");
-        c.onOffTouchSafe = recordBool("touchSafe");
-        c.pieceLevel = h.pieceLevel;
-        c.isDiaPiece = [this](engine::GameObject& p) { return p.name == diaPiece; };
-        c.returnPiece = [this](engine::GameObject& p) {
-            calls.push_back("return " + p.name);
-            p.SetActive(false);
-        };
-        c.spawnDia = [this](engine::Vec3) { calls.push_back("dia"); };
-        c.spawnMoney = [this](int level) {
-            calls.push_back("spawnMoney " + std::to_string(level));
-        };
-        c.getClearMoveTargetPosZ = [] { return 20.0f; };
-        c.unlinkEndBridge = record("unlinkEndBridge");
-        c.spawnStage = record("spawnStage");
-        c.boneReset = record("boneReset");
-        c.moveBridgeOff = record("moveBridgeOff");
-        c.gemMove = record("gemMove");
     }
 
     void Frames(int n) {
@@ -247,13 +267,41 @@ protected:
     }
     engine::GameObject* Piece(const std::string& name, int level, engine::Vec3 pos) {
         levels[name] = level;
-        return Tagged(name, "MinePiece", pos, engine::Vec3(0.3f));
+        engine::GameObject* go = Tagged(name, "MinePiece", pos, engine::Vec3(0.3f));
+        go->AddComponent<MinePiece>()->InitPiece(level);
+        return go;
+    }
+    // Whether the HUD's joystick shows.
+    static bool JoystickShown() {
+        engine::Image* base = UIManager::instance->image(Images::JoystickBG);
+        return base && base->gameObject().activeSelf();
+    }
+    // Whether the HUD's full-screen touch blocker is up.
+    static bool TouchSafeShown() {
+        engine::Image* safe = UIManager::instance->image(Images::TouchSafe);
+        return safe && safe->gameObject().activeSelf();
     }
     int Count(const std::string& call) const {
         int n = 0;
         for (const auto& c : calls)
             n += c == call;
         return n;
+    }
+    // The diamonds flying to the HUD's counter.
+    int FlyingDiamonds() const {
+        int n = 0;
+        for (engine::Transform* c : dia->transform().children())
+            n += c->gameObject().activeSelf();
+        return n;
+    }
+    // What the active money bundles pay, in the order they were dropped.
+    std::vector<double> Bundles() const {
+        std::vector<double> out;
+        for (engine::Transform* c : moneyPiles->transform().children()) {
+            if (c->gameObject().activeSelf())
+                out.push_back(c->gameObject().GetComponent<Money>()->moneyValue());
+        }
+        return out;
     }
     bool On(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
     bool On(engine::Transform* t) const { return t && t->gameObject().activeInHierarchy(); }
@@ -265,6 +313,11 @@ protected:
     DataManager* dm = nullptr;
     GameManager* gm = nullptr;
     PlayerController* pc = nullptr;
+    bool withOreFlow = false;  // set before Build
+    bool withHud = false;      // set before Build
+    ItemController* items = nullptr;
+    MoneyController* moneyPiles = nullptr;
+    DiaManager* dia = nullptr;
     engine::GameObject* avatar = nullptr;
     Player* player = nullptr;
     engine::GameObject* sellZone = nullptr;
@@ -273,10 +326,8 @@ protected:
     std::vector<std::string> startCalls;  // the calls of the first frame
     std::map<std::string, int> veinHp;
     std::map<std::string, int> levels;
-    std::string diaPiece;
     int guideIndex = 0;
     int haptics = 0;
-    bool overUI = false;
     bool wasOff_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,23 @@ class FreeItemTest : public MiningTest {
 protected:
     void SetUp() override {
         MiningTest::SetUp();
-        FreeItem::hooks.onPickaxeEffect = [this](FreeItemType t) { effects.push_back(t); };
-        MineSet::hooks.spawnRewardObject = [this](Vec3, Vec3) { ++rewards; };
+        avatar = AddAvatar();
+        rewards = AddRewardManager();
         Frames(1);
         gm->TotalMineSetCount = 10;
     }
+    // The pickaxe effects the avatar shows, power first.
+    std::vector<FreeItemType> Effects() const {
+        std::vector<FreeItemType> on;
+        if (avatar->pickaxeEffect(0)->activeSelf()) on.push_back(FreeItemType::PowerPickaxe);
+        if (avatar->pickaxeEffect(1)->activeSelf()) on.push_back(FreeItemType::SpeedPickaxe);
+        return on;
+    }
+    bool EffectOn(FreeItemType type) const {
+        const auto on = Effects();
+        return std::find(on.begin(), on.end(), type) != on.end();
+    }
+    int Rewards() const { return rewards->spawnCheckCount(); }
     // An item object with three children, as the item models have.
     template <class T>
     T* MakeItem(Vec3 pos, engine::Transform* parent = nullptr) {
@@ -37,13 +50,12 @@ protected:
         }
         return go->AddComponent<T>();
     }
-    std::vector<FreeItemType> effects;
-    int rewards = 0;
+    Player* avatar = nullptr;
+    RewardManager* rewards = nullptr;
 };
 
 TEST_F(FreeItemTest, APickaxeFliesIntoTheAvatarAndGivesItsEffect) {
     for (FreeItemType type : {FreeItemType::PowerPickaxe, FreeItemType::SpeedPickaxe}) {
-        effects.clear();
         player->transform().SetPosition(Vec3(0, 0, 0));
         FreeItem* item = type == FreeItemType::PowerPickaxe
                              ? static_cast<FreeItem*>(MakeItem<PowerPickaxe>(Vec3(3.25f, 0, 0)))
@@ -55,10 +67,10 @@ TEST_F(FreeItemTest, APickaxeFliesIntoTheAvatarAndGivesItsEffect) {
         // The avatar walks away; the item follows at 12 units per second, 0.2 a frame.
         player->transform().SetPosition(Vec3(-1, 0, 0));
         Frames(19);
-        EXPECT_TRUE(effects.empty());
+        EXPECT_FALSE(EffectOn(type));
         EXPECT_NEAR(go->transform().position().x, -0.75f, 1e-4f);
         Frames(1);
-        EXPECT_EQ(effects, std::vector<FreeItemType>{type});
+        EXPECT_TRUE(EffectOn(type));
         Frames(1);
         EXPECT_FALSE(go);
     }
@@ -87,7 +99,7 @@ TEST_F(FreeItemTest, TNTSwellsThenMinesOutEveryVeinInReach) {
     }
     EXPECT_EQ(far->mineCount(), 0);
     EXPECT_EQ(gm->CurrentMineSetCount, 3);
-    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(Rewards(), 0);
     const auto pieces = LoosePieces();
     EXPECT_EQ(pieces.size(), 18u);
     for (MinePiece* p : pieces)
@@ -114,14 +126,14 @@ TEST_F(FreeItemTest, ATNTOnAVeinBlastsItsNeighbourWhoseItemActsInTurn) {
     MineSet* second = MakeVein(Vec3(1.2f, 0, 0));
     MakeItem<PowerPickaxe>(Vec3(1.2f, 2.4f, 0), &Top(second));
     first->AttackMine(9999, player->transform().position());
-    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(Rewards(), 1);
     Seconds(0.3f + 1.4f);  // the drop, then the fuse
     EXPECT_FALSE(tnt);
     EXPECT_FALSE(second->gameObject().activeSelf());
-    EXPECT_EQ(rewards, 1);  // the blast is not the avatar's hit
-    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(Rewards(), 1);  // the blast is not the avatar's hit
+    EXPECT_TRUE(Effects().empty());
     Seconds(1.0f);
-    EXPECT_EQ(effects, std::vector<FreeItemType>{FreeItemType::PowerPickaxe});
+    EXPECT_EQ(Effects(), std::vector<FreeItemType>{FreeItemType::PowerPickaxe});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/player/MinePiece.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/player/MiningFixture.h"
 
 using engine::Vec3;
@@ -18,7 +20,15 @@ class ItemControllerTest : public MiningTest {
 protected:
     void SetUp() override {
         MiningTest::SetUp();
+        avatar = AddAvatar();
         Frames(1);
+    }
+    // The pieces the bag took, in the order they arrived.
+    std::vector<MinePiece*> Bag() const {
+        std::vector<MinePiece*> out;
+        for (engine::GameObject* go : PlayerController::instance->mineStack())
+            out.push_back(go->GetComponent<MinePiece>());
+        return out;
     }
     bool Touchable(MinePiece* p) const {
         return p->GetComponent<engine::SphereCollider>()->enabled();
@@ -27,6 +37,7 @@ protected:
         const auto& q = items->pieceQueue();
         return std::count(q.begin(), q.end(), p) == 1;
     }
+    Player* avatar = nullptr;
 };
 
 TEST_F(ItemControllerTest, ThePoolHoldsTwentyNumberedIdlePieces) {
@@ -56,7 +67,7 @@ TEST_F(ItemControllerTest, APieceCanOnlyBeTouchedOnceItHasLanded) {
     Frames(1);  // 0.8 s: landed, touched in the same frame's contact pass, and at the avatar
     EXPECT_EQ(picker->load, 4);
     EXPECT_FALSE(Touchable(p));
-    EXPECT_EQ(bag, std::vector<MinePiece*>{p});
+    EXPECT_EQ(Bag(), std::vector<MinePiece*>{p});
 }
 
 TEST_F(ItemControllerTest, TouchedPiecesFlyToTheAvatarAndGoIntoTheBag) {
@@ -70,8 +81,9 @@ TEST_F(ItemControllerTest, TouchedPiecesFlyToTheAvatarAndGoIntoTheBag) {
     EXPECT_TRUE(items->isMoving());
     // Up to 0.71 units off the origin, 10 units from the avatar, at 0.1 a frame.
     Frames(91);
-    EXPECT_TRUE(bag.empty());
+    EXPECT_TRUE(Bag().empty());
     Frames(17);
+    const auto bag = Bag();
     ASSERT_EQ(bag.size(), 3u);
     for (MinePiece* p : pieces)
         EXPECT_NE(std::find(bag.begin(), bag.end(), p), bag.end());
@@ -144,32 +156,25 @@ TEST_F(ItemControllerTest, AStageClearReturnsEveryPieceAndTheNextTouchFliesAgain
     items->SpawnPiece(Vec3(0, 0, 0), Vec3(0, 0, 0), 1);
     MinePiece* thrown = LoosePieces().back();
     Frames(10);
-    std::vector<MinePiece*> dropped;
-    items->hooks.dropFlyingPiece = [&](MinePiece* p) {
-        dropped.push_back(p);
-        picker->load -= p->Level() + 1;
-    };
-    ASSERT_EQ(picker->load, 0);  // the avatar has not touched it; the test did
-    picker->load = 1;
+    // The test touched the flying piece, so the avatar's load never counted it: the count
+    // goes below what it was by that piece's load, and by nothing for the thrown one.
+    const int load = avatar->bagCount();
     items->ResetMinePiece();
-    // The flying piece never reaches the bag: its load is taken off; the thrown one was
-    // never counted.
-    EXPECT_EQ(dropped, std::vector<MinePiece*>{flying});
-    EXPECT_EQ(picker->load, 0);
+    EXPECT_EQ(avatar->bagCount(), load - (flying->Level() + 1));
     EXPECT_TRUE(LoosePieces().empty());
     EXPECT_TRUE(items->moveList().empty());
     EXPECT_FALSE(items->isMoving());
     EXPECT_EQ(items->pieceQueue().size(), 20u);
     Frames(60);  // the reset throw would have landed by now
     EXPECT_FALSE(Touchable(thrown));
-    EXPECT_TRUE(bag.empty());
+    EXPECT_TRUE(Bag().empty());
 
     player->transform().SetPosition(Vec3(0, 0, 8));
     items->SpawnPiece(Vec3(0, 0, 5), Vec3(0, 0, 5), 0);
     Frames(48);
     items->TouchItem(LoosePieces().at(0));
     Frames(40);
-    EXPECT_EQ(bag.size(), 1u);
+    EXPECT_EQ(Bag().size(), 1u);
 }
 
 }  // namespace

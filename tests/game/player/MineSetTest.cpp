@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/AIPlayer.h"
+#include "game/collectibles/Bone.h"
+#include "game/collectibles/BoneCase.h"
+#include "game/collectibles/BoneManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/PrefText.h"
+#include "game/flow/MineActiveManager.h"
 #include "game/player/FreeItem.h"
 #include "game/player/Mine.h"
 #include "game/player/MinePiece.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/player/MiningFixture.h"
 
 using engine::Vec3;
@@ -42,19 +50,9 @@ class MineSetTest : public MiningTest {
 protected:
     void SetUp() override {
         MiningTest::SetUp();
-        MineSet::hooks.saveMineData = [this](engine::GameObject& go) {
-            calls.push_back("save " + go.name);
-        };
-        MineSet::hooks.spawnRewardObject = [this](Vec3 pos, Vec3 attack) {
-            calls.push_back("reward " + std::to_string(int(pos.x)) + " " +
-                            std::to_string(int(attack.x)));
-        };
-        MineSet::hooks.getBone = [this] { calls.push_back("bone"); };
-        MineSet::hooks.playerBagClear = [this] { calls.push_back("bagClear"); };
         Frames(1);
         gm->TotalMineSetCount = 10;
     }
-    std::vector<std::string> calls;
 };
 
 TEST_F(MineSetTest, TierZeroBlocksAreLevelZeroWithTheStageColour) {
@@ -181,24 +179,49 @@ TEST_F(MineSetTest, AHitPunchesTheSetAndTheRestSettles) {
 TEST_F(MineSetTest, AMinedOutSetCountsIsSavedMayLeaveARewardAndSwitchesOff) {
     struct Case {
         bool isAI, bone;
-        std::vector<std::string> calls;
+        int rewardChecks;  // the avatar's hit on a regular vein counts toward a pick-up
     };
     const Case cases[] = {
-        {false, false, {"save MineSet", "reward 3 1"}},
-        {true, false, {"save MineSet"}},  // an AI miner or a TNT blast
-        {false, true, {"save MineSet", "bone"}},
+        {false, false, 1},
+        {true, false, 0},  // an AI miner or a TNT blast
+        {false, true, 0},  // a bone cover frees its bone instead
     };
+    // The stage's layout saves what is mined, the bone under the cover registers with the
+    // bone manager, which has one case to fill.
+    res->AIPlayerPrefab.clear();
+    std::vector<MineSet*> sets;
+    for (const Case& c : cases)
+        sets.push_back(MakeVein(Vec3(3, 0, 0), 0, false, c.bone));
+    veins->AddComponent<MineActiveManager>();
+    auto* bones = world->CreateGameObject("BoneManager")->AddComponent<BoneManager>();
+    bones->BoneCaseSet = world->CreateGameObject("BoneCases");
+    world->CreateGameObject("Case0", &bones->BoneCaseSet->transform())->AddComponent<BoneCase>();
+    engine::GameObject* boneObject = world->CreateGameObject("Bone");
+    auto* bone = boneObject->AddComponent<Bone>();
+    world->CreateGameObject("Fossil", &boneObject->transform());
+    for (Mine* m : sets[2]->mines())
+        bone->_coverMines.emplace_back(&m->gameObject());
+    RewardManager* rewards = AddRewardManager();
+    Frames(2);
+    gm->TotalMineSetCount = 10;
+    gm->CurrentMineSetCount = 0;
+
     int mined = 0;
-    for (const Case& c : cases) {
-        calls.clear();
-        MineSet* set = MakeVein(Vec3(3, 0, 0), 0, false, c.bone);
+    std::vector<int> saved;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const Case& c = cases[i];
+        MineSet* set = sets[i];
+        const int checks = rewards->spawnCheckCount();
         set->AttackMine(9999, Vec3(1, 0, 0), c.isAI);
-        EXPECT_EQ(calls, c.calls);
+        saved.push_back(static_cast<int>(i));
+        EXPECT_EQ(engine::PlayerPrefs::GetString("MineActive"), PrefText::Join(saved)) << i;
+        EXPECT_EQ(rewards->spawnCheckCount(), checks + c.rewardChecks) << i;
+        EXPECT_EQ(bone->isFreed(), c.bone) << i;
         EXPECT_EQ(gm->CurrentMineSetCount, ++mined);
         EXPECT_FALSE(set->gameObject().activeSelf());
         set->AttackMine(9999, Vec3(1, 0, 0), c.isAI);  // a late swing at a mined-out set
         EXPECT_EQ(gm->CurrentMineSetCount, mined);
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(rewards->spawnCheckCount(), checks + c.rewardChecks) << i;
     }
     EXPECT_EQ(LoosePieces().size(), 18u);
 }
@@ -218,38 +241,45 @@ TEST_F(MineSetTest, AFreeItemOnTopDropsToTheGroundThenActs) {
 }
 
 TEST_F(MineSetTest, AIMinersOnTopAreReleasedWhenTheyLand) {
-    std::vector<std::string> released;
-    MineSet::hooks.isAIPlayer = [](engine::GameObject& go) { return go.name.starts_with("AI"); };
-    MineSet::hooks.onActiveAI = [&](engine::GameObject& go) {
-        released.push_back(go.name + " at " + std::to_string(go.transform().position().y));
-    };
     MineSet* set = MakeVein(Vec3(3, 0, 0));
-    for (const char* name : {"AI a", "AI b"})
-        world->CreateGameObject(name, &Top(set))->transform().SetLocalPosition(Vec3(0, 0.4f, 0));
+    std::vector<AIPlayer*> miners;
+    for (const char* name : {"AI a", "AI b"}) {
+        engine::GameObject* go = world->CreateGameObject(name, &Top(set));
+        go->transform().SetLocalPosition(Vec3(0, 0.4f, 0));
+        miners.push_back(go->AddComponent<AIPlayer>());
+    }
     set->AttackMine(9999, Vec3(1, 0, 0));
     EXPECT_EQ(Top(set).childCount(), 0);
+    EXPECT_FALSE(miners[0]->isActive());
     Seconds(0.3f);
-    EXPECT_EQ(released, (std::vector<std::string>{"AI a at 0.000000", "AI b at 0.000000"}));
+    ASSERT_EQ(gm->aiList().size(), 2u);
+    for (std::size_t i = 0; i < miners.size(); ++i) {
+        EXPECT_TRUE(miners[i]->isActive()) << i;
+        EXPECT_EQ(gm->aiList()[i].get(), miners[i]) << "released in child order";
+        EXPECT_FLOAT_EQ(miners[i]->transform().position().y, 0.0f) << i;
+    }
 }
 
 TEST_F(MineSetTest, TheEndingSetEmptiesTheBagAndItsGemRidesOntoTheAvatar) {
-    std::vector<std::string> gmCalls;
-    gm->hooks.resetMinePiece = [&] { gmCalls.push_back("stageClear"); };
+    auto* controller =
+        world->CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+    RewardManager* rewards = AddRewardManager();
     player->transform().SetPosition(Vec3(0, 0, 20));
     MineSet* set = MakeVein(Vec3(0, 0, 22), 9, true);
     engine::GameObject* gem = world->CreateGameObject("EndingGem", &Top(set));
     gem->transform().SetLocalScale(Vec3(0.2f));
     for (int hit = 0; hit < 6; ++hit)
         set->AttackMine(9999, player->transform().position());
-    EXPECT_EQ(calls, std::vector<std::string>{"bagClear"});  // not saved, no reward
+    EXPECT_TRUE(controller->IsTouchStop) << "the bag is emptied without pay";
+    EXPECT_EQ(rewards->spawnCheckCount(), 0) << "no reward pick-up";
     EXPECT_TRUE(LoosePieces().empty());
     EXPECT_EQ(gem->transform().parent(), &player->transform());
     EXPECT_FALSE(set->gameObject().activeSelf());
     EXPECT_TRUE(gem->activeInHierarchy());
     Frames(59);
-    EXPECT_TRUE(gmCalls.empty());
+    EXPECT_EQ(dm->StageNum(), 0);
     Frames(1);
-    EXPECT_EQ(gmCalls, std::vector<std::string>{"stageClear"});
+    EXPECT_EQ(dm->StageNum(), 1) << "the gem has landed: the stage is cleared";
     EXPECT_EQ(gem->transform().localPosition(), Vec3(0, 0.5f, -0.5f));
     EXPECT_NEAR(gem->transform().localScale().x, 1.0f, 1e-4f);
 }

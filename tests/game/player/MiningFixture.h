@@ -1,7 +1,8 @@
 // A small mining world for the tests of veins, ore pieces, free items and money: the data,
 // game, resource and particle managers, the ore flow, the money piles and texts, and a
 // stand-in avatar with a trigger sphere that picks up what it touches the way the avatar
-// does (an ore piece while the bag has room, every money bundle). Templates of a piece, a
+// does (an ore piece while the bag has room, every money bundle); the real avatar can ride
+// on it (AddAvatar). Templates of a piece, a
 // bundle and a money label are registered under test names. Nothing is started until the
 // first Step.
 #pragma once
@@ -18,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
@@ -31,9 +33,13 @@
 #include "game/player/Mine.h"
 #include "game/player/MinePiece.h"
 #include "game/player/MineSet.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/ParticleManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
 #include "support/TempStore.h"
+#include "tests/game/player/AvatarFixture.h"
 
 namespace mining {
 
@@ -64,9 +70,14 @@ inline void RegisterTestTemplates(engine::World& world) {
 }
 
 // The avatar's pick-up rules, without the rest of the avatar: a piece goes to the ore flow
-// while the load is below `capacity`, adding level + 1; a bundle is collected.
+// while the load is below `capacity`, adding level + 1; a bundle is collected. It stands
+// where the avatar would: its transform is the one flying pieces and items aim at.
 class Picker : public engine::Component {
 public:
+    void Awake() override { Player::PlayerTransform = &transform(); }
+    void OnDestroy() override {
+        if (Player::PlayerTransform == &transform()) Player::PlayerTransform = nullptr;
+    }
     int capacity = 1000;
     int load = 0;
     int bundles = 0;
@@ -89,8 +100,6 @@ protected:
         engine::Log::ClearLines();
         engine::Log::SetStderr(false);
         engine::Random::InitState(7);
-        MineSet::hooks = {};
-        FreeItem::hooks = {};
         world = std::make_unique<engine::World>();
         auto& w = *world;
         RegisterTestTemplates(w);
@@ -125,20 +134,11 @@ protected:
         reach->isTrigger = true;
         picker = player->AddComponent<Picker>();
 
-        auto playerTransform = [this]() -> engine::Transform* { return &player->transform(); };
-        items->hooks.playerTransform = playerTransform;
-        items->hooks.setMineInBag = [this](MinePiece* piece) { bag.push_back(piece); };
-        texts->hooks.playerTransform = playerTransform;
-        MineSet::hooks.playerTransform = playerTransform;
-        FreeItem::hooks.playerTransform = playerTransform;
-
         stage = w.CreateGameObject("Stage");
         veins = w.CreateGameObject("Veins", &stage->transform());
     }
     void TearDown() override {
         world.reset();
-        MineSet::hooks = {};
-        FreeItem::hooks = {};
         engine::Log::SetStderr(true);
     }
 
@@ -163,6 +163,22 @@ protected:
             block->AddComponent<Mine>();
         }
         return set;
+    }
+    // The avatar and its controller, riding on the stand-in with the avatar's own body off
+    // (the stand-in does the picking up): what takes a pickaxe's effect, what a piece that
+    // reaches the bag goes into, and the load a piece taken back is subtracted from.
+    Player* AddAvatar() {
+        world->CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+        engine::World::BuildScope scope(*world);
+        engine::GameObject* rig = avatartest::BuildRig(*world);
+        rig->transform().SetParent(&player->transform(), false);
+        rig->GetComponent<engine::CapsuleCollider>()->SetEnabled(false);
+        return rig->AddComponent<Player>();
+    }
+    // The reward pick-ups' manager: it counts the veins the avatar mines out toward its next
+    // pick-up (`spawnCheckCount`).
+    RewardManager* AddRewardManager() {
+        return world->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
     }
     static engine::Transform& Top(MineSet* set) { return set->mines().back()->transform(); }
 
@@ -193,7 +209,6 @@ protected:
     Picker* picker = nullptr;
     engine::GameObject* stage = nullptr;
     engine::GameObject* veins = nullptr;
-    std::vector<MinePiece*> bag;
 };
 
 }  // namespace mining

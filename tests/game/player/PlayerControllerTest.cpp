@@ -23,14 +23,13 @@ protected:
     // Pieces touched by the avatar go straight into the stack (the ore flow's flight is
     // left out).
     void Build() {
+        withOreFlow = true;
         AvatarTest::Build();
         player->hooks.touchItem = [this](engine::GameObject& piece) {
             calls.push_back("touch " + piece.name);
             piece.GetComponent<engine::Collider>()->SetEnabled(false);
             pc->SetMineInBag(piece);
         };
-        container = world_->CreateGameObject("ItemController");
-        pc->hooks.itemContainer = [this] { return &container->transform(); };
     }
     // Pieces p0, p1, ... of the given levels, collected in that order.
     void Collect(const std::vector<int>& pieceLevels) {
@@ -39,7 +38,6 @@ protected:
             Frames(1);
         }
     }
-    engine::GameObject* container = nullptr;
 };
 
 TEST(BagSlotTest, SlotsStackInLayersOfThreeAndOverflowAboveTheSixtieth) {
@@ -77,10 +75,13 @@ TEST_F(ControllerTest, PiecesGoIntoTheirSlotsAndGrowIn) {
 }
 
 TEST_F(ControllerTest, TheSellZoneSellsOnePieceEveryTwentiethLastCollectedFirst) {
+    withHud = true;  // the diamonds fly to its counter
     Build();
     Collect({0, 1, 0, 2, 0});
-    diaPiece = "p1";
+    world_->Find("p1")->GetComponent<MinePiece>()->IsDiaPiece = true;
     EXPECT_EQ(player->bagCount(), 8);
+    gm->TotalMineSetCount = 30;  // the stage's prices
+    dm->InitDatas();
     Tagged("sell", "SellZone", Vec3(10.0f, 0.0f, 0.0f), Vec3(2.0f));
     Frames(1);
     avatar->transform().SetPosition({10.0f, 0.0f, 0.0f});
@@ -101,18 +102,24 @@ TEST_F(ControllerTest, TheSellZoneSellsOnePieceEveryTwentiethLastCollectedFirst)
     EXPECT_EQ(player->bagCount(), 0);
     EXPECT_FALSE(pc->isSelling());
     engine::GameObject* first = world_->Find("p4");
-    EXPECT_EQ(first->transform().parent(), &container->transform());
+    EXPECT_EQ(first->transform().parent(), &items->transform());
+    EXPECT_TRUE(Bundles().empty());
 
     // Each lands on the selling point 1 s after it left: a diamond for the diamond piece,
     // then the piece goes back to its pool and the money bundle of its level drops.
-    calls.clear();
     Seconds(1.0f);
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"return p4", "spawnMoney 0", "return p3", "spawnMoney 2",
-                                        "return p2", "spawnMoney 0", "dia", "return p1",
-                                        "spawnMoney 1", "return p0", "spawnMoney 0"}));
     ExpectNear(first->transform().position(), pc->sellPos(), "landing");
     EXPECT_FLOAT_EQ(first->transform().localScale().x, 0.0f);
+    for (const char* name : {"p0", "p1", "p2", "p3", "p4"})
+        EXPECT_EQ(world_->Find(name), nullptr) << name << " is back in its pool";
+    const std::vector<double> paid = Bundles();  // levels 0, 2, 0, 1, 0
+    ASSERT_EQ(paid.size(), 5u);
+    EXPECT_GT(paid[0], 0.0);
+    EXPECT_EQ(paid[2], paid[0]);
+    EXPECT_EQ(paid[4], paid[0]);
+    EXPECT_GT(paid[3], paid[0]);
+    EXPECT_GT(paid[1], paid[3]);
+    EXPECT_EQ(FlyingDiamonds(), 1);
 }
 
 TEST_F(ControllerTest, LeavingTheZoneMidSaleKeepsTheRestInTheBag) {
@@ -139,26 +146,27 @@ TEST_F(ControllerTest, LeavingTheZoneMidSaleKeepsTheRestInTheBag) {
 }
 
 TEST_F(ControllerTest, TheEndingVeinEmptiesTheBagWithoutPayAndBlocksTouch) {
+    withHud = true;
     Build();
     Collect({1, 3, 2});  // 2 + 4 + 3 = 9: full
     EXPECT_TRUE(player->isMax());
-    calls.clear();
     pc->PlayerBagClear();
-    EXPECT_EQ(calls, (std::vector<std::string>{"return p2", "return p1", "return p0"}));
+    for (const char* name : {"p0", "p1", "p2"})
+        EXPECT_EQ(world_->Find(name), nullptr) << name << " is back in its pool";
+    EXPECT_TRUE(Bundles().empty()) << "no pay";
     EXPECT_EQ(pc->bagCount(), 0);
     EXPECT_EQ(player->bagCount(), 0);
     EXPECT_FALSE(player->isMax());
     EXPECT_TRUE(pc->IsTouchStop);
-    EXPECT_EQ(world_->Find("p1"), nullptr);  // back in the pool (switched off)
 
     // Touch stays blocked until the clear sequence ends.
     script->Drag(frame() + 1, {500, 500}, {500, 700}, 10);
     Frames(12);
-    EXPECT_EQ(Count("showJoystick"), 0);
+    EXPECT_FALSE(JoystickShown());
     EXPECT_EQ(avatar->transform().position(), Vec3(0.0f));
-    calls.clear();
+    UIManager::instance->OnOffTouchSafe(true);  // as the stage clear's sequence raises it
     pc->EndClearAction();
-    EXPECT_EQ(calls, (std::vector<std::string>{"touchSafe false"}));
+    EXPECT_FALSE(TouchSafeShown());
     EXPECT_FALSE(pc->IsTouchStop);
     EXPECT_TRUE(On(player->footEffect()));
 }
@@ -197,22 +205,17 @@ TEST_F(ControllerTest, TheStageClearWalk) {
     EXPECT_NEAR(avatar->transform().forward().z, 1.0f, 1e-5f);
     EXPECT_EQ(anim().currentState(), "Skate");
 
-    std::vector<std::pair<long long, std::string>> seen;
-    std::size_t reported = 0;
+    // With no scenery the first leg ends at the stage start: 0.2 s there, 0.2 s over the
+    // bridge, then 1.56 s from z = −35 back to the stage start.
     while (frame() < start + 130) {
         Frames(1);
-        for (; reported < calls.size(); ++reported)
-            seen.emplace_back(frame() - start, calls[reported]);
         const Vec3 p = avatar->transform().position();
-        if (frame() - start == 12) ExpectNear(p, {0.0f, 0.5f, 20.0f}, "first leg");
+        if (frame() - start == 12) ExpectNear(p, {0.0f, 0.5f, 0.0f}, "first leg");
         if (frame() - start == 24) ExpectNear(p, {0.0f, 0.5f, -35.0f}, "jump back");
+        if (frame() - start == 117) {
+            EXPECT_EQ(anim().currentState(), "Skate");
+        }
     }
-    // 0.2 s to the bridge, 0.2 s over it, then 1.56 s from z = −35 to the stage start.
-    const std::vector<std::pair<long long, std::string>> expected = {
-        {24, "unlinkEndBridge"}, {24, "spawnStage"}, {24, "boneReset"},
-        {118, "moveBridgeOff"},  {118, "gemMove"},
-    };
-    EXPECT_EQ(seen, expected);
     ExpectNear(avatar->transform().position(), {0.0f, 0.5f, 0.0f}, "end");
     EXPECT_TRUE(avatar->GetComponent<engine::NavMeshAgent>()->enabled());
     EXPECT_EQ(anim().currentState(), "Idle");

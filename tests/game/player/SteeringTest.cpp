@@ -16,24 +16,26 @@ namespace avatartest {
 namespace {
 
 TEST_F(AvatarTest, APressOnTheHudNeitherSteersNorShowsTheJoystickButItsReleaseStops) {
+    withHud = true;
     Build();
     Vein("A", Vec3(0.0f, 0.0f, 1.0f), 100);
-    overUI = true;
+    UIManager::instance->OnOffTouchSafe(true);  // a widget under every point of the screen
     const long long f = frame() + 1;
     script->PointerDown(f, {500, 500});
     script->PointerMove(f + 1, {500, 700});
     script->PointerUp(f + 3, {500, 700});
     Frames(3);
-    EXPECT_EQ(Count("showJoystick"), 0);
+    EXPECT_FALSE(JoystickShown());
     EXPECT_FALSE(player->IsMove());
     EXPECT_EQ(avatar->transform().position(), Vec3(0.0f));
     EXPECT_FALSE(player->isAttack());
     Frames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"closeJoystick"}));
+    EXPECT_FALSE(JoystickShown());
     EXPECT_TRUE(player->isAttack());  // the release stopped the avatar, which found the vein
 }
 
 TEST_F(AvatarTest, AHeldPressStartsTheWalkOnlyOnceThePointerMoves) {
+    withHud = true;
     Build();
     const long long f = frame() + 1;
     script->PointerDown(f, {500, 500});
@@ -41,7 +43,7 @@ TEST_F(AvatarTest, AHeldPressStartsTheWalkOnlyOnceThePointerMoves) {
     script->PointerMove(f + 6, {501, 600});
     script->PointerUp(f + 30, {501, 600});
     Frames(5);
-    EXPECT_EQ(calls, (std::vector<std::string>{"showJoystick"}));
+    EXPECT_TRUE(JoystickShown());
     EXPECT_FALSE(player->IsMove());
     EXPECT_EQ(anim().currentState(), "Idle");
     EXPECT_EQ(pc->dir(), Vec3(0.0f));
@@ -64,19 +66,21 @@ TEST_F(AvatarTest, AHeldPressStartsTheWalkOnlyOnceThePointerMoves) {
 
     Frames(14);
     EXPECT_FALSE(player->IsMove());
-    EXPECT_EQ(calls.back(), "closeJoystick");
+    EXPECT_FALSE(JoystickShown());
 }
 
 TEST_F(AvatarTest, BlockingTouchEndsARunningDrag) {
+    withHud = true;
     Build();
     const long long f = frame() + 1;
     script->Drag(f, {500, 500}, {500, 900}, 40);
     Frames(5);
     EXPECT_TRUE(player->IsMove());
+    EXPECT_TRUE(JoystickShown());
     pc->IsTouchStop = true;
     Frames(1);
     EXPECT_FALSE(player->IsMove());
-    EXPECT_EQ(calls.back(), "closeJoystick");
+    EXPECT_FALSE(JoystickShown());
     const Vec3 p = avatar->transform().position();
     Frames(5);
     EXPECT_EQ(avatar->transform().position(), p);
@@ -130,7 +134,7 @@ TEST_F(AvatarTest, AfterAStageClearTheWalkwayTurnsDownWithTheMinerAgain) {
     gm->StageReset();
     pc->PlayerClearMove();
     Seconds(2.2f);
-    ASSERT_EQ(Count("gemMove"), 1);
+    ASSERT_TRUE(avatar->GetComponent<engine::NavMeshAgent>()->enabled()) << "the walk ended";
     gm->FirstOnMovingWalk();
     ASSERT_TRUE(player->IsOnMovingWalk());
     EXPECT_TRUE(pc->isMovingUp());

@@ -6,6 +6,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/rewards/AddSpeed.h"
+#include "game/services/NetServe.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(RewardsTest, TheOfferComesOnePauseAfterEachClosingAndNeverOverAnotherPopu
     PlayerPrefs::SetInt("Guide", 1);
     Build();
     AddSpeed& offer = Offer();
-    offer.hooks.plaqueInterval = [] { return 60.0f; };
+    NetServe::showAdPlaqueInterval_Time = 60.0f;  // the remote interval
     Step();
     Seconds(59.5f);
     EXPECT_FALSE(offer.IsShowing());

@@ -144,9 +144,9 @@ TEST_F(RewardsTest, PickupsComeEverySoManyVeinsInTheOrderOfTheirTemplates) {
             EXPECT_LE(target, 10);
         }
         for (int mined = 1; mined < target; ++mined)
-            MineSet::hooks.spawnRewardObject(at, from);
+            rm.SpawnRewardObject(at, from);
         EXPECT_EQ(Pickups().size(), static_cast<std::size_t>(round));
-        MineSet::hooks.spawnRewardObject(at, from);
+        rm.SpawnRewardObject(at, from);
         ASSERT_EQ(Pickups().size(), static_cast<std::size_t>(round + 1));
         RewardObject* pickup = Pickups().back();
         offered.push_back(pickup->_myType);
@@ -163,7 +163,7 @@ TEST_F(RewardsTest, PickupsComeEverySoManyVeinsInTheOrderOfTheirTemplates) {
     EXPECT_EQ(offered, (std::vector<RVType>{RVType::PickaxeSize, RVType::BagSize, RVType::Sell,
                                             RVType::PickaxeSize}));
 
-    GameManager::instance->hooks.resetReward();
+    rm.ResetReward();
     Step();
     EXPECT_TRUE(Pickups().empty());
     EXPECT_EQ(rm.spawnCheckCount(), 0);
@@ -173,7 +173,6 @@ TEST_F(RewardsTest, PickupsComeEverySoManyVeinsInTheOrderOfTheirTemplates) {
 
 TEST_F(RewardsTest, TheTouchedPickupGoesWithAGrantedBoostOrTheCloseButtonButNotByWalkingAway) {
     RewardManager& rm = Start();
-    Player& avatar = Avatar();
     auto spawn = [this, &rm] {
         for (int i = rm.spawnCheckCount(); i < rm.spawnTargetCount(); ++i)
             rm.SpawnRewardObject(Vec3(0.0f, 0.0f, 4.0f), Vec3(0.0f, 0.0f, 3.0f));
@@ -183,10 +182,10 @@ TEST_F(RewardsTest, TheTouchedPickupGoesWithAGrantedBoostOrTheCloseButtonButNotB
 
     // Touched, walked away from, then a HUD video: the pick-up goes with the boost.
     RewardObject* pickup = spawn();
-    avatar.hooks.touchRVObject(pickup->gameObject());
+    pickup->TouchRVObject();
     EXPECT_EQ(rm.currentObject(), pickup);
     EXPECT_TRUE(UIManager::instance->image(Images::RVPopup)->gameObject().activeSelf());
-    avatar.hooks.closeRVPopup(false);
+    UIManager::instance->CloseRVPopup(false);
     Seconds(0.5f);
     EXPECT_EQ(Pickups().size(), 1u) << "walking away keeps it";
     UIManager::instance->button(Buttons::SellRVBtn)->onClick.Invoke();
@@ -197,7 +196,7 @@ TEST_F(RewardsTest, TheTouchedPickupGoesWithAGrantedBoostOrTheCloseButtonButNotB
     // The popup's close button removes it without a boost.
     pickup = spawn();
     const RVType offered = pickup->_myType;
-    avatar.hooks.touchRVObject(pickup->gameObject());
+    pickup->TouchRVObject();
     UIManager::instance->CloseRVPopup(true);
     Step();
     EXPECT_TRUE(Pickups().empty());

@@ -9,6 +9,7 @@
 #include "game/economy/DataManager.h"
 #include "game/rewards/AddSpeed.h"
 #include "game/scene/AutoPlay.h"
+#include "game/services/NetServe.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
@@ -39,8 +40,8 @@ protected:
 TEST_F(AutoPlaySceneTest, TheSpeedUpOfferIsClosedAndNeverTappedThroughWhileItsCloseIsHidden) {
     Play();
     AddSpeed& offer = Offer();
-    float pause = 1000.0f;
-    offer.hooks.plaqueInterval = [&pause] { return pause; };
+    float& pause = NetServe::showAdPlaqueInterval_Time;  // the remote interval
+    pause = 1000.0f;
     int videoTaps = 0, closeTaps = 0;
     offer.RewardBtn->onClick.AddListener([&] { ++videoTaps; });
     offer.CloseBtn->onClick.AddListener([&] { ++closeTaps; });

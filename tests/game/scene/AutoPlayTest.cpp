@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "game/economy/DataManager.h"
 #include "game/player/MineSet.h"
+#include "game/rewards/RewardManager.h"
+#include "game/rewards/RewardObject.h"
 #include "game/scene/AutoPlay.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/UIManager.h"
@@ -80,16 +82,17 @@ TEST_F(AutoPlayTest, WalksToTheNearestVeinStandsByItUntilItIsMinedThenTakesTheNe
 }
 
 TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
+    withOreFlow = true;  // the bundles drop on the real money pile
     Start();
     Vein("Vein", Vec3(0.0f, 0.0f, 6.0f), 1000);
     Zone("Sell", "SellZone", Vec3(-5.0f, 0.0f, 0.0f));
-    int bundles = 0;
-    pc->hooks.spawnMoney = [&](int) {
-        // Bundles land in a row beside the sell zone.
-        Tagged("m" + std::to_string(bundles), "Money", Vec3(-3.0f, 0.0f, -2.0f - float(bundles)),
-               Vec3(0.3f));
-        ++bundles;
+    const auto collected = [&] {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.rfind("money ", 0) == 0;
+        return n;
     };
+    const auto dropped = [&] { return static_cast<int>(Bundles().size()) + collected(); };
     for (int i = 0; i < 4; ++i)
         Piece("p" + std::to_string(i), 2, Vec3(0.0f));
     Frames(1);
@@ -99,10 +102,9 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
     ASSERT_TRUE(Until([&] { return bot->goal() == AutoPlay::Goal::Sell; }, 5));
     ASSERT_TRUE(Until([&] { return pc->mineStack().empty(); }, 600));
     // Each sold piece jumps to the selling point for a second before its bundle drops.
-    ASSERT_TRUE(Until([&] { return bundles == pieces; }, 90));
-    ASSERT_TRUE(Until([&] { return Count("money m" + std::to_string(pieces - 1)) > 0; }, 900));
-    for (int i = 0; i < pieces; ++i)
-        EXPECT_EQ(Count("money m" + std::to_string(i)), 1);
+    ASSERT_TRUE(Until([&] { return dropped() == pieces; }, 90));
+    ASSERT_TRUE(Until([&] { return collected() == pieces; }, 900));
+    EXPECT_TRUE(Bundles().empty());
     // The piece that did not fit is picked up once the bag has room again, then back to the
     // vein.
     ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 600));
@@ -118,7 +120,7 @@ TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
     player->hooks.showUpgradeSet = [] { UIManager::instance->ShowUpgradeSet(); };
     player->hooks.closeUpgradeSet = [] { UIManager::instance->CloseUpgradeSet(); };
     Frames(1);
-    dm->hooks.totalMineSetCount = [] { return 30; };
+    gm->TotalMineSetCount = 30;
     dm->InitDatas();
     Zone("Upgrade", "UpgradeZone", Vec3(4.0f, 0.0f, -3.0f));
     Vein("Vein", Vec3(0.0f, 0.0f, 8.0f), 100000);
@@ -176,13 +178,15 @@ TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     GameCanvas::Build(*world_);
     Frames(1);
     Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
-    UIManager::instance->hooks.destroyRewardObject = [this] {
-        calls.push_back("destroyRewardObject");
-    };
-    UIManager::instance->ShowRVPopup(RVType::Sell);
+    world_->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
+    // A pick-up of the sell boost offers its popup.
+    auto* offer = world_->CreateGameObject("RewardObject")->AddComponent<RewardObject>();
+    engine::Ref<RewardObject> pickup(offer);
+    offer->TouchRVObject();
     engine::GameObject* popup = &UIManager::instance->image(Images::RVPopup)->gameObject();
+    ASSERT_TRUE(popup->activeInHierarchy());
     ASSERT_TRUE(Until([&] { return !popup->activeInHierarchy(); }, 300));
-    EXPECT_EQ(Count("destroyRewardObject"), 1) << "closed with its exit button";
+    EXPECT_FALSE(pickup) << "closed with its exit button, which uses the pick-up up";
     ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 300));
 }
 

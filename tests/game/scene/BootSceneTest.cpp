@@ -218,7 +218,7 @@ TEST_F(BootSceneTest, TheStoreReviewOfTheFirstGemWaitsTwoSecondsAndOpensNothing)
     Boot();
     Step();
     ASSERT_NE(CustomReviewManager::instance, nullptr);
-    BackGroundManager::instance->hooks.storeReview();
+    CustomReviewManager::instance->StoreReview();
     Seconds(1.9f);
     const auto logged = [] {
         for (const auto& l : engine::Log::Lines())

@@ -73,75 +73,11 @@ bool Guarded(const char* name) {
 
 // Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
 Wired SceneHooks() {
-    const AddSpeed* offer = nullptr;
-    if (engine::GameObject* go = engine::World::current()->Find("AddSpeed"))
-        offer = go->GetComponent<AddSpeed>();
-    const auto& g = GameManager::instance->hooks;
-    const auto& d = DataManager::instance->hooks;
     const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
-    const auto& c = PlayerController::instance->hooks;
-    const auto& m = MineSet::hooks;
     const auto* canvas = &UIManager::instance->gameObject();
     const auto* exit = canvas->GetComponentInChildren<New::ExitPanel>(true);
     const auto* test = canvas->GetComponentInChildren<TestPanel>(true);
     return {
-        {"GameManager.spawnStage", bool(g.spawnStage)},
-        {"GameManager.mineMatSetCount", bool(g.mineMatSetCount)},
-        {"GameManager.openMovingWalk", bool(g.openMovingWalk)},
-        {"GameManager.powerLevelUp", bool(g.powerLevelUp)},
-        {"GameManager.bagLevelUp", bool(g.bagLevelUp)},
-        {"GameManager.playerClearMove", bool(g.playerClearMove)},
-        {"GameManager.setTouchStop", bool(g.setTouchStop)},
-        {"GameManager.isAllCorrect", bool(g.isAllCorrect)},
-        {"GameManager.saveBoneStageEnd", bool(g.saveBoneStageEnd)},
-        {"GameManager.endingGemSetting", bool(g.endingGemSetting)},
-        {"GameManager.linkEndBridge", bool(g.linkEndBridge)},
-        {"GameManager.endingMineSetMove", bool(g.endingMineSetMove)},
-        {"GameManager.resetReward", bool(g.resetReward)},
-        {"GameManager.resetMinePiece", bool(g.resetMinePiece)},
-        {"GameManager.setProgress", bool(g.setProgress)},
-        {"GameManager.resetUI", bool(g.resetUI)},
-        {"GameManager.refreshMoney", bool(g.refreshMoney)},
-        {"GameManager.refreshUpgradeUI", bool(g.refreshUpgradeUI)},
-        {"GameManager.playUpgradeSound", bool(g.playUpgradeSound)},
-        {"GameManager.showUpgradeEffect", bool(g.showUpgradeEffect)},
-        {"GameManager.setFollowTarget", bool(g.setFollowTarget)},
-        {"GameManager.addMd", bool(g.addMd)},
-        {"DataManager.totalMineSetCount", bool(d.totalMineSetCount)},
-        {"DataManager.refreshMoney", bool(d.refreshMoney)},
-        {"DataManager.refreshUpgradeUI", bool(d.refreshUpgradeUI)},
-        {"DataManager.refreshDiaText", bool(d.refreshDiaText)},
-        {"DataManager.guideIndex", bool(d.guideIndex)},
-        {"DataManager.showGuide4", bool(d.showGuide4)},
-        {"DataManager.onUpgradeArrow", bool(d.onUpgradeArrow)},
-        {"DataManager.offUpgradeArrow", bool(d.offUpgradeArrow)},
-        {"DataManager.openMovingWalk", bool(d.openMovingWalk)},
-        {"DataManager.addMd", bool(d.addMd)},
-        {"EndingGem.setEndingGem", bool(GemManager::instance->endingGem()->hooks.setEndingGem)},
-        {"GemManager.endClearAction", bool(GemManager::instance->hooks.endClearAction)},
-        {"GemManager.firstManagerSetOpen", bool(GemManager::instance->hooks.firstManagerSetOpen)},
-        {"GemManager.firstGemButtonOpen", bool(GemManager::instance->hooks.firstGemButtonOpen)},
-        {"GemManager.startCustomerCo", bool(GemManager::instance->hooks.startCustomerCo)},
-        {"DiaManager.refreshDiaText", bool(DiaManager::instance->hooks.refreshDiaText)},
-        {"BoneManager.setTouchStop", bool(BoneManager::instance->hooks.setTouchStop)},
-        {"BackGroundManager.endClearAction",
-         bool(BackGroundManager::instance->hooks.endClearAction)},
-        {"BackGroundManager.startCustomerCo",
-         bool(BackGroundManager::instance->hooks.startCustomerCo)},
-        {"MineSet.playerTransform", bool(m.playerTransform)},
-        {"MineSet.saveMineData", bool(m.saveMineData)},
-        {"MineSet.playerBagClear", bool(m.playerBagClear)},
-        {"MineSet.getBone", bool(m.getBone)},
-        {"MineSet.spawnRewardObject", bool(m.spawnRewardObject)},
-        {"MineSet.isAIPlayer", bool(m.isAIPlayer)},
-        {"MineSet.onActiveAI", bool(m.onActiveAI)},
-        {"ItemController.playerTransform", bool(ItemController::instance->hooks.playerTransform)},
-        {"ItemController.setMineInBag", bool(ItemController::instance->hooks.setMineInBag)},
-        {"ItemController.dropFlyingPiece", bool(ItemController::instance->hooks.dropFlyingPiece)},
-        {"FreeItem.playerTransform", bool(FreeItem::hooks.playerTransform)},
-        {"FreeItem.onPickaxeEffect", bool(FreeItem::hooks.onPickaxeEffect)},
-        {"MoneyTextManager.playerTransform",
-         bool(MoneyTextManager::instance->hooks.playerTransform)},
         {"Player.attackMine", bool(p.attackMine)},
         {"Player.pieceLevel", bool(p.pieceLevel)},
         {"Player.touchItem", bool(p.touchItem)},
@@ -164,36 +100,11 @@ Wired SceneHooks() {
         {"Player.showHatShopPopup", bool(p.showHatShopPopup)},
         {"Player.closeHatShopPopup", bool(p.closeHatShopPopup)},
         {"Player.lightImpact", bool(p.lightImpact)},
-        {"PlayerController.isUITouch", bool(c.isUITouch)},
-        {"PlayerController.showJoystick", bool(c.showJoystick)},
-        {"PlayerController.closeJoystick", bool(c.closeJoystick)},
-        {"PlayerController.onOffTouchSafe", bool(c.onOffTouchSafe)},
-        {"PlayerController.pieceLevel", bool(c.pieceLevel)},
-        {"PlayerController.isDiaPiece", bool(c.isDiaPiece)},
-        {"PlayerController.returnPiece", bool(c.returnPiece)},
-        {"PlayerController.itemContainer", bool(c.itemContainer)},
-        {"PlayerController.spawnDia", bool(c.spawnDia)},
-        {"PlayerController.spawnMoney", bool(c.spawnMoney)},
-        {"PlayerController.getClearMoveTargetPosZ", bool(c.getClearMoveTargetPosZ)},
-        {"PlayerController.unlinkEndBridge", bool(c.unlinkEndBridge)},
-        {"PlayerController.spawnStage", bool(c.spawnStage)},
-        {"PlayerController.boneReset", bool(c.boneReset)},
-        {"PlayerController.moveBridgeOff", bool(c.moveBridgeOff)},
-        {"PlayerController.gemMove", bool(c.gemMove)},
-        {"UIManager.setScreenScaleValue", bool(UIManager::instance->hooks.setScreenScaleValue)},
         {"ExitPanel.Panel", exit && exit->Panel},
         {"ExitPanel.BtnExit", exit && exit->BtnExit},
         {"ExitPanel.BtnNo", exit && exit->BtnNo},
         {"TestPanel.CloseBtn", test && test->CloseBtn},
         {"TestPanel.skipVideo", test && test->skipVideo},
-        {"UIManager.showHatShop", bool(UIManager::instance->hooks.showHatShop)},
-        {"UIManager.showPickaxeShop", bool(UIManager::instance->hooks.showPickaxeShop)},
-        {"UIManager.onReward", bool(UIManager::instance->hooks.onReward)},
-        {"UIManager.destroyRewardObject", bool(UIManager::instance->hooks.destroyRewardObject)},
-        {"BackGroundManager.storeReview", bool(BackGroundManager::instance->hooks.storeReview)},
-        {"ADUiShow.isHaveNet", bool(ADUiShow::hooks.isHaveNet)},
-        {"ADUiShow.isVideoIconShow", bool(ADUiShow::hooks.isVideoIconShow)},
-        {"ShowInterstitialButton.isOppoChanel", bool(ShowInterstitialButton::hooks.isOppoChanel)},
         {"CheckADUiShow SellRVBtn", Guarded<CheckADUiShow>("SellRVBtn")},
         {"CheckADUiShow PickaxeRVBtn", Guarded<CheckADUiShow>("PickaxeRVBtn")},
         {"CheckADUiShow BagRVBtn", Guarded<CheckADUiShow>("BagRVBtn")},
@@ -201,7 +112,6 @@ Wired SceneHooks() {
         {"ADUiShow BagFreeRVBtn", Guarded<ADUiShow>("BagFreeRVBtn")},
         {"ADUiShow MovingFreeRVBtn", Guarded<ADUiShow>("MovingFreeRVBtn")},
         {"ADUiShow RewardBtn", Guarded<ADUiShow>("RewardBtn")},
-        {"AddSpeed.plaqueInterval", offer && bool(offer->hooks.plaqueInterval)},
         {"ResourceManager.AIPlayerPrefab",
          engine::HasTemplate(ResourceManager::instance->AIPlayerPrefab)},
         {"CustomerManager.instance", CustomerManager::instance != nullptr},
@@ -579,6 +489,52 @@ TEST_F(GameSceneTest, TheClearWalkKeepsTheMinerAndItsGemOnScreen) {
     EXPECT_FALSE(banner->showing());
     EXPECT_TRUE(burst);
     EXPECT_NEAR(MinerPos().z, 0.0f, 0.01f);
+}
+
+TEST_F(GameSceneTest, TheClearWalkSwapsTheStageAtItsJumpAndTakesTheBridgeOffAtItsEnd) {
+    Build();
+    Step(3);
+    const BackGroundManager* bg = BackGroundManager::instance;
+    const float y = MinerPos().y;
+    const float bridgeZ = bg->GetClearMoveTargetPosZ();
+    ASSERT_GT(bridgeZ, 0.0f);
+    engine::Ref<engine::GameObject> oldStage(world->Find("EndingSet"));
+    ASSERT_TRUE(oldStage);
+    const engine::GameObject* followView = GameManager::instance->_mainCam.get();
+    const engine::Transform* gem = &GemManager::instance->endingGem()->transform();
+    const auto follows = [&](const engine::Transform* t) {
+        return followView->GetComponent<engine::VirtualCamera>()->follow() == t;
+    };
+
+    const long long start = Frame();
+    PlayerController::instance->PlayerClearMove();
+    // 0.2 s to the bridge, 0.2 s over it, then 1.56 s from z = −35 to the stage start; the
+    // next stage replaces this one at the jump, the bridge goes and the view takes the gem
+    // at the end.
+    long long swapped = -1, bridgeOff = -1, gemTaken = -1;
+    bool bridgeOnAtJump = false;
+    while (Frame() < start + 130) {
+        Step();
+        const long long f = Frame() - start;
+        const engine::Vec3 p = MinerPos();
+        if (f == 12) {
+            EXPECT_NEAR(p.z, bridgeZ, 1e-4f) << "first leg";
+        }
+        if (f == 24) {
+            EXPECT_NEAR(p.z, -35.0f, 1e-4f) << "jump back";
+            EXPECT_NEAR(p.y, y, 1e-4f);
+            bridgeOnAtJump = bg->moveBridge()->activeSelf();
+        }
+        if (swapped < 0 && !oldStage) swapped = f;
+        if (f > 24 && bridgeOff < 0 && !bg->moveBridge()->activeSelf()) bridgeOff = f;
+        if (gemTaken < 0 && follows(gem)) gemTaken = f;
+    }
+    EXPECT_TRUE(bridgeOnAtJump);
+    EXPECT_EQ(swapped, 24);
+    EXPECT_NE(world->Find("EndingSet"), nullptr);
+    EXPECT_EQ(bridgeOff, 118);
+    EXPECT_EQ(gemTaken, 118);
+    EXPECT_NEAR(MinerPos().z, 0.0f, 1e-4f);
 }
 
 TEST_F(GameSceneTest, EveryGemShownIsAClosedSolidWoundOutward) {

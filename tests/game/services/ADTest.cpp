@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/services/ADUiShow.h"
 #include "game/services/CheckADUiShow.h"
+#include "game/services/NetServe.h"
 #include "game/services/ShowInterstitialButton.h"
 #include "game/util/CoroutinesMng.h"
 #include "sdk/RecordingSdk.h"
@@ -39,8 +40,7 @@ protected:
     void TearDown() override {
         Nuvo::Sdk::Set(nullptr);
         AD::ResetState();
-        ADUiShow::hooks = {};
-        ShowInterstitialButton::hooks = {};
+        NetServe::ResetState();
         engine::Time::timeScale = 1.0f;
         engine::Screen::width = 1080;
         engine::Screen::height = 1920;
@@ -232,15 +232,13 @@ TEST_F(ADTest, AdButtonsFollowTheNetworkAndTheVideoReadiness) {
     show->isCeckVideoReday = true;
     show->adName = ADName::skin_mfzs;
 
-    bool net = false;
-    bool icons = false;
-    ADUiShow::hooks.isHaveNet = [&] { return net; };
-    ADUiShow::hooks.isVideoIconShow = [&] { return icons; };
+    NetServe::isHaveNet = false;
+    NetServe::isVideoIconShow = false;
     holder->SetActive(true);
     EXPECT_FALSE(button->activeSelf());
     EXPECT_TRUE(icon->activeSelf());  // without network the icon switch is not read
 
-    net = true;
+    NetServe::isHaveNet = true;
     holder->SetActive(false);
     holder->SetActive(true);
     EXPECT_TRUE(button->activeSelf());
@@ -254,8 +252,7 @@ TEST_F(ADTest, AdButtonsFollowTheNetworkAndTheVideoReadiness) {
 
 TEST_F(ADTest, TheCheckLoopLooksAgainThirtySecondsAfterFindingNoNetwork) {
     engine::GameObject* button = world_.CreateGameObject("VideoButton");
-    bool net = false;
-    ADUiShow::hooks.isHaveNet = [&] { return net; };
+    NetServe::isHaveNet = false;
     engine::GameObject* holder = world_.CreateGameObject("Holder");
     holder->SetActive(false);
     auto* check = holder->AddComponent<CheckADUiShow>();
@@ -265,7 +262,7 @@ TEST_F(ADTest, TheCheckLoopLooksAgainThirtySecondsAfterFindingNoNetwork) {
     holder->SetActive(true);
     world_.Step(engine::Time::kFixedStep);
     EXPECT_FALSE(button->activeSelf());
-    net = true;
+    NetServe::isHaveNet = true;
     Seconds(29.8f);
     EXPECT_FALSE(button->activeSelf());
     Seconds(0.3f);
@@ -284,7 +281,7 @@ TEST_F(ADTest, AnInterstitialButtonAsksOnTapExceptOnOppoWhenChecked) {
     auto* plaque = go->AddComponent<ShowInterstitialButton>();
     plaque->adName = ADName::exit_game;
     plaque->isCheckOppo = true;
-    ShowInterstitialButton::hooks.isOppoChanel = [] { return true; };
+    NetServe::isOppoChanel = true;
     button->Press();
     EXPECT_TRUE(sdk_->calls.empty());
     plaque->isCheckOppo = false;

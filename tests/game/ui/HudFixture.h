@@ -23,6 +23,8 @@
 #include "game/flow/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
+#include "game/rewards/RewardObject.h"
 #include "game/scene/SoundRig.h"
 #include "game/services/AD.h"
 #include "game/ui/GameCanvas.h"
@@ -54,13 +56,22 @@ protected:
         gm_->_gemCam = gemCam_;
         GameCanvas::Build(*world_);
         ui_ = UIManager::instance;
-        auto& h = ui_->hooks;
-        h.onReward = [this](RVType t) { calls_.push_back("onReward " + std::to_string(int(t))); };
-        h.destroyRewardObject = [this] { calls_.push_back("destroyRewardObject"); };
-        h.setScreenScaleValue = [this](float s) { calls_.push_back("scale " + std::to_string(s)); };
-        h.showHatShop = [this] { calls_.push_back("hatShop"); };
-        h.showPickaxeShop = [this] { calls_.push_back("pickaxeShop"); };
         return *ui_;
+    }
+    // The reward manager, which plays a boost's video and grants it, and a pick-up of `type`
+    // it holds as the one that offered the boost popup.
+    RewardManager& AddRewardManager() {
+        return *world_->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
+    }
+    RewardObject* OfferedPickup(RVType type) {
+        auto* pickup = world_->CreateGameObject("RewardObject")->AddComponent<RewardObject>();
+        pickup->_myType = type;
+        pickup->TouchRVObject();
+        return pickup;
+    }
+    // The buy button of a shop popup, which the shop hides whenever it is shown.
+    engine::GameObject& ShopBuyButton(Images popup) const {
+        return ui_->image(popup)->transform().GetChild(0)->GetChild(0)->GetChild(2)->gameObject();
     }
     // Builds, runs the first frame and prices a stage of 43 veins (level 0 costs 33).
     UIManager& Start() {
@@ -122,5 +133,4 @@ protected:
     UIManager* ui_ = nullptr;
     engine::GameObject* upgradeCam_ = nullptr;
     engine::GameObject* gemCam_ = nullptr;
-    std::vector<std::string> calls_;
 };

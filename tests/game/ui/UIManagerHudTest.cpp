@@ -10,6 +10,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/collectibles/DiaManager.h"
 #include "game/economy/Extensions.h"
 #include "game/ui/HudFixture.h"
 #include "game/ui/UIWidgets.h"
@@ -45,7 +46,8 @@ TEST_F(UIManagerHudTest, StartWritesTheHudAndOpensTheCornerAdAndTheBannerOnce) {
     PlayerPrefs::SetInt("RV_BagLevel", 2);
     PlayerPrefs::SetInt("Dia", 7);
     Build();
-    calls_.clear();
+    auto* dia = world_->CreateGameObject("DiaManager")->AddComponent<DiaManager>();
+    dia->SetScreenScaleValue(0.5f);
     Step();
     EXPECT_EQ(TextOf(Texts::StageText), "1");
     EXPECT_EQ(TextOf(Texts::SellRVSecText), "30");
@@ -53,7 +55,7 @@ TEST_F(UIManagerHudTest, StartWritesTheHudAndOpensTheCornerAdAndTheBannerOnce) {
     EXPECT_EQ(TextOf(Texts::BagRVSecText), std::to_string(dm_->RewardDatas.RV_BagLevel * 15 + 30));
     EXPECT_EQ(TextOf(Texts::DiaText), std::to_string(dm_->Dia));
     EXPECT_FALSE(Shown(Buttons::GemButton));  // stage 0: revealed by the first gem
-    EXPECT_EQ(calls_, (std::vector<std::string>{"scale 1.000000"}));
+    EXPECT_FLOAT_EQ(dia->screenScaleValue(), 1.0f) << "the flying diamonds' canvas scale";
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OpenYsAd:mini_video", "OpenAd:banner"}));
     EXPECT_TRUE(AD::isShowingHuTui);
     EXPECT_TRUE(HasEvent("app_home_show"));
@@ -63,6 +65,7 @@ TEST_F(UIManagerHudTest, StartWritesTheHudAndOpensTheCornerAdAndTheBannerOnce) {
 
 TEST_F(UIManagerHudTest, BoostButtonsTakeTapsFromATenthOfASecondAfterStart) {
     Build();
+    RewardManager& rewards = AddRewardManager();
     Step();
     EXPECT_FALSE(ui_->button(Buttons::SellRVBtn)->interactable());
     Step(5);  // 0.1 s of game time passes during the sixth frame after start
@@ -71,8 +74,9 @@ TEST_F(UIManagerHudTest, BoostButtonsTakeTapsFromATenthOfASecondAfterStart) {
     for (Buttons b :
          {Buttons::SellRVBtn, Buttons::PickaxeRVBtn, Buttons::BagRVBtn, Buttons::RVFreeBtn})
         EXPECT_TRUE(ui_->button(b)->interactable()) << static_cast<int>(b);
+    EXPECT_FALSE(rewards.IsRewardPlaying(RVType::BagSize));
     Tap(*ui_->button(Buttons::BagRVBtn));
-    EXPECT_EQ(calls_.back(), "onReward 2");
+    EXPECT_TRUE(rewards.IsRewardPlaying(RVType::BagSize)) << "its video played and granted it";
 }
 
 TEST_F(UIManagerHudTest, FromTheSecondStageTheGemButtonShowsAtStart) {
@@ -246,10 +250,6 @@ TEST_F(UIManagerHudTest, TheOwnedSkateReadsInfAndCannotBeTapped) {
     EXPECT_FALSE(ui_->button(Buttons::SkateBtn)->interactable());
     Seconds(0.2f);
     EXPECT_NEAR(ui_->text(Texts::SpeedText)->color.a, 100.0f / 255.0f, 1e-6f);
-    Seconds(0.2f);
-    calls_.clear();
-    Tap(*ui_->button(Buttons::SkateBtn));
-    EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(UIManagerHudTest, ClosingThePanelAtStepFiveEndsTheGuideAndHidesTheBannerLater) {

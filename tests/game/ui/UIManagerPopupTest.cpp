@@ -86,6 +86,7 @@ TEST_F(UIManagerPopupTest, TheLegalLinksOpenTheirPages) {
 TEST_F(UIManagerPopupTest, TheBoostPopupSlidesInAndItsCloseButtonWaitsOneAndAHalfSeconds) {
     PlayerPrefs::SetInt("Guide", 1);
     Start();
+    RewardManager& rewards = AddRewardManager();
     sdk_->calls.clear();
     ui_->ShowRVPopup(RVType::Sell);
     EXPECT_EQ(TextOf(Texts::RVName), "售价 x2");
@@ -102,12 +103,13 @@ TEST_F(UIManagerPopupTest, TheBoostPopupSlidesInAndItsCloseButtonWaitsOneAndAHal
     EXPECT_EQ(CountCall("OpenAd:game_win"), 1);
 
     Tap(*ui_->button(Buttons::RVFreeBtn));
-    EXPECT_EQ(calls_.back(), "onReward 1");  // rebound to the last type only
-    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "onReward 0"), 0);
+    // Rebound to the last type only.
+    EXPECT_TRUE(rewards.IsRewardPlaying(RVType::PickaxeSize));
+    EXPECT_FALSE(rewards.IsRewardPlaying(RVType::Sell));
 
     // Closing before the close button is back: it still returns 1.5 s after its opening.
     Seconds(0.5f);  // the earlier openings' returns of the close button are over
-    ui_->ShowRVPopup(RVType::BagSize);
+    engine::Ref<RewardObject> pickup(OfferedPickup(RVType::BagSize));
     Seconds(0.5f);
     ui_->CloseRVPopup(false);
     Seconds(0.35f);
@@ -116,7 +118,7 @@ TEST_F(UIManagerPopupTest, TheBoostPopupSlidesInAndItsCloseButtonWaitsOneAndAHal
     EXPECT_FALSE(Shown(Buttons::ExitBtn));
     Seconds(0.7f);
     EXPECT_TRUE(Shown(Buttons::ExitBtn));
-    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "destroyRewardObject"), 0);
+    EXPECT_TRUE(pickup) << "walking away keeps the pick-up";
 }
 
 TEST_F(UIManagerPopupTest, AReopeningHidesTheCloseButtonForItsOwnOneAndAHalfSeconds) {
@@ -134,13 +136,14 @@ TEST_F(UIManagerPopupTest, AReopeningHidesTheCloseButtonForItsOwnOneAndAHalfSeco
 
 TEST_F(UIManagerPopupTest, DecliningWithTheCloseButtonUsesUpThePickUp) {
     Start();
+    AddRewardManager();
     sdk_->adReady = false;
-    ui_->ShowRVPopup(RVType::BagSize);
+    engine::Ref<RewardObject> pickup(OfferedPickup(RVType::BagSize));
     EXPECT_FALSE(Shown(Buttons::RVFreeBtn));
     Seconds(1.6f);
     sdk_->calls.clear();
     Tap(*ui_->button(Buttons::ExitBtn));
-    EXPECT_EQ(calls_.back(), "destroyRewardObject");
+    EXPECT_FALSE(pickup);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OpenYsAd:mini_video", "CloseAd:load_msg"}));
 }
 
@@ -156,16 +159,19 @@ TEST_F(UIManagerPopupTest, ShopsOpenNormallyOrFastAndTheShopButtonOnlyWhenNoneIs
     PlayerPrefs::SetInt("Guide", 1);
     Start();
     sdk_->calls.clear();
+    engine::GameObject& hatBuy = ShopBuyButton(Images::HatShopPopup);
+    hatBuy.SetActive(true);
     ui_->ShowHatShopPopup(false);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"CloseAd:mini_video", "OpenYsAd:load_msg"}));
-    EXPECT_EQ(calls_.back(), "hatShop");
+    EXPECT_FALSE(hatBuy.activeSelf()) << "the hat shop was shown";
     EXPECT_TRUE(upgradeCam_->activeSelf());
     // The shop button lies under the open shop; its handler must still refuse.
     sdk_->calls.clear();
+    hatBuy.SetActive(true);
     ui_->button(Buttons::SkinShopBtn)->Press();
     EXPECT_FALSE(Shown(Images::PickaxeShopPopup));
     EXPECT_TRUE(Shown(Images::HatShopPopup));
-    EXPECT_EQ(calls_.back(), "hatShop");
+    EXPECT_TRUE(hatBuy.activeSelf()) << "not shown again";
     EXPECT_TRUE(AdCalls().empty());
 
     sdk_->calls.clear();
@@ -195,10 +201,12 @@ TEST_F(UIManagerPopupTest, AShopOpenedOverTheOtherSwitchesToItAndOneClosingEndsT
     Tap(*ui_->button(Buttons::SkinShopBtn));
     ASSERT_TRUE(Shown(Images::PickaxeShopPopup));
     sdk_->calls.clear();
+    engine::GameObject& hatBuy = ShopBuyButton(Images::HatShopPopup);
+    hatBuy.SetActive(true);
     ui_->ShowHatShopPopup(false);
     EXPECT_TRUE(Shown(Images::HatShopPopup));
     EXPECT_FALSE(Shown(Images::PickaxeShopPopup));
-    EXPECT_EQ(calls_.back(), "hatShop");
+    EXPECT_FALSE(hatBuy.activeSelf()) << "the hat shop was shown";
     EXPECT_TRUE(upgradeCam_->activeSelf());
     EXPECT_TRUE(AdCalls().empty());  // the ads were swapped by the first opening
     Seconds(1.3f);
