@@ -97,7 +97,7 @@ TEST_F(GemManagerTest, TheFirstGemLightsPlaceZeroAndOpensTheManagerSet) {
     engine::GameObject* managerSet = world_->CreateGameObject("ManagerSet");
     managerSet->SetActive(false);
     background->_managerSet = managerSet;
-    CharacterTemplates::Register();
+    CharacterTemplates::Register(*world_);
     auto* customers =
         CharacterTemplates::BuildCustomerManager(*world_)->GetComponent<CustomerManager>();
     const auto opened = [&] {

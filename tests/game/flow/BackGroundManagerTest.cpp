@@ -38,7 +38,7 @@ protected:
         // The parts the manager set's opening reaches: the customers, the avatar's
         // controller (touch) and the store review.
         engine::World& w = *scene_->world;
-        CharacterTemplates::Register();
+        CharacterTemplates::Register(w);
         customers_ = CharacterTemplates::BuildCustomerManager(w)->GetComponent<CustomerManager>();
         controller_ = w.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
         w.CreateGameObject("CustomReviewManager")->AddComponent<CustomReviewManager>();

@@ -176,7 +176,7 @@ protected:
             moneyPiles->MoneyPrefab = "TestMoney";
         }
         if (withHud) {
-            CollectiblesArt::RegisterDiaImageTemplate();
+            CollectiblesArt::RegisterDiaImageTemplate(*world_);
             res->DiaImage = "DiaImage";
             world_->CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
             engine::GameObject* canvas = GameCanvas::Build(*world_);

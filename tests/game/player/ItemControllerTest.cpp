@@ -110,12 +110,12 @@ TEST_F(ItemControllerTest, PiecesArrivingInOneFrameGoIntoTheBagInTheOrderTheyWer
     }
     Frames(1);
     const std::vector<MinePiece*> first = {pieces[0], pieces[2], pieces[3], pieces[5]};
-    EXPECT_EQ(bag, first);
+    EXPECT_EQ(Bag(), first);
     EXPECT_EQ(items->moveList(), (std::vector<MinePiece*>{pieces[1], pieces[4]}));
     Frames(5);
     const std::vector<MinePiece*> all = {pieces[0], pieces[2], pieces[3],
                                          pieces[5], pieces[1], pieces[4]};
-    EXPECT_EQ(bag, all);
+    EXPECT_EQ(Bag(), all);
     EXPECT_TRUE(items->moveList().empty());
     EXPECT_TRUE(items->rotList().empty());
 }
