@@ -75,6 +75,7 @@ bool Platform::Open(const PlatformOptions& options) {
 
 void Platform::Close() {
     if (context_) {
+        pacer_.Release();
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -165,7 +166,9 @@ void Platform::HandleEvent(const SDL_Event& e) {
 }
 
 void Platform::SwapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    if (context_) pacer_.FramePresented();
 }
 
 int Platform::AddEventListener(EventListener listener) {

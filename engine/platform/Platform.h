@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FramePacer.h"
+
 namespace engine {
 
 struct PlatformOptions {
@@ -43,7 +45,10 @@ public:
     bool PumpEvents();
     // Blocks up to `ms` for one event (used while minimised), then drains the rest.
     bool WaitEvents(int ms);
+    // Presents the frame, then waits until at most FramePacer::kMaxQueued earlier frames
+    // are still being drawn, so that no mode (vsync or not, offscreen) queues without bound.
     void SwapBuffers();
+    const FramePacer& pacer() const { return pacer_; }
 
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
@@ -75,6 +80,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    FramePacer pacer_;
     std::vector<Listener> listeners_;
     std::string error_;
     int nextListenerId_ = 1;

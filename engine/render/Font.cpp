@@ -85,6 +85,7 @@ void Font::ResetAtlas(int size) {
         atlas_->rgba[i + 3] = 0;
     penX_ = penY_ = rowHeight_ = 0;
     atlasReset_ = true;
+    ++atlasResets_;
 }
 
 bool Font::Rasterise(char32_t codepoint, Glyph& glyph) {

@@ -57,6 +57,9 @@ public:
     TextLayout Layout(std::string_view utf8, float lineHeight, float wrapWidth = 0.0f);
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+    // Counts the times the atlas was started over (full): layouts made before then hold
+    // coordinates of glyphs that are gone.
+    int atlasResets() const { return atlasResets_; }
 
 private:
     struct Glyph {
@@ -78,6 +81,7 @@ private:
     float rasterAscender_ = kRasterSize;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::shared_ptr<Texture> atlas_;
+    int atlasResets_ = 0;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     bool atlasReset_ = false;  // set when the atlas was rebuilt during a layout
     bool warnedFull_ = false;

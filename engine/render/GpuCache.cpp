@@ -4,6 +4,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/Mipmaps.h"
+
 namespace engine {
 namespace {
 constexpr int kFloatsPerVertex = 15;
@@ -132,7 +134,21 @@ void GpuCache::Upload(const Texture& t, GpuTexture& gpu) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.smooth) {
+        std::vector<std::uint8_t> level, next;
+        const std::uint8_t* src = t.rgba.data();
+        int w = t.width, h = t.height;
+        for (GLint i = 1; w > 1 || h > 1; ++i) {
+            int nw = 0, nh = 0;
+            HalveRgba(src, w, h, next, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         next.data());
+            level.swap(next);
+            src = level.data();
+            w = nw;
+            h = nh;
+        }
+    }
     gpu.version = t.version;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
@@ -14,6 +15,16 @@ namespace {
 
 constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4, kOutline = 8;
 constexpr float kShadowStrength = 0.42f;
+
+bool BuildMeshProgram(GlProgram& program, int emission, bool outline) {
+    const std::string defines = std::string("#version 300 es\n#define OUTLINE ") +
+                                (outline ? "1" : "0") + "\n#define EMISSION " +
+                                std::to_string(emission) + "\n";
+    const std::string vertex = defines + shaders::kMeshVertex;
+    const std::string fragment = defines + shaders::kMeshFragment;
+    const std::string name = outline ? "mesh outline" : "mesh emission " + std::to_string(emission);
+    return program.Build(name.c_str(), vertex.c_str(), fragment.c_str());
+}
 
 void Count(const RenderFrame& frame, int instances) {
     ++frame.stats->drawCalls;
@@ -50,12 +61,17 @@ MeshPass::~MeshPass() {
 
 void MeshPass::Abandon() {
     instanceBuffer_ = shadowCorners_ = shadowBuffer_ = shadowVao_ = 0;
-    program_.Abandon();
+    for (GlProgram& p : programs_)
+        p.Abandon();
+    programFailed_.fill(false);
+    programFrame_.fill(0);
     shadowProgram_.Abandon();
 }
 
 bool MeshPass::Init() {
-    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+    // The plain kind proves the context can run the mesh shaders; the others follow when
+    // a surface first needs them, which keeps them off the first frame's path if unused.
+    if (!BuildMeshProgram(programs_[0], 0, false)) return false;
     if (!shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment))
         return false;
     glGenBuffers(1, &instanceBuffer_);
@@ -86,8 +102,11 @@ void MeshPass::AddInstance(const Key& key, const Mat4& model, Vec4 tint, const R
     if (added) {
         Group g;
         g.key = key;
-        g.distance = Distance(Vec3(model[3]), frame.cameraPosition);
+        g.distance = g.nearest = Distance(Vec3(model[3]), frame.cameraPosition);
         groups_.push_back(std::move(g));
+    } else {
+        Group& g = groups_[it->second];
+        g.nearest = std::min(g.nearest, Distance(Vec3(model[3]), frame.cameraPosition));
     }
     groups_[it->second].instances.push_back({model, tint});
 }
@@ -143,12 +162,23 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
             }
         }
     }
-    // Opaque first, hulls after them, transparent ones last and far to near.
+    // Opaque first, hulls after them, both near to far so that the depth test spares the
+    // pixels they hide; transparent ones last and far to near.
+    const Vec3 eye = frame.cameraPosition;
+    for (Group& g : groups_) {
+        if (g.key.flags & kTransparent || g.instances.size() < 2) continue;
+        std::sort(g.instances.begin(), g.instances.end(),
+                  [eye](const Instance& a, const Instance& b) {
+                      const Vec3 da = Vec3(a.model[3]) - eye, db = Vec3(b.model[3]) - eye;
+                      return glm::dot(da, da) < glm::dot(db, db);
+                  });
+    }
     std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
         const int ra = a.key.flags & kTransparent ? 2 : (a.key.flags & kOutline ? 1 : 0);
         const int rb = b.key.flags & kTransparent ? 2 : (b.key.flags & kOutline ? 1 : 0);
         if (ra != rb) return ra < rb;
-        return ra == 2 && a.distance > b.distance;
+        if (ra == 2) return a.distance > b.distance;
+        return a.nearest < b.nearest;
     });
     uploaded_.clear();
     groupOffset_.clear();
@@ -161,27 +191,59 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
                  uploaded_.data(), GL_STREAM_DRAW);
 }
 
+int MeshPass::ProgramFor(const Key& key, GLuint white) const {
+    if (key.flags & kOutline) return kOutlineProgram;
+    if (key.emission == Vec3(0.0f)) return 0;
+    if (key.emissionMap == white) return 1;
+    if (key.emissionMap == key.mainTexture && key.emissionST == key.mainST) return 2;
+    return 3;
+}
+
+GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Lighting& lighting) {
+    const auto i = static_cast<std::size_t>(index);
+    GlProgram& p = programs_[i];
+    if (!p.id()) {
+        if (programFailed_[i]) return nullptr;
+        if (!BuildMeshProgram(p, index == kOutlineProgram ? 0 : index, index == kOutlineProgram)) {
+            programFailed_[i] = true;
+            return nullptr;
+        }
+    }
+    p.Use();
+    if (programFrame_[i] != frame_) {
+        programFrame_[i] = frame_;
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &frame.viewProjection[0][0]);
+        glUniform3fv(p.Uniform("uLightDirection"), 1, &lighting.direction[0]);
+        glUniform3fv(p.Uniform("uLightColor"), 1, &lighting.color[0]);
+        glUniform3fv(p.Uniform("uAmbient"), 1, &lighting.ambient[0]);
+        glUniform3fv(p.Uniform("uCameraPosition"), 1, &frame.cameraPosition[0]);
+        glUniform1i(p.Uniform("uMainTex"), 0);
+        glUniform1i(p.Uniform("uEmissionMap"), 1);
+    }
+    return &p;
+}
+
 void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                           bool transparent) {
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE,
-                       &frame.viewProjection[0][0]);
-    glUniform3fv(program_.Uniform("uLightDirection"), 1, &lighting.direction[0]);
-    glUniform3fv(program_.Uniform("uLightColor"), 1, &lighting.color[0]);
-    glUniform3fv(program_.Uniform("uAmbient"), 1, &lighting.ambient[0]);
-    glUniform3fv(program_.Uniform("uCameraPosition"), 1, &frame.cameraPosition[0]);
-    glUniform1i(program_.Uniform("uMainTex"), 0);
-    glUniform1i(program_.Uniform("uEmissionMap"), 1);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    const GLuint white = frame.cache->White();
+    int current = -1;
+    GlProgram* program = nullptr;
     for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
         const Group& g = groups_[gi];
         if (((g.key.flags & kTransparent) != 0) != transparent) continue;
         const bool outline = g.key.flags & kOutline;
-        glUniform4fv(program_.Uniform("uMainST"), 1, &g.key.mainST[0]);
-        glUniform4fv(program_.Uniform("uEmissionST"), 1, &g.key.emissionST[0]);
-        glUniform3fv(program_.Uniform("uEmission"), 1, &g.key.emission[0]);
-        glUniform1f(program_.Uniform("uUnlit"), g.key.flags & kUnlit ? 1.0f : 0.0f);
-        glUniform1f(program_.Uniform("uOutline"), outline ? outlineWidth : 0.0f);
+        const int wanted = ProgramFor(g.key, white);
+        if (wanted != current) {
+            current = wanted;
+            program = UseProgram(wanted, frame, lighting);
+        }
+        if (!program) continue;
+        glUniform4fv(program->Uniform("uMainST"), 1, &g.key.mainST[0]);
+        glUniform4fv(program->Uniform("uEmissionST"), 1, &g.key.emissionST[0]);
+        glUniform3fv(program->Uniform("uEmission"), 1, &g.key.emission[0]);
+        glUniform1f(program->Uniform("uUnlit"), g.key.flags & kUnlit ? 1.0f : 0.0f);
+        glUniform1f(program->Uniform("uOutline"), outline ? outlineWidth : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.key.mainTexture);
         glActiveTexture(GL_TEXTURE1);
@@ -236,7 +298,8 @@ void MeshPass::DrawShadows(const RenderFrame& frame) {
 
 void MeshPass::Draw(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
                     const Lighting& lighting, float outlineWidth) {
-    if (!program_.id()) return;
+    if (!programs_[0].id()) return;
+    ++frame_;
     Collect(frame, renderers);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +52,12 @@ private:
         Key key;
         std::vector<Instance> instances;
         float distance = 0.0f;  // from the camera, of the first instance (transparent order)
+        float nearest = 0.0f;   // of the nearest instance (opaque order)
     };
+    // One program per surface kind, built when first drawn: the four emission kinds (see
+    // shaders::kMeshFragment), then the outline hull.
+    static constexpr int kOutlineProgram = 4;
+    static constexpr int kProgramCount = 5;
     struct Shadow {
         Vec4 centerRadius;
         float strength;
@@ -62,8 +68,15 @@ private:
     void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                     bool transparent);
     void DrawShadows(const RenderFrame& frame);
+    int ProgramFor(const Key& key, GLuint white) const;
+    // The program of that kind with this frame's uniforms set, in use; null if it cannot
+    // be built.
+    GlProgram* UseProgram(int index, const RenderFrame& frame, const Lighting& lighting);
 
-    GlProgram program_;
+    std::array<GlProgram, kProgramCount> programs_;
+    std::array<bool, kProgramCount> programFailed_{};
+    std::array<long long, kProgramCount> programFrame_{};  // frame whose uniforms it holds
+    long long frame_ = 0;
     GlProgram shadowProgram_;
     GLuint instanceBuffer_ = 0;
     GLuint shadowVao_ = 0, shadowCorners_ = 0, shadowBuffer_ = 0;

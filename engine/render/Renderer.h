@@ -15,6 +15,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/CanvasDraw.h"
+#include "engine/render/Font.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/RenderFrame.h"
@@ -22,9 +23,7 @@
 
 namespace engine {
 
-class Font;
 class RenderRegistry;
-struct TextLayout;
 
 class Renderer : public Service {
 public:
@@ -62,6 +61,10 @@ private:
     void DrawParticles(const RenderFrame& frame, const RenderRegistry& registry);
     void DrawLabels(const RenderFrame& frame, const RenderRegistry& registry);
     void DrawCanvas(const RenderFrame& frame, const RenderRegistry& registry);
+    // Lays out `count` texts into layouts_ through `layout(i)`, again if the atlas was
+    // started over meanwhile.
+    template <typename LayoutFn>
+    void LayOut(Font& font, std::size_t count, LayoutFn layout);
     // Glyph quads of a layout placed at `origin` along `right` and `up` (one layout pixel
     // = `scale` units along each).
     void PutText(const TextLayout& layout, TextAlign align, Vec3 origin, Vec3 right, Vec3 up,
@@ -72,6 +75,10 @@ private:
     MeshPass meshes_;
     SpriteBatch sprites_;
     CanvasDrawList canvas_;
+    // The frame's text layouts, all made before the first glyph is drawn: every new glyph
+    // is then in the atlas when it is uploaded, once, instead of once per text.
+    std::vector<TextLayout> layouts_;
+    std::vector<const CanvasText*> texts_;
     RenderStats stats_;
     bool ready_ = false;
     long long frames_ = 0;

@@ -33,6 +33,17 @@ float AlignOffset(TextAlign align, float lineWidth) {
 
 }  // namespace
 
+template <typename LayoutFn>
+void Renderer::LayOut(Font& font, std::size_t count, LayoutFn layout) {
+    if (layouts_.size() < count) layouts_.resize(count);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int resets = font.atlasResets();
+        for (std::size_t i = 0; i < count; ++i)
+            layouts_[i] = layout(i);
+        if (font.atlasResets() == resets) break;
+    }
+}
+
 void Renderer::PutText(const TextLayout& layout, TextAlign align, Vec3 origin, Vec3 right, Vec3 up,
                        float scale, Vec4 color, Vec4 shadow) {
     Font* f = font ? font : Font::Default();
@@ -105,11 +116,13 @@ void Renderer::DrawLabels(const RenderFrame& frame, const RenderRegistry& regist
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    LayOut(*f, items.size(),
+           [&](std::size_t i) { return f->Layout(items[i].label->text, kLabelLayoutSize); });
     sprites_.Begin(frame.viewProjection, frame.stats);
-    for (const Item& item : items) {
-        const WorldLabel& l = *item.label;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const WorldLabel& l = *items[i].label;
         const Transform& t = l.transform();
-        const TextLayout layout = f->Layout(l.text, kLabelLayoutSize);
+        const TextLayout& layout = layouts_[i];
         const float scale = l.fontSize * t.lossyScale().y / kLabelLayoutSize;
         const Vec3 right = l.billboard ? frame.cameraRight : t.right();
         const Vec3 up = l.billboard ? frame.cameraUp : t.up();
@@ -129,6 +142,15 @@ void Renderer::DrawCanvas(const RenderFrame& frame, const RenderRegistry& regist
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
                                   static_cast<float>(frame.height), -1.0f, 1.0f);
+    std::size_t texts = 0;
+    if (f) {
+        texts_.clear();
+        for (const CanvasCommand& command : canvas_.commands)
+            if (const auto* t = std::get_if<CanvasText>(&command)) texts_.push_back(t);
+        LayOut(*f, texts_.size(), [&](std::size_t i) {
+            return f->Layout(texts_[i]->text, texts_[i]->pixelSize, texts_[i]->wrapWidth);
+        });
+    }
     sprites_.Begin(ortho, frame.stats);
     for (const CanvasCommand& command : canvas_.commands) {
         if (const auto* q = std::get_if<CanvasQuad>(&command)) {
@@ -139,7 +161,7 @@ void Renderer::DrawCanvas(const RenderFrame& frame, const RenderRegistry& regist
                     Vec3(q->corners[static_cast<std::size_t>(i)], 0.0f);
             sprites_.Quad(c, q->uvs, q->color, SpriteShape::Textured, tex);
         } else if (const auto* t = std::get_if<CanvasText>(&command); t && f) {
-            const TextLayout layout = f->Layout(t->text, t->pixelSize, t->wrapWidth);
+            const TextLayout& layout = layouts_[texts++];
             float dy = 0.0f;
             if (t->valign == TextVAlign::Middle) dy = layout.size.y * 0.5f;
             if (t->valign == TextVAlign::Bottom) dy = layout.size.y;

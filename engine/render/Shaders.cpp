@@ -2,7 +2,11 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
+// Lighting is worked out per vertex: every face is flat, so light and colour are the same
+// at each of its corners. Only the rim's view angle varies across a face: the vertices
+// pass the way to the eye and its dot with the normal, both linear across a flat face and
+// so interpolated exactly, and a pixel divides one by the length of the other.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -16,62 +20,80 @@ layout(location = 9) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
 uniform vec4 uEmissionST;
-uniform float uOutline;
-out vec3 vNormal;
-out vec2 vUv;
-out vec2 vEmissionUv;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
-    vec4 world = model * vec4(aPosition, 1.0);
-    if (uOutline > 0.0) {
-        world.xyz += normalize(normalMatrix * aSmoothNormal) * uOutline;
-    }
-    vWorld = world.xyz;
-    vNormal = normalMatrix * aNormal;
-    vUv = aUv * uMainST.zw + uMainST.xy;
-    vEmissionUv = aUv * uEmissionST.zw + uEmissionST.xy;
-    vColor = aColor * aTint;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec2 vUv;
-in vec2 vEmissionUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uMainTex;
-uniform sampler2D uEmissionMap;
-uniform vec3 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uUnlit;
 uniform float uOutline;
-out vec4 fragColor;
+out vec4 vShade;
+#if !OUTLINE
+out vec2 vUv;
+out vec4 vEye;  // xyz: from the point to the camera; w: its dot with the normal
+#if EMISSION == 3
+out vec2 vEmissionUv;
+#endif
+#endif
 void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 color = aColor * aTint;
+#if OUTLINE
     if (uOutline > 0.0) {
-        fragColor = vColor;
-        return;
+        world.xyz += normalize(normalMatrix * aSmoothNormal) * uOutline;
     }
-    vec4 base = texture(uMainTex, vUv) * vColor;
-    vec3 n = normalize(vNormal);
+    vShade = color;
+#else
+    vec3 n = normalize(normalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     // Sky above, warm bounce below: the flat faces of low-poly shapes read apart.
     vec3 ambient = uAmbient * mix(0.8, 1.1, n.y * 0.5 + 0.5);
-    vec3 viewDir = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + rim;
-    vec3 rgb = mix(lit, base.rgb, uUnlit);
-    rgb += texture(uEmissionMap, vEmissionUv).rgb * uEmission;
-    fragColor = vec4(rgb, base.a);
+    vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), uUnlit);
+    vec3 eye = uCameraPosition - world.xyz;
+    vShade = vec4(color.rgb * light, color.a);
+    vEye = vec4(eye, dot(n, eye));
+    vUv = aUv * uMainST.zw + uMainST.xy;
+#if EMISSION == 3
+    vEmissionUv = aUv * uEmissionST.zw + uEmissionST.xy;
+#endif
+#endif
+    gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kMeshFragment = R"(
+precision highp float;
+in vec4 vShade;
+out vec4 fragColor;
+#if OUTLINE
+void main() {
+    fragColor = vShade;
+}
+#else
+in vec2 vUv;
+in vec4 vEye;
+uniform sampler2D uMainTex;
+uniform float uUnlit;
+uniform vec3 uEmission;
+#if EMISSION == 3
+in vec2 vEmissionUv;
+uniform sampler2D uEmissionMap;
+#endif
+void main() {
+    vec4 texel = texture(uMainTex, vUv);
+    float edge = 1.0 - max(vEye.w * inversesqrt(dot(vEye.xyz, vEye.xyz)), 0.0);
+    vec3 rgb = texel.rgb * vShade.rgb + edge * edge * edge * (0.15 - 0.15 * uUnlit);
+#if EMISSION == 1
+    rgb += uEmission;
+#elif EMISSION == 2
+    rgb += texel.rgb * uEmission;
+#elif EMISSION == 3
+    rgb += texture(uEmissionMap, vEmissionUv).rgb * uEmission;
+#endif
+    fragColor = vec4(rgb, texel.a * vShade.a);
+}
+#endif
 )";
 
 const char* const kShadowVertex = R"(#version 300 es

@@ -4,7 +4,11 @@
 namespace engine::shaders {
 
 // Lit meshes, instanced. Per instance: model matrix (locations 5–8) and colour (9).
-// With uOutline > 0 the hull is pushed out along the smooth normal and drawn flat.
+// Sources without their version line: each program puts "#version 300 es" and two
+// defines in front. OUTLINE 1 pushes the hull out along the smooth normal by uOutline and
+// draws it flat in its colour. EMISSION picks what is added to the lit colour: 0 nothing,
+// 1 the constant uEmission, 2 the main texture times uEmission (the material's emission
+// map is its main texture), 3 uEmissionMap times uEmission.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Soft round shadows on the ground, instanced: centre and radius (5), strength (6).

@@ -97,6 +97,68 @@ TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {
     (void)box;
 }
 
+TEST_F(RenderTest, EachKindOfEmissionAddsItsOwnLight) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(4, 4, 0.2f), Vec3(0), Vec4(0.5f, 0.5f, 0.5f, 1));
+    const auto redBlue = RedBlueTexture();
+    auto green = std::make_shared<Texture>();
+    green->Resize(1, 1);
+    green->smooth = false;
+    green->rgba = {0, 255, 0, 255};
+    const int x = 135, y = 240;  // on the blue half of the main texture
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> map;
+        Vec2 mapOffset;
+        Vec4 emission;
+        Rgb expected;
+    } cases[] = {
+        {"no emission", nullptr, Vec2(0), Vec4(0), {0, 0, 128}},
+        {"a constant", nullptr, Vec2(0), Vec4(0, 0.25f, 0, 1), {0, 64, 128}},
+        {"the main texture", redBlue, Vec2(0), Vec4(0.25f, 0.25f, 0.25f, 1), {0, 0, 191}},
+        {"the main texture, shifted",
+         redBlue,
+         Vec2(0.5f, 0),
+         Vec4(0.25f, 0.25f, 0.25f, 1),
+         {64, 0, 128}},
+        {"a map of its own", green, Vec2(0), Vec4(0.5f, 0.5f, 0.5f, 1), {0, 128, 128}},
+    };
+    for (const Case& c : cases) {
+        Material& m = box->material();
+        m.mainTexture = redBlue;
+        m.emissionMap = c.map;
+        m.emissionOffset = c.mapOffset;
+        m.emissionColor = c.emission;
+        EXPECT_TRUE(Near(Draw(*world).At(x, y), c.expected)) << c.what;
+    }
+}
+
+TEST_F(RenderTest, TheRimLightFollowsTheViewAngleAcrossALargeFace) {
+    Camera* cam = AddCamera(*world, kBackground);
+    const Vec4 grey(0.5f, 0.5f, 0.5f, 1);
+    GameObject* floor = world->CreateGameObject("floor");
+    floor->transform().SetPosition(Vec3(0, -1, 0));
+    floor->AddComponent<MeshFilter>(Primitives::Plane(Vec2(40, 40)));
+    auto m = std::make_shared<Material>();
+    m->color = grey;
+    floor->AddComponent<MeshRenderer>(m);
+    const Lighting& light = renderer().lighting;
+    const Frame frame = Draw(*world);
+    // Seen at a grazing angle the rim brightens the far floor much more than the near one.
+    for (float z : {-2.0f, 1.0f, 6.0f, 15.0f}) {
+        const Vec3 point(0.0f, -1.0f, z);
+        const Vec3 n(0, 1, 0);
+        const float facing = std::max(glm::dot(n, Normalized(Vec3(0, 0, -5) - point)), 0.0f);
+        const float rim = std::pow(1.0f - facing, 3.0f) * 0.15f;
+        const Vec3 lit = Vec3(grey) * (light.ambient * 1.1f +
+                                       light.color * std::max(glm::dot(n, -light.direction), 0.0f));
+        const Vec3 p = cam->WorldToScreenPoint(point);
+        EXPECT_TRUE(Near(frame.At(static_cast<int>(p.x), static_cast<int>(p.y)),
+                         ToRgb(Vec4(lit + rim, 1.0f))))
+            << "z " << z;
+    }
+}
+
 TEST_F(RenderTest, OutlinedRendererGetsARimOfItsOutlineColour) {
     AddCamera(*world, kBackground);
     MeshRenderer* box = AddBox(*world, Vec3(1), Vec3(0), kRed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Font.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -127,4 +128,25 @@ TEST_F(CanvasRenderTest, AWorldLabelLiesUnderTheCanvas) {
     }
     EXPECT_GT(beside, 50) << "the sign is drawn";
     EXPECT_EQ(underPill, 0) << "the sign shows through the pill";
+}
+
+TEST_F(CanvasRenderTest, NewGlyphsOfAFrameReachTheGpuInOneUpload) {
+    const char* texts[] = {"金币", "钻石", "商店", "设置", "关卡"};
+    for (int i = 0; i < 5; ++i) {
+        Text* text = Add<Text>({135, 60.0f + 80.0f * static_cast<float>(i)}, {260, 60});
+        text->text = texts[i];
+        text->fontSize = 40;
+    }
+    Draw(*world);                                         // the font and its atlas are made
+    const char* rare[] = {"鑫", "矗", "犇", "淼", "焱"};  // in no other test
+    for (int i = 0; i < 5; ++i) {
+        Text* text = Add<Text>({60, 60.0f + 80.0f * static_cast<float>(i)}, {100, 60});
+        text->text = rare[i];
+        text->fontSize = 40;
+    }
+    const int glyphs = Font::Default()->glyphCount();
+    const int uploads = renderer().cache().uploads();
+    Draw(*world);
+    EXPECT_EQ(Font::Default()->glyphCount(), glyphs + 5);
+    EXPECT_EQ(renderer().cache().uploads(), uploads + 1) << "five texts, each with a new glyph";
 }
