@@ -46,8 +46,8 @@ static void BM_FrameOfABusyWorld(benchmark::State& state) {
     objects.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i) {
         GameObject* go = world.CreateGameObject("object");
-        go->transform().SetPosition(
-            Vec3(static_cast<float>(i % 100), 0, static_cast<float>(i / 100)));
+        const int row = i / 100;
+        go->transform().SetPosition(Vec3(static_cast<float>(i % 100), 0, static_cast<float>(row)));
         objects.push_back(go);
         go->AddComponent<Spinner>();
     }
@@ -74,7 +74,7 @@ static void BM_FrameOfABusyWorld(benchmark::State& state) {
         tween->SetLoops(-1, LoopType::Yoyo);
     }
     world.Step(Time::kFixedStep);  // Start of every component
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         world.Step(Time::kFixedStep);
     }
     benchmark::DoNotOptimize(ticks);

@@ -20,7 +20,7 @@ static void BM_NavRebuildOfTheStageArea(benchmark::State& state) {
     };
     const Bounds box{Vec3(0, 0, 0), Vec3(80, 20, 80)};
     NavMesh& nav = world.Get<NavMesh>();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(nav.Build(sources, box));
     }
     state.counters["build_ms"] = nav.lastBuildMs();

@@ -22,7 +22,7 @@ static void BM_NavRebuildOfTheScenery(benchmark::State& state) {
     Transform* floor = scenery.background->transform().GetChild(2);
     floor->SetLocalScale(Vec3(16.0f, 2.0f, 20.0f));
     floor->SetPosition(Vec3(0.0f, 0.0f, 10.0f));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         builder->UpdateNavMesh(false);
     }
     state.counters["build_ms"] = world.Get<NavMesh>().lastBuildMs();
