@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ protected:
         calls_.clear();
         dm_ = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
         gm_ = world_->CreateGameObject("GameManager")->AddComponent<GameManager>();
-        auto record = [this](std::string name) { return [this, name] { calls_.push_back(name); }; };
+        auto record = [this](const std::string& name) {
+            return [this, name] { calls_.push_back(name); };
+        };
         dm_->hooks.openMovingWalk = record("openMovingWalk");
         auto& h = gm_->hooks;
         h.spawnStage = [this] {
@@ -94,7 +97,7 @@ protected:
         return cam;
     }
     void Seconds(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60.0f + 0.5f); i < n; ++i) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0f)); i < n; ++i) {
             world_->Step(kFrame);
         }
     }
@@ -259,7 +262,7 @@ TEST_F(GameManagerTest, TheWayToTheEndOpensOncePerStage) {
             const std::vector<std::string> opening = {"endingGemSetting", "linkEndBridge",
                                                       "endingMineSetMove"};
             const std::vector<std::string> opened(
-                calls_.begin(), calls_.begin() + std::min<std::size_t>(calls_.size(), 3));
+                calls_.begin(), calls_.begin() + std::min<std::ptrdiff_t>(std::ssize(calls_), 3));
             if (step.opens) {
                 EXPECT_EQ(opened, opening);
             } else {
