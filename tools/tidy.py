@@ -28,8 +28,9 @@ FOLDERS = ("engine", "sdk", "game", "app", "tests", "fuzz", "bench", "tools")
 # Sources that are meant not to compile: a build test checks that they fail.
 NOT_BUILT = ("tests/cmake/",)
 # A test body is a long run of assertion macros, each a branch: the analyser's default
-# (deep) mode spends its whole path budget on them, about 3 s per test, and finds nothing
-# the shallow mode misses there. The game's own code gets the deep mode.
+# (deep) mode spends its whole path budget on every one (about 3 s per test, most of a test
+# file's time). Tests, fuzz targets and benchmarks get the shallow mode, which inlines less;
+# the game's and the engine's own code the deep one.
 SHALLOW_FOLDERS = ("tests", "fuzz", "bench")
 SHALLOW_ARGS = ["-Xclang", "-analyzer-config", "-Xclang", "mode=shallow"]
 CACHE_DAYS = 30
@@ -173,10 +174,11 @@ def main():
                 slowest.append((seconds, rel))
             if status == "failed":
                 failed.append(rel)
-                for first, rest in findings(lines).items():
+                found = findings(lines)
+                for first, rest in found.items():
                     problems.setdefault(first, rest)
-                if not lines:
-                    problems.setdefault(rel + ": clang-tidy failed without a finding", [])
+                if not found:
+                    problems.setdefault(rel + ": clang-tidy failed without a finding:", lines[-20:])
     for first, rest in sorted(problems.items()):
         print(first)
         for line in rest:
