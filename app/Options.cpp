@@ -56,6 +56,7 @@ bool Options::Parse(const std::vector<std::string>& args, Options& out, std::str
             // "--script --save-dir D" lacks the script, it does not name a file "--save-dir"
             // (a name that starts so can still be given as --script=NAME or ./NAME).
             if (value.rfind("--", 0) == 0) {
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on error
                 error = name + " needs a value before the option '" + value + "'";
                 return false;
             }

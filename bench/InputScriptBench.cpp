@@ -19,7 +19,7 @@ std::string BackToFront(int events) {
 
 void BM_LoadScriptBackToFront(benchmark::State& state) {
     const std::string text = BackToFront(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::string error;
         auto script = engine::InputScript::Parse(text, error);
         benchmark::DoNotOptimize(script);

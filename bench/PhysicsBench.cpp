@@ -30,8 +30,9 @@ std::vector<GameObject*> BuildStage(World& world) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 300; ++i) {
         GameObject* go = world.CreateGameObject("c");
+        const int row = i / 20;
         go->transform().SetPosition(
-            Vec3(static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) - 7.0f));
+            Vec3(static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(row) - 7.0f));
         switch (i % 3) {
             case 0:
                 go->AddComponent<BoxCollider>()->size = Vec3(0.6f, 0.4f, 0.6f);
@@ -63,7 +64,7 @@ static void BM_PhysicsFrameWith300CollidersAndAMovingTrigger(benchmark::State& s
 
     long long frame = 0;
     double seconds = 0.0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // A circle of 6 m radius through the grid, one lap every 10 s at 60 frames a second.
         const float t = static_cast<float>(frame) / 600.0f * 6.2831853f;
         miner->transform().SetPosition(Vec3(6.0f * std::cos(t), 0.0f, 6.0f * std::sin(t)));

@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-dev
+  build-essential cmake ninja-build pkg-config clang-format clang clang-tidy libclang-rt-dev
   libsdl2-dev libgles-dev libegl-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei

@@ -125,6 +125,7 @@ void Animator::CollectEvents(const Playback& p, double from, double to) {
         // and compute the same floor for it, so no pass is counted twice or skipped.
         const double first = std::max(0.0, std::floor((from - t) / length) + 1.0);
         const double last = std::floor((to - t) / length);
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): whole numbers, exact
         for (double k = first; k <= last; k += 1.0) {
             pending_.push_back(Occurrence{t + k * length, e.name});
         }

@@ -23,8 +23,7 @@ std::to_chars_result Copy(char* first, char* last, const std::string& text) {
     if (static_cast<std::size_t>(last - first) < text.size()) {
         return {last, std::errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), std::errc()};
+    return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
 // printf output with the locale's decimal point replaced by '.'.

@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kBlockBytes = 16;
 // OpenSSL's block functions take int lengths: work in pieces well below INT_MAX.
-constexpr std::size_t kChunk = 3 * 4 * (1u << 18);  // a multiple of 3 and of 4 (and of 16)
+constexpr std::size_t kChunk =
+    std::size_t{3} * 4 * (std::size_t{1} << 18);  // a multiple of 3 and of 4 (and of 16)
 
 const unsigned char* Bytes(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());

@@ -124,7 +124,8 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
             const int c = base + static_cast<int>(m.indices[i + 2]);
             tris.insert(tris.end(), {a, b, c});
             for (int v : {a, b, c}) {
-                const Vec3 w(verts[v * 3], verts[v * 3 + 1], verts[v * 3 + 2]);
+                const std::size_t i = static_cast<std::size_t>(v) * 3;
+                const Vec3 w(verts[i], verts[i + 1], verts[i + 2]);
                 lo = glm::min(lo, w);
                 hi = glm::max(hi, w);
             }

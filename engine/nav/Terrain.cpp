@@ -9,7 +9,8 @@ std::shared_ptr<Mesh> Terrain::BuildMesh() const {
     const int n = std::max(2, resolution);
     for (int z = 0; z < n; ++z) {
         for (int x = 0; x < n; ++x) {
-            const std::size_t i = static_cast<std::size_t>(z * n + x);
+            const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
+                                  static_cast<std::size_t>(x);
             const float h = i < heights.size() ? heights[i] : 0.0f;
             mesh->positions.emplace_back(
                 size.x * static_cast<float>(x) / static_cast<float>(n - 1), h * size.y,

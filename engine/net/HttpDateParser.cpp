@@ -73,7 +73,8 @@ std::optional<std::int64_t> Combine(int year, int month, int day, int h, int m, 
     if (month < 0 || month > 11 || day < 1 || day > DaysInMonth(year, month)) return {};
     if (h > 23 || m > 59 || s > 60) return {};
     if (s == 60) s = 59;
-    return DaysFromCivil(year, month + 1, day) * 86400 + h * 3600 + m * 60 + s;
+    return DaysFromCivil(year, month + 1, day) * 86400 + std::int64_t{h} * 3600 +
+           std::int64_t{m} * 60 + s;
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             if (!key) {
                 std::string shown = name.dump(-1, ' ', false, json::error_handler_t::replace);
                 if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on error
                 error = where + "unknown key " + shown;
                 return nullptr;
             }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -565,7 +567,9 @@ bool SameValues(const Values& a, const Values& b) {
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
         if (i->first != j->first || i->second.index() != j->second.index()) return false;
         if (const float* f = std::get_if<float>(&i->second)) {
-            if (std::memcmp(f, &std::get<float>(j->second), sizeof *f) != 0) return false;
+            if (std::bit_cast<std::uint32_t>(*f) !=
+                std::bit_cast<std::uint32_t>(std::get<float>(j->second)))
+                return false;
         } else if (i->second != j->second) {
             return false;
         }

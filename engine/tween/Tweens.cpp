@@ -159,7 +159,7 @@ TweenPtr DoShakeRotation(Transform& t, float duration, float strength, int vibra
 }
 
 TweenPtr DoOffset(const std::shared_ptr<Material>& material, Vec2 end, float duration,
-                  std::string property) {
+                  const std::string& property) {
     if (!material) return Inert();
     Material* m = material.get();
     auto get = [m, property] { return m->GetTextureOffset(property); };

@@ -59,7 +59,7 @@ TweenPtr DoShakeRotation(Transform& t, float duration, float strength = 90.0f, i
 // holds the material weakly and ends when the last owner lets it go. A null material gives
 // a tween that is already killed.
 TweenPtr DoOffset(const std::shared_ptr<Material>& material, Vec2 end, float duration,
-                  std::string property = "_MainTex");
+                  const std::string& property = "_MainTex");
 TweenPtr DoFade(const std::shared_ptr<Material>& material, float endAlpha, float duration);
 
 // Any value through a getter and a setter, for as long as `life` lives; the target for

@@ -75,6 +75,7 @@ std::vector<Canvas*> CanvasRenderer::Ordered() {
         return a.path < b.path;
     });
     std::vector<Canvas*> out;
+    out.reserve(entries.size());
     for (const Entry& e : entries)
         out.push_back(e.canvas);
     return out;

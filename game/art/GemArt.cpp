@@ -48,6 +48,7 @@ std::shared_ptr<engine::Mesh> GemMesh(int index) {
 
 std::vector<std::shared_ptr<engine::Mesh>> GemMeshes() {
     std::vector<std::shared_ptr<engine::Mesh>> out;
+    out.reserve(kGemShapeCount);
     for (int i = 0; i < kGemShapeCount; ++i)
         out.push_back(GemMesh(i));
     return out;
@@ -74,7 +75,8 @@ engine::GameObject* BuildGemDisplay(engine::World& w, engine::Transform* parent)
     pedestal.Color(Rgb(200, 170, 255)).At(Vec3(0, 0.5f, 0)).Cylinder(0.28f, 0.28f, 0.06f, 8);
     const auto pedestalMesh = pedestal.Build("pedestal");
     for (int i = 0; i < kGemShapeCount; ++i) {
-        const Vec3 at(1.2f * (i % 5), 0, -1.2f * (i / 5));
+        const int row = i / 5;
+        const Vec3 at(1.2f * (i % 5), 0, -1.2f * row);
         engine::GameObject* place = Node(w, &set->transform(), "GemPlace" + std::to_string(i), at);
         engine::GameObject* gem = Node(w, &place->transform(), "Gem", Vec3(0, 0.65f, 0));
         Show(gem, GemMesh(i), empty);

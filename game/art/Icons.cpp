@@ -211,6 +211,7 @@ std::shared_ptr<engine::Texture> IconTexture(IconKind kind, int index, bool owne
 
 std::vector<std::shared_ptr<engine::Texture>> PickaxeIcons(bool owned) {
     std::vector<std::shared_ptr<engine::Texture>> out;
+    out.reserve(6);
     for (int i = 0; i < 6; ++i)
         out.push_back(IconTexture(IconKind::Pickaxe, i, owned));
     return out;
@@ -218,6 +219,7 @@ std::vector<std::shared_ptr<engine::Texture>> PickaxeIcons(bool owned) {
 
 std::vector<std::shared_ptr<engine::Texture>> HatIcons(bool owned) {
     std::vector<std::shared_ptr<engine::Texture>> out;
+    out.reserve(6);
     for (int i = 0; i < 6; ++i)
         out.push_back(IconTexture(IconKind::Hat, i, owned));
     return out;

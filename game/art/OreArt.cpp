@@ -36,8 +36,9 @@ constexpr int kCellTexels = 2;
 
 Vec2 CellUv(Cell cell) {
     const int i = static_cast<int>(cell);
+    const int row = i / kCellsX;
     return Vec2((static_cast<float>(i % kCellsX) + 0.5f) / kCellsX,
-                (static_cast<float>(i / kCellsX) + 0.5f) / 2.0f);
+                (static_cast<float>(row) + 0.5f) / 2.0f);
 }
 
 Vec4 Mix(Vec4 a, Vec4 b, float t) {
@@ -55,7 +56,8 @@ std::shared_ptr<engine::Texture> Atlas(std::string name, const Vec4 (&cells)[2 *
             const Vec4& c = cells[(y / kCellTexels) * kCellsX + x / kCellTexels];
             std::uint8_t* px = t->Pixel(x, y);
             for (int k = 0; k < 4; ++k)
-                px[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+                px[k] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
         }
     }
     return t;

@@ -145,7 +145,8 @@ constexpr Vec4 kFossilShadow = Rgb(80, 62, 50);
 std::shared_ptr<engine::Mesh> FossilMesh(int caseIndex, int slot) {
     // Each case holds a different creature: proportions vary with the case index.
     const float k = static_cast<float>(caseIndex % kBoneCaseCount);
-    const float a = 0.8f + 0.03f * k, snout = 0.15f + 0.015f * std::fmod(k * 7, 10);
+    const float a = 0.8f + 0.03f * k;
+    const float snout = static_cast<float>(0.15f + 0.015f * std::fmod(k * 7, 10));
     MeshBuilder b;
     b.Color(palette::White);
     switch (slot) {
@@ -239,7 +240,8 @@ GameObject* BuildBoneCaseSet(engine::World& w, engine::Transform* parent) {
     const auto mats = BoneMaterials();
     for (int i = 0; i < kBoneCaseCount; ++i) {
         GameObject* c = BuildBoneCase(w, i, mats, &set->transform());
-        c->transform().SetLocalPosition(Vec3(2.2f * (i % 5), 0, -1.2f * (i / 5)));
+        const int row = i / 5;
+        c->transform().SetLocalPosition(Vec3(2.2f * (i % 5), 0, -1.2f * row));
     }
     return set;
 }

@@ -73,6 +73,7 @@ std::shared_ptr<engine::Texture> FloorTexture(int index) {
 
 std::vector<std::shared_ptr<engine::Texture>> FloorTextures() {
     std::vector<std::shared_ptr<engine::Texture>> out;
+    out.reserve(kFloorTextureCount);
     for (int i = 0; i < kFloorTextureCount; ++i)
         out.push_back(FloorTexture(i));
     return out;
@@ -152,7 +153,8 @@ std::shared_ptr<engine::Mesh> StripMesh(Vec2 size, float tiles) {
     return mesh;
 }
 
-engine::GameObject* BuildWalkway(engine::World& w, std::shared_ptr<engine::Material> material,
+engine::GameObject* BuildWalkway(engine::World& w,
+                                 const std::shared_ptr<engine::Material>& material,
                                  engine::Transform* parent) {
     engine::GameObject* walk = Node(w, parent, "MovingWalk");
     const auto strip = StripMesh(Vec2(2.4f, 3.0f), 1.0f);

@@ -36,7 +36,8 @@ std::shared_ptr<engine::Mesh> StripMesh(Vec2 size, float tiles);
 
 // Five segments "Segment0".."Segment4", each 2.4 wide and 3 long along +z, the first from
 // the walkway's origin; all hidden until opened.
-engine::GameObject* BuildWalkway(engine::World& world, std::shared_ptr<engine::Material> material,
+engine::GameObject* BuildWalkway(engine::World& world,
+                                 const std::shared_ptr<engine::Material>& material,
                                  engine::Transform* parent = nullptr);
 
 enum class ZoneKind { Sell, Upgrade, PickaxeShop, HatShop };

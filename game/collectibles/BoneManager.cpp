@@ -133,6 +133,7 @@ void BoneManager::GetBone() {
         });
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): `bone` may be an entry this erases
 void BoneManager::PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil,
                             int index, bool completes) {
     std::erase(StageBoneList, bone);

@@ -61,7 +61,7 @@ std::shared_ptr<engine::Mesh> MakeBox(Vec3 size, Vec4 color) {
 }
 
 engine::GameObject* BuildGemDisplay(engine::World& world, engine::Transform* parent,
-                                    std::shared_ptr<engine::Material> unlitGem, int places) {
+                                    const std::shared_ptr<engine::Material>& unlitGem, int places) {
     engine::GameObject* set = world.CreateGameObject("GemSet", parent);
     auto pedestalMat = std::make_shared<engine::Material>();
     pedestalMat->name = "Pedestal";
@@ -69,8 +69,9 @@ engine::GameObject* BuildGemDisplay(engine::World& world, engine::Transform* par
     for (int i = 0; i < places; ++i) {
         engine::GameObject* place =
             world.CreateGameObject("GemPlace" + std::to_string(i), &set->transform());
+        const int row = i / 5;
         place->transform().SetLocalPosition(
-            {1.6f * static_cast<float>(i % 5), 0.0f, 1.6f * static_cast<float>(i / 5)});
+            {1.6f * static_cast<float>(i % 5), 0.0f, 1.6f * static_cast<float>(row)});
         // Child 0 is the gem; the pedestal under it comes second.
         engine::GameObject* gem =
             MeshObject(world, "Gem", &place->transform(), art::GemMesh(i), unlitGem);
@@ -93,7 +94,8 @@ engine::GameObject* BuildEndingGem(engine::World& world, engine::Transform& mana
 }
 
 engine::GameObject* BuildBoneCaseSet(engine::World& world, engine::Transform* parent,
-                                     std::shared_ptr<engine::Material> unlitPiece, int cases) {
+                                     const std::shared_ptr<engine::Material>& unlitPiece,
+                                     int cases) {
     engine::GameObject* set = world.CreateGameObject("BoneCaseSet", parent);
     auto glass = std::make_shared<engine::Material>();
     glass->name = "CaseGlass";

@@ -29,7 +29,8 @@ std::shared_ptr<engine::Mesh> MakeBox(engine::Vec3 size, engine::Vec4 color);
 // child 0 holding the gem model (MeshFilter, MeshRenderer with `unlitGem`). Not yet a
 // GemManager's: the caller hands it over as `_gemSet`.
 engine::GameObject* BuildGemDisplay(engine::World& world, engine::Transform* parent,
-                                    std::shared_ptr<engine::Material> unlitGem, int places = 20);
+                                    const std::shared_ptr<engine::Material>& unlitGem,
+                                    int places = 20);
 // The ending gem's object (MeshFilter, MeshRenderer, EndingGem), switched off, as child 0
 // of the gem manager's object `manager` (which must have no children yet).
 engine::GameObject* BuildEndingGem(engine::World& world, engine::Transform& manager,
@@ -37,7 +38,8 @@ engine::GameObject* BuildEndingGem(engine::World& world, engine::Transform& mana
 // `cases` bone cases side by side along x, each a BoneCase with three pieces (dark
 // `unlitPiece`) and a glass frame as its last child.
 engine::GameObject* BuildBoneCaseSet(engine::World& world, engine::Transform* parent,
-                                     std::shared_ptr<engine::Material> unlitPiece, int cases = 20);
+                                     const std::shared_ptr<engine::Material>& unlitPiece,
+                                     int cases = 20);
 // A fossil bone of slot `index` at world `position`: the Bone, its child 0 the fossil model
 // and that model's child 0 the point the bone camera follows. Covers are set by the caller.
 engine::GameObject* BuildBone(engine::World& world, engine::Transform* parent, int index,

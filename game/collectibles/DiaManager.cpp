@@ -120,6 +120,7 @@ void DiaManager::Fly(engine::RectTransform* dia, engine::Vec2 screen, bool credi
 
 void DiaManager::SetScreenScaleValue(float value) {
     _screenScaleValue = value;
-    _boneGetDiaDefaultPos = {static_cast<float>(engine::Screen::width / 2),
-                             static_cast<float>(engine::Screen::height / 2)};
+    const int halfWidth = engine::Screen::width / 2;
+    const int halfHeight = engine::Screen::height / 2;
+    _boneGetDiaDefaultPos = {static_cast<float>(halfWidth), static_cast<float>(halfHeight)};
 }

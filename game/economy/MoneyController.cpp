@@ -54,9 +54,11 @@ void MoneyController::OnDestroy() {
 
 Vec3 MoneyController::SlotPosition(int i, Vec3 corner) const {
     const int a = i % _divY;
+    const int layer = i / _divY;
+    const int row = a / _divXZ;
     return Vec3(_spawnPosX * static_cast<float>(a % _divXZ) + corner.x,
-                _spawnPosY * static_cast<float>(i / _divY) + corner.y,
-                _spawnPosZ * static_cast<float>(a / _divXZ) + corner.z);
+                _spawnPosY * static_cast<float>(layer) + corner.y,
+                _spawnPosZ * static_cast<float>(row) + corner.z);
 }
 
 // Made switched off and untouchable, so an idle bundle is never collected.

@@ -105,7 +105,7 @@ double Number(std::string_view key, std::string_view defaultText, double lo, dou
 std::vector<int> List(std::string_view key, std::string_view defaultText,
                       const std::function<bool(const std::vector<int>&)>& valid,
                       std::string_view rule) {
-    const std::vector<int> fallback = PrefText::ToIntList(defaultText).value_or(std::vector<int>{});
+    std::vector<int> fallback = PrefText::ToIntList(defaultText).value_or(std::vector<int>{});
     if (!PlayerPrefs::HasKey(key)) return fallback;
     const auto text = TextOf(key, rule, defaultText);
     if (!text) return fallback;

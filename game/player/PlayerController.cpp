@@ -38,7 +38,8 @@ engine::Vec3 PlayerController::BagSlot(int k) {
     if (k < kBagSlots) {
         const int i = k + 1;
         const float x = i % 3 == 0 ? 0.0f : (i % 2 == 1 ? -0.25f : 0.25f);
-        const float y = static_cast<float>(k / 3 - 1) * 0.4f;
+        const int layer = k / 3;
+        const float y = static_cast<float>(layer - 1) * 0.4f;
         const float z = i % 3 == 0 ? -0.6f : -0.4f;
         return {x, y, z};
     }

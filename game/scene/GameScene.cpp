@@ -197,7 +197,8 @@ void PlaceBoneCases(GameObject& set) {
     int k = 0;
     for (Transform* c : set.transform().children()) {
         const float x = kBoneCaseStepX * static_cast<float>(k % kBoneCaseColumns);
-        const float z = kBoneCaseStepZ * static_cast<float>(k / kBoneCaseColumns);
+        const int row = k / kBoneCaseColumns;
+        const float z = kBoneCaseStepZ * static_cast<float>(row);
         c->SetLocalPosition(Vec3(x, 0.0f, z));
         ++k;
     }

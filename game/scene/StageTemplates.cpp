@@ -93,6 +93,7 @@ std::string TemplateName(int stage) {
 
 std::vector<std::string> TemplateNames() {
     std::vector<std::string> names;
+    names.reserve(kStageCount);
     for (int s = 0; s < kStageCount; ++s)
         names.push_back(TemplateName(s));
     return names;

@@ -193,7 +193,8 @@ void AD::OpenBottomMSG() {
     const int W = engine::Screen::width;
     const int H = engine::Screen::height;
     double b = std::max(static_cast<double>(H) / 1080.0, 1.75) * 535.0;
-    if (b > H / 2) b = H / 2;
+    const int half = H / 2;
+    if (b > half) b = half;
     PlayMsgVideo(ADName::load_msg, W, 0, 0, static_cast<int>(H - b));
 }
 

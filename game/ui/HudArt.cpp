@@ -71,7 +71,7 @@ public:
                 if (cover <= 0.0f) continue;
                 Vec4 src = color(p);
                 src.a *= cover;
-                Vec4& dst = px_[static_cast<std::size_t>(y * w_ + x)];
+                Vec4& dst = px_[At(x, y)];
                 const float a = src.a + dst.a * (1.0f - src.a);
                 if (a <= 0.0f) continue;
                 const Vec3 rgb = (Vec3(src) * src.a + Vec3(dst) * dst.a * (1.0f - src.a)) / a;
@@ -90,7 +90,7 @@ public:
         tex->Resize(w_, h_);
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                const Vec4 c = glm::clamp(px_[static_cast<std::size_t>(y * w_ + x)], 0.0f, 1.0f);
+                const Vec4 c = glm::clamp(px_[At(x, y)], 0.0f, 1.0f);
                 std::uint8_t* out = tex->Pixel(x, y);
                 for (int k = 0; k < 4; ++k)
                     out[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
@@ -103,6 +103,11 @@ public:
     }
 
 private:
+    std::size_t At(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
+               static_cast<std::size_t>(x);
+    }
+
     int w_, h_;
     std::vector<Vec4> px_;
 };
@@ -288,6 +293,7 @@ SpritePtr GemIcon() {
         }
         r.Fill([&](Vec2 p) { return Polygon(p, hex); }, Vec4(0.93f, 0.25f, 0.55f, 1.0f));
         std::vector<Vec2> inner;
+        inner.reserve(hex.size());
         for (const Vec2& v : hex)
             inner.push_back(kC + (v - kC) * 0.55f);
         r.Fill([&](Vec2 p) { return Polygon(p, inner); }, Vec4(1.0f, 0.6f, 0.8f, 1.0f));

@@ -52,6 +52,7 @@ bool CoroutinesMng::HasKey(const std::string& key) const {
     return std::find(LoopKeys.begin(), LoopKeys.end(), key) != LoopKeys.end();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): `key` may be one of LoopKeys
 void CoroutinesMng::StartScheduleLoop(std::string key, float delay, dAction action,
                                       bool IsUnscaleTime) {
     if (HasKey(key)) {

@@ -4,6 +4,7 @@
 // scenery itself. Build() leaves it unstarted; Start() runs the first frame.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ public:
 
     void Step() { world->Step(engine::Time::kFixedStep); }
     void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60.0f + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60.0f)); i < n; ++i)
             Step();
     }
 

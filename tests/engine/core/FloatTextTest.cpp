@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -86,7 +87,7 @@ TEST(FloatText, ShortestTextReadsBackBitForBit) {
         const auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(ec, std::errc()) << text;
         ASSERT_EQ(end, text.data() + text.size()) << text;
-        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << text;
 
         float f;
         const auto fbits = static_cast<std::uint32_t>(bits);
@@ -95,7 +96,7 @@ TEST(FloatText, ShortestTextReadsBackBitForBit) {
         const std::string ftext = Text(f);
         float fback = 0.0f;
         engine::FromChars(ftext.data(), ftext.data() + ftext.size(), fback);
-        ASSERT_EQ(std::memcmp(&fback, &f, sizeof f), 0) << ftext;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(fback), std::bit_cast<std::uint32_t>(f)) << ftext;
     }
 }
 

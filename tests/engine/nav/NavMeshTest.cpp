@@ -13,7 +13,7 @@ namespace {
 
 class NavMeshTest : public ::testing::Test {
 protected:
-    void Build(std::vector<NavBuildSource> sources) {
+    void Build(const std::vector<NavBuildSource>& sources) {
         ASSERT_TRUE(world.Get<NavMesh>().Build(sources, Bounds{Vec3(0), Vec3(80, 20, 80)}));
     }
     NavMeshAgent* Agent(Vec3 at) {

@@ -23,6 +23,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> names;
+    names.reserve(colliders.size());
     for (Collider* c : colliders)
         names.push_back(c->gameObject().name);
     return names;

@@ -20,7 +20,7 @@ TEST(PngWriter, EncodedImagesReadBackPixelForPixelInTopDownOrder) {
     EXPECT_EQ(a.AtScreen(0, 0)[0], 255);
     EXPECT_EQ(a.AtScreen(1, 0)[1], 255);
 
-    std::vector<std::uint8_t> big(300 * 200 * 4);
+    std::vector<std::uint8_t> big(std::size_t{300} * 200 * 4);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
     const testing_png::Image b =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ struct Rgb {
 };
 
 inline Rgb ToRgb(Vec4 c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
-            static_cast<int>(c.b * 255.0f + 0.5f)};
+    return {static_cast<int>(std::lround(c.r * 255.0f)),
+            static_cast<int>(std::lround(c.g * 255.0f)),
+            static_cast<int>(std::lround(c.b * 255.0f))};
 }
 
 inline ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {

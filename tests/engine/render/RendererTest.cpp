@@ -246,13 +246,18 @@ TEST_F(RenderTest, AFullStageIsDrawnInFewCalls) {
         ++renderers;
     };
     for (int v = 0; v < 80; ++v) {
+        const int row = v / 10;
         for (int b = 0; b < 6; ++b)
-            add(block, v % 5, Vec3((v % 10) * 2.0f - 10.0f, b * 0.9f, (v / 10) * 2.0f));
+            add(block, v % 5, Vec3((v % 10) * 2.0f - 10.0f, b * 0.9f, row * 2.0f));
     }
-    for (int i = 0; i < 200; ++i)
-        add(ore, i % 5, Vec3((i % 20) - 10.0f, 0.15f, -3.0f - i / 20));
-    for (int i = 0; i < 90; ++i)
-        add(bundle, 3, Vec3((i % 15) - 7.0f, 0.1f, 18.0f + i / 15));
+    for (int i = 0; i < 200; ++i) {
+        const int row = i / 20;
+        add(ore, i % 5, Vec3((i % 20) - 10.0f, 0.15f, -3.0f - row));
+    }
+    for (int i = 0; i < 90; ++i) {
+        const int row = i / 15;
+        add(bundle, 3, Vec3((i % 15) - 7.0f, 0.1f, 18.0f + row));
+    }
 
     Draw(*world);
     RecordProperty("drawCalls", renderer().drawCalls());

@@ -270,6 +270,7 @@ TEST_F(PlayerPrefsTest, AllListsKeysSorted) {
     auto check = [] {
         const std::vector<P::Entry> all = P::All();
         std::vector<std::string> keys;
+        keys.reserve(all.size());
         for (const auto& e : all)
             keys.push_back(e.key);
         EXPECT_EQ(keys, (std::vector<std::string>{"A", "a", "aa", "b", "c"}));

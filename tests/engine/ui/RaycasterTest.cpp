@@ -19,6 +19,7 @@ protected:
         std::vector<RaycastResult> results;
         world.Get<EventSystem>().RaycastAll(px, results);
         std::vector<std::string> names;
+        names.reserve(results.size());
         for (const auto& r : results)
             names.push_back(r.gameObject->name);
         return names;

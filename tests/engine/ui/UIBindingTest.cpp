@@ -15,6 +15,7 @@ namespace {
 
 std::vector<std::string> NamesOf(const std::vector<Image*>& list) {
     std::vector<std::string> out;
+    out.reserve(list.size());
     for (const Image* i : list)
         out.push_back(i->gameObject().name);
     return out;

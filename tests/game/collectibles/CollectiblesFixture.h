@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,7 +102,7 @@ protected:
     }
 
     // A bone of slot `index` at `pos`, covered by `covers`.
-    Bone* AddBone(int index, engine::Vec3 pos, std::vector<engine::GameObject*> covers) {
+    Bone* AddBone(int index, engine::Vec3 pos, const std::vector<engine::GameObject*>& covers) {
         engine::GameObject* go =
             CollectiblesArt::BuildBone(*world_, nullptr, index, pos, Mat("fossil"));
         auto* bone = go->GetComponent<Bone>();
@@ -134,7 +135,7 @@ protected:
         for (int i = 0; i < n; ++i)
             world_->Step(engine::Time::kFixedStep);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
     // Frames stepped until `done` holds (at most `limit`); -1 if it never does.
     template <class Pred>
     int FramesUntil(Pred done, int limit = 1200) {

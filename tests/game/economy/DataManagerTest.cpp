@@ -87,7 +87,7 @@ protected:
         return *dm;
     }
     void Seconds(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60.0f + 0.5f); i < n; ++i) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0f)); i < n; ++i) {
             world_->Step(kFrame);
         }
     }

@@ -67,7 +67,7 @@ protected:
         auto* agent =
             scene_->world->CreateGameObject("Walker")->AddComponent<engine::NavMeshAgent>();
         EXPECT_TRUE(agent->Warp(from));
-        for (float d = 0.0f; d < distance; d += 0.2f)
+        for (int step = 0; static_cast<float>(step) * 0.2f < distance; ++step)
             agent->Move(Vec3(0.0f, 0.0f, 0.2f));
         const float z = agent->transform().position().z;
         scene_->world->Destroy(&agent->gameObject());

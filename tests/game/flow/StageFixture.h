@@ -37,8 +37,9 @@ inline StageLayout Layout(int veins, std::vector<std::vector<int>> boneCovers = 
     s.floorZ = 16.0f;
     for (int i = 0; i < veins; ++i) {
         VeinLayout v;
+        const int row = i / 8;
         v.position =
-            engine::Vec3(2.0f * static_cast<float>(i % 8), 0.0f, 2.0f * static_cast<float>(i / 8));
+            engine::Vec3(2.0f * static_cast<float>(i % 8), 0.0f, 2.0f * static_cast<float>(row));
         s.veins.push_back(v);
     }
     s.ending.position = engine::Vec3(0.0f, 0.0f, 30.0f);

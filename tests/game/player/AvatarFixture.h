@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -222,8 +223,10 @@ protected:
         h.sellZone = [this] { return &sellZone->transform(); };
         h.upgradeZone = [this] { return &upgradeZone->transform(); };
         h.guideIndex = [this] { return guideIndex; };
-        auto record = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
-        auto recordBool = [this](std::string name) {
+        auto record = [this](const std::string& name) {
+            return [this, name] { calls.push_back(name); };
+        };
+        auto recordBool = [this](const std::string& name) {
             return [this, name](bool b) { calls.push_back(name + (b ? " true" : " false")); };
         };
         h.showGuide1 = [this] {
@@ -247,7 +250,7 @@ protected:
         for (int i = 0; i < n; ++i)
             world_->Step(kFrame);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
     long long frame() const { return engine::Time::frameCount; }
 
     // A tagged box at `pos` (a vein is solid, the rest are triggers).

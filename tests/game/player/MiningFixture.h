@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,7 +187,7 @@ protected:
         for (int i = 0; i < n; ++i)
             world->Step(engine::Time::kFixedStep);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
     // Active ore pieces under the ore flow, in child order.
     std::vector<MinePiece*> LoosePieces() const {
         std::vector<MinePiece*> out;

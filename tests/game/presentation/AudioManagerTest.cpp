@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -34,7 +35,7 @@ protected:
         engine::Audio::SetSoundOff(wasOff_);
     }
     void Run(float seconds) {
-        const int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
+        const int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
         for (int i = 0; i < frames; ++i)
             world_->Step(kFrame);
     }

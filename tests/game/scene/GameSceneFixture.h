@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -44,7 +45,7 @@ protected:
             if (watch) watch();
         }
     }
-    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
     long long Frame() const { return engine::Time::frameCount; }
     // Frames stepped until `done` holds, at most `limit`; false if it never does.
     bool StepUntil(const std::function<bool()>& done, int limit) {

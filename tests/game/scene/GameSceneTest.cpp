@@ -327,6 +327,7 @@ TEST_F(GameSceneTest, APlayerMinesSellsAndCollectsTheMoneyByDraggingAlone) {
 
     // A restart from the same save directory brings back the gold and the mined veins.
     std::vector<int> minedIndices;
+    minedIndices.reserve(minedOrder.size());
     for (MineSet* vein : minedOrder)
         minedIndices.push_back(vein->transform().GetSiblingIndex());
     world.reset();

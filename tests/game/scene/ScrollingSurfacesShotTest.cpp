@@ -95,8 +95,10 @@ TEST_F(ScrollingSurfacesShotTest, TwoFramesASecondApartDifferOnTheWalkway) {
     const float z0 = Scenery::kWalkwayZ;
     const float length = 2.0f * MovingWalk::kSegmentLength;
     int samples = 0, changed = 0;
-    for (float x = -0.9f; x <= 0.91f; x += 0.3f) {
-        for (float z = z0 + 0.3f; z <= z0 + length - 0.3f; z += 0.25f) {
+    for (int ix = -3; ix <= 3; ++ix) {
+        const float x = 0.3f * static_cast<float>(ix);
+        for (int iz = 0; 0.3f + 0.25f * static_cast<float>(iz) <= length - 0.3f; ++iz) {
+            const float z = z0 + 0.3f + 0.25f * static_cast<float>(iz);
             const engine::Vec3 s = cam->WorldToScreenPoint(engine::Vec3(x, 0.06f, z));
             const int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
             ASSERT_TRUE(s.z > 0.0f && px >= 0 && py >= 0 && px < w && py < h)

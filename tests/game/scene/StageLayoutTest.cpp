@@ -24,7 +24,7 @@ public:
     explicit Walkability(const StageLayout& s) : s_(s) {
         nx_ = static_cast<int>(s.floorX / kCell);
         nz_ = static_cast<int>(s.floorZ / kCell);
-        free_.assign(static_cast<std::size_t>(nx_ * nz_), true);
+        free_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_), true);
         const float clear = kVeinFootprint / 2 + kRadius;
         for (int i = 0; i < nx_; ++i) {
             for (int k = 0; k < nz_; ++k) {
@@ -74,7 +74,10 @@ private:
         return Vec3(-s_.floorX / 2 + (static_cast<float>(i) + 0.5f) * kCell, 0,
                     (static_cast<float>(k) + 0.5f) * kCell);
     }
-    std::size_t Index(int i, int k) const { return static_cast<std::size_t>(k * nx_ + i); }
+    std::size_t Index(int i, int k) const {
+        return static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) +
+               static_cast<std::size_t>(i);
+    }
     const StageLayout& s_;
     int nx_ = 0, nz_ = 0;
     std::vector<bool> free_, reached_;

@@ -83,6 +83,7 @@ TEST_F(TutorialGuideTest, AFirstPlayIsGuidedThroughMiningSellingCollectingAndUpg
     ASSERT_FALSE(steps.empty());
     ASSERT_EQ(steps.back().index, 6) << "the guide did not finish";
     std::vector<int> order;
+    order.reserve(steps.size());
     for (const GuideStep& s : steps)
         order.push_back(s.index);
     // Step 2 needs a full bag before the first sale; step 4 a first sale that buys nothing.

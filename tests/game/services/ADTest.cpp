@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ protected:
         engine::Log::SetStderr(true);
     }
     void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60.0f + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60.0f)); i < n; ++i)
             world_.Step(engine::Time::kFixedStep);
     }
     bool Logged(const std::string& line) const {

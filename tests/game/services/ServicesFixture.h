@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,7 +50,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             world->Step(engine::Time::kFixedStep);
     }
-    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
     // Frames stepped, letting web requests finish between them, until `done` holds.
     template <class F>
     bool StepUntil(F done, int limit = 200) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             world_->Step(engine::Time::kFixedStep);
     }
-    void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { Step(static_cast<int>(std::lround(s * 60.0f))); }
     long long Frame() const { return engine::Time::frameCount; }
 
     // The centre of a widget on the screen, in pixels.
