@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
-#include "../tests/support/TempDir.h"
 #include "engine/store/PlayerPrefs.h"
+#include "support/HeadlessGame.h"
+#include "support/TempDir.h"
 
 namespace bench {
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "../tests/support/HeavyScene.h"
 #include "AllocCounter.h"
 #include "BenchGame.h"
 #include "engine/core/Screen.h"
@@ -19,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "game/scene/AutoPlay.h"
+#include "support/HeavyScene.h"
 
 namespace {
 

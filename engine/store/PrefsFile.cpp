@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -562,14 +561,19 @@ bool WriteChanges(sqlite3* db, const Values& values,
     return true;
 }
 
+// A float's bits (the browser's standard library has no std::bit_cast yet).
+static std::uint32_t Bits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 bool SameValues(const Values& a, const Values& b) {
     if (a.size() != b.size()) return false;
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
         if (i->first != j->first || i->second.index() != j->second.index()) return false;
         if (const float* f = std::get_if<float>(&i->second)) {
-            if (std::bit_cast<std::uint32_t>(*f) !=
-                std::bit_cast<std::uint32_t>(std::get<float>(j->second)))
-                return false;
+            if (Bits(*f) != Bits(std::get<float>(j->second))) return false;
         } else if (i->second != j->second) {
             return false;
         }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -72,6 +71,14 @@ TEST(FloatText, ShortestTextsAreTheSameEverywhere) {
     EXPECT_EQ(Text(1e300, std::chars_format::fixed, 0).size(), 301u);
 }
 
+// A number's bits (the browser's standard library has no std::bit_cast yet).
+template <class Int, class Float>
+Int Bits(Float value) {
+    Int bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 TEST(FloatText, ShortestTextReadsBackBitForBit) {
     // A spread of bit patterns, finite ones only.
     std::uint64_t bits = 0x9E3779B97F4A7C15ull;
@@ -87,7 +94,7 @@ TEST(FloatText, ShortestTextReadsBackBitForBit) {
         const auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(ec, std::errc()) << text;
         ASSERT_EQ(end, text.data() + text.size()) << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << text;
+        ASSERT_EQ(Bits<std::uint64_t>(back), Bits<std::uint64_t>(value)) << text;
 
         float f;
         const auto fbits = static_cast<std::uint32_t>(bits);
@@ -96,7 +103,7 @@ TEST(FloatText, ShortestTextReadsBackBitForBit) {
         const std::string ftext = Text(f);
         float fback = 0.0f;
         engine::FromChars(ftext.data(), ftext.data() + ftext.size(), fback);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(fback), std::bit_cast<std::uint32_t>(f)) << ftext;
+        ASSERT_EQ(Bits<std::uint32_t>(fback), Bits<std::uint32_t>(f)) << ftext;
     }
 }
 
