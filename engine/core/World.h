@@ -158,7 +158,7 @@ private:
         return slot;
     }
 
-    std::vector<Service*> services_;          // by slot; null where not made
+    std::vector<Service*> services_;           // by slot; null where not made
     std::vector<PlacedService> serviceOrder_;  // by ServiceOrder
     RoutineRunner routines_;
     double gameTime_ = 0.0;
