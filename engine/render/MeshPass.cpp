@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shaders.h"
@@ -92,7 +93,9 @@ void MeshPass::AddInstance(const Key& key, const Mat4& model, Vec4 tint, const R
     groups_[it->second].instances.push_back({model, tint});
 }
 
-void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers) {
+void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
+                       float outlineWidth) {
+    const Frustum frustum(frame.viewProjection);
     groups_.clear();
     groupIndex_.clear();
     shadows_.clear();
@@ -103,11 +106,28 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
         if (!filter) continue;
         const GpuMesh* gpu = cache.Get(filter->sharedMesh);
         if (!gpu) continue;
-        static const Material kDefault;
-        const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefault;
         const Mat4& model = r->transform().localToWorldMatrix();
+        const Bounds& b = gpu->bounds;
+        Vec3 center, half;
+        Frustum::Transform(model, b.center, b.size * 0.5f, center, half);
+        // The hull reaches out by the outline width; a shadow lies on the ground under the
+        // box and is tested on its own.
+        const bool seen =
+            frustum.Intersects(center, half + Vec3(r->outlined ? outlineWidth : 0.0f));
+        if (r->castsBlobShadow) {
+            const float radius = std::max(half.x, half.z) * 1.2f;
+            const Vec3 c(center.x, center.y - half.y + 0.02f, center.z);
+            if (radius > 0.0f && frustum.Intersects(c, Vec3(radius, 0.0f, radius)))
+                shadows_.push_back({Vec4(c, radius), kShadowStrength});
+        }
+        if (!seen) {
+            ++frame.stats->culled;
+            continue;
+        }
         const bool mirrored = glm::determinant(Mat4(model)) < 0.0f;
 
+        static const Material kDefault;
+        const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefault;
         Key key;
         key.mesh = gpu;
         key.mainTexture = cache.Get(m.mainTexture);
@@ -125,22 +145,6 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
             hull.mainTexture = hull.emissionMap = cache.White();
             hull.flags = kOutline | (mirrored ? kMirrored : 0);
             AddInstance(hull, model, r->outlineColor, frame);
-        }
-        if (r->castsBlobShadow) {
-            const Bounds& b = gpu->bounds;
-            Vec3 lo(1e30f), hi(-1e30f);
-            for (int i = 0; i < 8; ++i) {
-                const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
-                                  i & 4 ? b.max().z : b.min().z);
-                const Vec3 w = Vec3(model * Vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
-            const float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.6f;
-            if (radius > 0.0f) {
-                const Vec3 c((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f);
-                shadows_.push_back({Vec4(c, radius), kShadowStrength});
-            }
         }
     }
     // Opaque first, hulls after them, transparent ones last and far to near.
@@ -237,7 +241,7 @@ void MeshPass::DrawShadows(const RenderFrame& frame) {
 void MeshPass::Draw(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
                     const Lighting& lighting, float outlineWidth) {
     if (!program_.id()) return;
-    Collect(frame, renderers);
+    Collect(frame, renderers, outlineWidth);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

@@ -1,8 +1,9 @@
 // The 3D part of a frame: every enabled mesh renderer, grouped by mesh and material look
 // and drawn instanced (one draw call per group), then the soft blob shadows (one call),
 // the outline hulls of outlined renderers (one call per mesh) and the transparent groups
-// back to front. Renderers whose materials differ only in colour share a group: the colour
-// travels with the instance.
+// back to front. What lies wholly outside the camera's view is skipped (a blob shadow is
+// tested on its own, so one whose caster is off screen still shows). Renderers whose materials
+// differ only in colour share a group: the colour travels with the instance.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -57,7 +58,8 @@ private:
         float strength;
     };
 
-    void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers);
+    void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
+                 float outlineWidth);
     void AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame);
     void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                     bool transparent);

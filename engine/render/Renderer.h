@@ -9,11 +9,14 @@
 // nothing, so headless worlds run the same code without a GPU.
 #pragma once
 
+#include <GLES3/gl3.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/CanvasAtlas.h"
 #include "engine/render/CanvasDraw.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/MeshPass.h"
@@ -62,13 +65,16 @@ private:
     void DrawCanvas(const RenderFrame& frame, const RenderRegistry& registry);
     // Glyph quads of a layout placed at `origin` along `right` and `up` (one layout pixel
     // = `scale` units along each).
+    // On the canvas the glyphs come from the canvas atlas when the font's atlas is in it.
     void PutText(const TextLayout& layout, TextAlign align, Vec3 origin, Vec3 right, Vec3 up,
-                 float scale, Vec4 color, Vec4 shadow);
+                 float scale, Vec4 color, Vec4 shadow, bool canvas = false);
 
     World& world_;
     GpuCache cache_;
     MeshPass meshes_;
     SpriteBatch sprites_;
+    CanvasAtlas canvasAtlas_;
+    GLuint canvasAtlasId_ = 0;
     CanvasDrawList canvas_;
     RenderStats stats_;
     bool ready_ = false;

@@ -80,10 +80,11 @@ void Decorations(engine::World& world, Transform* parent, Objects& out) {
     Part(world, "SellCounter", t, Vec3(-3.55f, 0.0f, -2.55f),
          SceneryMeshes::Box(Vec3(-0.7f, 0.0f, -0.5f), Vec3(0.7f, 2.0f, 0.5f)),
          Flat("counter", Vec4(0.55f, 0.38f, 0.25f, 1.0f)));
+    // Both sides share one mesh, so they are drawn in one call.
+    const auto magma = SceneryMeshes::Box(Vec3(-0.8f, -0.4f, -8.0f), Vec3(0.8f, 0.0f, 8.0f), true);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (kEndFloorHalfX + 1.0f);
-        Part(world, side < 0 ? "MagmaLeft" : "MagmaRight", t, Vec3(x, -0.2f, 38.0f),
-             SceneryMeshes::Box(Vec3(-0.8f, -0.4f, -8.0f), Vec3(0.8f, 0.0f, 8.0f), true),
+        Part(world, side < 0 ? "MagmaLeft" : "MagmaRight", t, Vec3(x, -0.2f, 38.0f), magma,
              out.magmaMat);
     }
 }

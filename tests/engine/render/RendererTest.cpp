@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/RenderRegistry.h"
 #include "support/DemoScene.h"
@@ -135,6 +137,64 @@ TEST_F(RenderTest, CanvasDrawsInListOrderOverTheScene) {
         }
     }
     EXPECT_GT(white, 80) << "the text's glyphs";
+}
+
+// A HUD of many small pictures, texts between them, goes out in one batch from one atlas,
+// and every picture still shows its own pixels; a picture tiled past its edges keeps its
+// own texture so that it still repeats.
+TEST_F(RenderTest, CanvasPicturesAndTextsShareOneAtlasAndKeepTheirPixels) {
+    AddCamera(*world, kBackground);
+    const Vec4 colours[] = {kRed, kGreen, kBlue, Vec4(1, 1, 0, 1), Vec4(1, 0, 1, 1)};
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const Vec4& c : colours) {
+        auto t = std::make_shared<Texture>();
+        t->Resize(16, 16);
+        const Rgb rgb = ToRgb(c);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                std::uint8_t* p = t->Pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(rgb.r);
+                p[1] = static_cast<std::uint8_t>(rgb.g);
+                p[2] = static_cast<std::uint8_t>(rgb.b);
+            }
+        }
+        pictures.push_back(t);
+    }
+    bool tiled = false;
+    world->Get<RenderRegistry>().AddCanvasSource([&](CanvasDrawList& c) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const float x = 20.0f + 45.0f * static_cast<float>(i);
+            c.Add(CanvasQuad::Rect(Vec2(x, 100), Vec2(x + 40, 140), Vec4(1), pictures[i]));
+            c.Add(CanvasQuad::Rect(Vec2(x, 150), Vec2(x + 40, 160), Vec4(1, 1, 1, 1)));
+            CanvasText t;
+            t.text = std::to_string(i);
+            t.position = Vec2(x + 20, 200);
+            c.Add(t);
+        }
+        if (tiled) {
+            auto smooth = RedBlueTexture();
+            smooth->smooth = true;
+            CanvasQuad q = CanvasQuad::Rect(Vec2(20, 300), Vec2(120, 340), Vec4(1), smooth);
+            q.uvs = {Vec2(0, 0), Vec2(2, 0), Vec2(2, 1), Vec2(0, 1)};
+            c.Add(q);
+        }
+    });
+    const Frame f = Draw(*world, 2);
+    EXPECT_EQ(renderer().drawCalls(), 1) << "five pictures, five white bars and five texts";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x = 40 + 45 * static_cast<int>(i);
+        EXPECT_TRUE(Near(f.At(x, 120), ToRgb(colours[i]))) << "picture " << i;
+        EXPECT_TRUE(Near(f.At(x, 155), Rgb{255, 255, 255})) << "flat bar " << i;
+    }
+
+    tiled = true;
+    const Frame g = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 2) << "the tiled picture on its own";
+    // Twice across: red, blue, red, blue in quarters.
+    EXPECT_TRUE(Near(g.At(32, 320), ToRgb(kRed), 40));
+    EXPECT_TRUE(Near(g.At(57, 320), ToRgb(kBlue), 40));
+    EXPECT_TRUE(Near(g.At(82, 320), ToRgb(kRed), 40));
+    EXPECT_TRUE(Near(g.At(107, 320), ToRgb(kBlue), 40));
 }
 
 // A stage of 80 veins of 6 blocks, 200 loose ore pieces and 90 money bundles, each renderer
