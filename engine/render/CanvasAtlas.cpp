@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kBlock = 8;  // the largest mipmap texel, in atlas pixels
 constexpr int kWhiteSize = 4;
-constexpr std::size_t kRowBytes = static_cast<std::size_t>(CanvasAtlas::kSize) * 4;
+constexpr int kLevels = 4;  // down to texels of kBlock pixels
 
 int RoundUp(int v) {
     return (v + kBlock - 1) / kBlock * kBlock;
@@ -22,29 +22,34 @@ CanvasAtlas::~CanvasAtlas() {
 
 void CanvasAtlas::Abandon() {
     id_ = 0;
-    dirtyMinY_ = 0;
-    dirtyMaxY_ = kSize;
+    packed_ = false;
 }
 
 void CanvasAtlas::BeginFrame() {
     ++frame_;
-    if (full_) Reset();
+    if (full_ && frame_ - resetFrame_ >= kSettledFrames) packed_ = false;
 }
 
 void CanvasAtlas::Reset() {
-    if (pixels_.empty()) pixels_.assign(kRowBytes * kSize, 0);
+    packed_ = true;
     slots_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     full_ = false;
+    resetFrame_ = frame_;
     white_ = {};
     white_.width = white_.height = kWhiteSize;
     Allocate(kWhiteSize, kWhiteSize, white_.x, white_.y);
-    for (int y = white_.y - kPad; y < white_.y + kWhiteSize + kPad; ++y)
-        std::memset(&pixels_[static_cast<std::size_t>(y) * kRowBytes +
-                             static_cast<std::size_t>(white_.x - kPad) * 4],
-                    255, static_cast<std::size_t>(kWhiteSize + 2 * kPad) * 4);
-    dirtyMinY_ = 0;
-    dirtyMaxY_ = kSize;
+    const int side = kWhiteSize + 2 * kPad;
+    staging_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 255);
+    Send(white_.x - kPad, white_.y - kPad, side, side, staging_.data());
+}
+
+void CanvasAtlas::Send(int x, int y, int width, int height, const std::uint8_t* rgba) {
+    EnsureTexture();
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    mipmapsStale_ = true;
 }
 
 bool CanvasAtlas::Allocate(int width, int height, int& x, int& y) {
@@ -64,20 +69,22 @@ bool CanvasAtlas::Allocate(int width, int height, int& x, int& y) {
 }
 
 void CanvasAtlas::Copy(const Texture& t, const Slot& slot) {
+    const int w = t.width + 2 * kPad, h = t.height + 2 * kPad;
     const std::size_t srcRow = static_cast<std::size_t>(t.width) * 4;
-    for (int y = -kPad; y < t.height + kPad; ++y) {
-        const int sy = std::clamp(y, 0, t.height - 1);
+    const std::size_t dstRow = static_cast<std::size_t>(w) * 4;
+    staging_.resize(dstRow * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - kPad, 0, t.height - 1);
         const std::uint8_t* src = &t.rgba[static_cast<std::size_t>(sy) * srcRow];
-        std::uint8_t* row = &pixels_[static_cast<std::size_t>(slot.y + y) * kRowBytes];
-        std::uint8_t* dst = row + static_cast<std::size_t>(slot.x) * 4;
-        std::memcpy(dst, src, srcRow);
-        for (int x = 1; x <= kPad; ++x) {
-            std::memcpy(dst - static_cast<std::ptrdiff_t>(x) * 4, src, 4);
-            std::memcpy(dst + srcRow + static_cast<std::size_t>(x - 1) * 4, src + srcRow - 4, 4);
+        std::uint8_t* dst = &staging_[static_cast<std::size_t>(y) * dstRow];
+        std::memcpy(dst + static_cast<std::size_t>(kPad) * 4, src, srcRow);
+        for (int x = 0; x < kPad; ++x) {
+            std::memcpy(dst + static_cast<std::size_t>(x) * 4, src, 4);
+            std::memcpy(dst + static_cast<std::size_t>(kPad + t.width + x) * 4, src + srcRow - 4,
+                        4);
         }
     }
-    dirtyMinY_ = std::min(dirtyMinY_, slot.y - kPad);
-    dirtyMaxY_ = std::max(dirtyMaxY_, slot.y + t.height + kPad);
+    Send(slot.x - kPad, slot.y - kPad, w, h, staging_.data());
 }
 
 Vec4 CanvasAtlas::Rect(const Slot& slot) const {
@@ -87,7 +94,7 @@ Vec4 CanvasAtlas::Rect(const Slot& slot) const {
 }
 
 bool CanvasAtlas::Place(const std::shared_ptr<Texture>& texture, Vec4& uvRect) {
-    if (pixels_.empty()) Reset();
+    if (!packed_) Reset();
     if (texture) texture->Paint();
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
         texture->rgba.size() < static_cast<std::size_t>(texture->width) *
@@ -135,30 +142,27 @@ bool CanvasAtlas::Place(const std::shared_ptr<Texture>& texture, Vec4& uvRect) {
     return true;
 }
 
-GLuint CanvasAtlas::Upload() {
-    if (pixels_.empty()) Reset();
+void CanvasAtlas::EnsureTexture() {
     if (!id_) {
         glGenTextures(1, &id_);
         glBindTexture(GL_TEXTURE_2D, id_);
-        glTexStorage2D(GL_TEXTURE_2D, 4, GL_RGBA8, kSize, kSize);
+        glTexStorage2D(GL_TEXTURE_2D, kLevels, GL_RGBA8, kSize, kSize);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Coarser levels would mix neighbouring slots.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
-        dirtyMinY_ = 0;
-        dirtyMaxY_ = kSize;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
     }
-    if (dirtyMinY_ < dirtyMaxY_) {
+}
+
+GLuint CanvasAtlas::Upload() {
+    EnsureTexture();
+    if (!packed_) Reset();
+    if (mipmapsStale_) {
         glBindTexture(GL_TEXTURE_2D, id_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, kSize, dirtyMaxY_ - dirtyMinY_, GL_RGBA,
-                        GL_UNSIGNED_BYTE,
-                        &pixels_[static_cast<std::size_t>(dirtyMinY_) * kRowBytes]);
         glGenerateMipmap(GL_TEXTURE_2D);
-        dirtyMinY_ = kSize;
-        dirtyMaxY_ = 0;
+        mipmapsStale_ = false;
     }
     return id_;
 }

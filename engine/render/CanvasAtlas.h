@@ -7,8 +7,10 @@
 // A picture is left out (drawn from its own texture) when it is larger than a quarter of
 // the atlas, filtered nearest, or changes so often that copying it would cost more than
 // the draw call saved. When the atlas is full, what does not fit this frame is drawn on its
-// own, and the atlas is packed afresh at the start of the next frame. Needs the GL context
-// of the renderer; GL work happens only in Upload().
+// own, and the atlas is packed afresh at the start of a later frame (at most once every
+// kSettledFrames). The pixels live only on the GPU: Place() sends a picture's padded slot
+// when it copies one, so it needs the renderer's GL context current; Upload() makes the
+// mipmaps of what was sent.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -42,7 +44,8 @@ public:
     // Where `texture` (null: plain white) lies in the atlas as (u, v, width, height) in
     // atlas fractions; false when it is drawn from its own texture instead.
     bool Place(const std::shared_ptr<Texture>& texture, Vec4& uvRect);
-    // Sends the pixels changed since the last call to the GPU; the atlas's texture object.
+    // Makes the texture object on first use and the mipmaps of what changed since the last
+    // call; the atlas's texture object.
     GLuint Upload();
     // Forgets the GL texture without deleting it (its context is gone).
     void Abandon();
@@ -62,16 +65,20 @@ private:
     };
     bool Allocate(int width, int height, int& x, int& y);
     void Copy(const Texture& texture, const Slot& slot);
+    void EnsureTexture();
+    void Send(int x, int y, int width, int height, const std::uint8_t* rgba);
     void Reset();
     Vec4 Rect(const Slot& slot) const;
 
-    std::vector<std::uint8_t> pixels_;  // kSize × kSize RGBA, rows bottom up
+    std::vector<std::uint8_t> staging_;  // one padded slot on its way to the GPU
     std::unordered_map<const Texture*, Slot> slots_;
     Slot white_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-    int dirtyMinY_ = kSize, dirtyMaxY_ = 0;
+    bool packed_ = false;  // the white block is in and the slots are valid
+    bool mipmapsStale_ = false;
     bool full_ = false;
     long long frame_ = 0;
+    long long resetFrame_ = 0;
     GLuint id_ = 0;
 };
 
