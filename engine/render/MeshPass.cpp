@@ -25,7 +25,6 @@ void Count(const RenderFrame& frame, int instances) {
 
 bool MeshPass::Key::operator==(const Key& o) const {
     return mesh == o.mesh && mainTexture == o.mainTexture && emissionMap == o.emissionMap &&
-           mainST == o.mainST && emissionST == o.emissionST && emission == o.emission &&
            flags == o.flags;
 }
 
@@ -35,10 +34,6 @@ std::size_t MeshPass::KeyHash::operator()(const Key& k) const {
     mix(k.mainTexture);
     mix(k.emissionMap);
     mix(static_cast<std::size_t>(k.flags));
-    const float floats[] = {k.mainST.x,     k.mainST.y,     k.mainST.z,  k.mainST.w,
-                            k.emissionST.x, k.emissionST.y, k.emission.x};
-    for (float f : floats)
-        mix(std::hash<float>()(f));
     return h;
 }
 
@@ -82,15 +77,15 @@ bool MeshPass::Init() {
     return true;
 }
 
-void MeshPass::AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame) {
+void MeshPass::AddInstance(const Key& key, const Instance& instance, const RenderFrame& frame) {
     auto [it, added] = groupIndex_.try_emplace(key, groups_.size());
     if (added) {
         Group g;
         g.key = key;
-        g.distance = Distance(Vec3(model[3]), frame.cameraPosition);
+        g.distance = Distance(Vec3(instance.model[3]), frame.cameraPosition);
         groups_.push_back(std::move(g));
     }
-    groups_[it->second].instances.push_back({model, tint});
+    groups_[it->second].instances.push_back(instance);
 }
 
 void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
@@ -132,19 +127,25 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
         key.mesh = gpu;
         key.mainTexture = cache.Get(m.mainTexture);
         key.emissionMap = cache.Get(m.emissionMap);
-        key.mainST = Vec4(m.mainTextureOffset, m.mainTextureScale);
-        key.emissionST = Vec4(m.emissionOffset, m.emissionScale);
-        key.emission = Vec3(m.emissionColor);
         key.flags = (m.unlit ? kUnlit : 0) | (m.transparent ? kTransparent : 0) |
                     (mirrored ? kMirrored : 0);
-        AddInstance(key, model, m.color, frame);
+        Instance instance;
+        instance.model = model;
+        instance.tint = m.color;
+        instance.mainST = Vec4(m.mainTextureOffset, m.mainTextureScale);
+        instance.emissionST = Vec4(m.emissionOffset, m.emissionScale);
+        instance.emission = Vec4(Vec3(m.emissionColor), 0.0f);
+        AddInstance(key, instance, frame);
 
         if (r->outlined) {
             Key hull;
             hull.mesh = gpu;
             hull.mainTexture = hull.emissionMap = cache.White();
             hull.flags = kOutline | (mirrored ? kMirrored : 0);
-            AddInstance(hull, model, r->outlineColor, frame);
+            Instance outline;
+            outline.model = model;
+            outline.tint = r->outlineColor;
+            AddInstance(hull, outline, frame);
         }
     }
     // Opaque first, hulls after them, transparent ones last and far to near.
@@ -181,9 +182,6 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         const Group& g = groups_[gi];
         if (((g.key.flags & kTransparent) != 0) != transparent) continue;
         const bool outline = g.key.flags & kOutline;
-        glUniform4fv(program_.Uniform("uMainST"), 1, &g.key.mainST[0]);
-        glUniform4fv(program_.Uniform("uEmissionST"), 1, &g.key.emissionST[0]);
-        glUniform3fv(program_.Uniform("uEmission"), 1, &g.key.emission[0]);
         glUniform1f(program_.Uniform("uUnlit"), g.key.flags & kUnlit ? 1.0f : 0.0f);
         glUniform1f(program_.Uniform("uOutline"), outline ? outlineWidth : 0.0f);
         glActiveTexture(GL_TEXTURE0);
@@ -198,7 +196,7 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         glBindVertexArray(g.key.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const std::size_t base = groupOffset_[gi] * sizeof(Instance);
-        for (GLuint c = 0; c < 5; ++c) {
+        for (GLuint c = 0; c < sizeof(Instance) / sizeof(Vec4); ++c) {
             const GLuint loc = GpuCache::kFirstInstanceAttribute + c;
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),

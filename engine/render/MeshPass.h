@@ -33,15 +33,18 @@ public:
               const Lighting& lighting, float outlineWidth);
 
 private:
+    // What may differ between the instances of one draw call: placement, colour, where on
+    // its textures a material looks (offset and scale) and its emission colour.
     struct Instance {
         Mat4 model;
         Vec4 tint;
+        Vec4 mainST{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec4 emissionST{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec4 emission{0.0f};
     };
     struct Key {
         const GpuMesh* mesh = nullptr;
         GLuint mainTexture = 0, emissionMap = 0;
-        Vec4 mainST{0.0f}, emissionST{0.0f};
-        Vec3 emission{0.0f};
         int flags = 0;  // kUnlit | kTransparent | kMirrored | kOutline
         bool operator==(const Key& o) const;
     };
@@ -60,7 +63,7 @@ private:
 
     void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
                  float outlineWidth);
-    void AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame);
+    void AddInstance(const Key& key, const Instance& instance, const RenderFrame& frame);
     void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                     bool transparent);
     void DrawShadows(const RenderFrame& frame);

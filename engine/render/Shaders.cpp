@@ -13,15 +13,17 @@ layout(location = 6) in vec4 aModel1;
 layout(location = 7) in vec4 aModel2;
 layout(location = 8) in vec4 aModel3;
 layout(location = 9) in vec4 aTint;
+layout(location = 10) in vec4 aMainST;
+layout(location = 11) in vec4 aEmissionST;
+layout(location = 12) in vec3 aEmission;
 uniform mat4 uViewProjection;
-uniform vec4 uMainST;
-uniform vec4 uEmissionST;
 uniform float uOutline;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vEmissionUv;
 out vec4 vColor;
 out vec3 vWorld;
+out vec3 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 normalMatrix = transpose(inverse(mat3(model)));
@@ -31,8 +33,9 @@ void main() {
     }
     vWorld = world.xyz;
     vNormal = normalMatrix * aNormal;
-    vUv = aUv * uMainST.zw + uMainST.xy;
-    vEmissionUv = aUv * uEmissionST.zw + uEmissionST.xy;
+    vUv = aUv * aMainST.zw + aMainST.xy;
+    vEmissionUv = aUv * aEmissionST.zw + aEmissionST.xy;
+    vEmission = aEmission;
     vColor = aColor * aTint;
     gl_Position = uViewProjection * world;
 }
@@ -47,7 +50,7 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;
-uniform vec3 uEmission;
+in vec3 vEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -69,7 +72,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.15;
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + rim;
     vec3 rgb = mix(lit, base.rgb, uUnlit);
-    rgb += texture(uEmissionMap, vEmissionUv).rgb * uEmission;
+    rgb += texture(uEmissionMap, vEmissionUv).rgb * vEmission;
     fragColor = vec4(rgb, base.a);
 }
 )";
