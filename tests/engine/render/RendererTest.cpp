@@ -63,6 +63,58 @@ TEST_F(RenderTest, MaterialColourTextureOffsetEmissionSwapAndBlendShowInThePixel
     EXPECT_EQ(renderer().drawCalls(), 0);
 }
 
+// Two renderers of one mesh and one texture that look at different parts of it and glow
+// differently still go out in one call, each showing its own part.
+TEST_F(RenderTest, TextureOffsetsAndEmissionRideWithEachInstanceOfOneCall) {
+    AddCamera(*world, kBackground);
+    auto mesh = Primitives::Box(Vec3(1.5f, 1.5f, 0.2f));
+    const auto texture = RedBlueTexture();
+    MeshRenderer* sides[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = world->CreateGameObject("half");
+        go->transform().SetPosition(Vec3(i == 0 ? -1.0f : 1.0f, 0, 0));
+        go->AddComponent<MeshFilter>(mesh);
+        auto m = std::make_shared<Material>();
+        m->unlit = true;
+        m->mainTexture = texture;
+        m->mainTextureScale = Vec2(0.5f, 1.0f);
+        m->mainTextureOffset = Vec2(0.5f * static_cast<float>(i), 0.0f);
+        sides[i] = go->AddComponent<MeshRenderer>(m);
+    }
+    const Vec3 left = Camera::main()->WorldToScreenPoint(Vec3(-1, 0, -0.1f));
+    const Vec3 right = Camera::main()->WorldToScreenPoint(Vec3(1, 0, -0.1f));
+    auto at = [](const Frame& f, Vec3 p) {
+        return f.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Frame f = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_TRUE(Near(at(f, left), ToRgb(kRed))) << "the left half of the texture";
+    EXPECT_TRUE(Near(at(f, right), ToRgb(kBlue))) << "the right half";
+
+    sides[1]->sharedMaterial->mainTextureOffset = Vec2(0.0f);
+    sides[1]->sharedMaterial->emissionColor = Vec4(0, 1, 0, 1);
+    const Frame g = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_TRUE(Near(at(g, left), ToRgb(kRed)));
+    EXPECT_TRUE(Near(at(g, right), Rgb{255, 255, 0})) << "red with green glow added";
+}
+
+// What lies wholly outside the view is not drawn; what reaches into it is.
+TEST_F(RenderTest, RenderersOutsideTheViewAreSkipped) {
+    AddCamera(*world, kBackground);
+    AddBox(*world, Vec3(1), Vec3(0, 0, -8), kRed);   // behind the camera
+    AddBox(*world, Vec3(1), Vec3(40, 0, 0), kBlue);  // far to the right
+    AddBox(*world, Vec3(1), Vec3(0, 0, 0), kGreen);  // in the middle
+    Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(renderer().stats().culled, 2);
+    // A wide floor whose middle is far off to the side but whose edge reaches the view.
+    AddBox(*world, Vec3(80, 0.2f, 1), Vec3(-41, -1, 0), kBlue);
+    Draw(*world);
+    EXPECT_EQ(renderer().stats().culled, 2);
+    EXPECT_EQ(renderer().drawCalls(), 2);
+}
+
 TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {
     AddCamera(*world, kBackground);
     renderer().lighting.direction = Vec3(0, 0, 1);  // straight at the face the camera sees
