@@ -186,7 +186,9 @@ std::shared_ptr<engine::Mesh> SwingTrailMesh() {
 
 GameObject* BuildSwingTrail(engine::World& w, engine::Transform& parent) {
     GameObject* go = Node(w, &parent, "SwingTrail", Vec3(0, 0, 0.1f));
-    Show(go, SwingTrailMesh(), GlowMaterial("swing trail", Vec4(1, 1, 1, 0.8f)));
+    // One ribbon mesh for every miner's trail, so the trails of all miners draw together.
+    Show(go, SharedMesh("swing trail", SwingTrailMesh),
+         GlowMaterial("swing trail", Vec4(1, 1, 1, 0.8f)));
     go->SetActive(false);
     return go;
 }

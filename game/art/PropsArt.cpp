@@ -31,12 +31,17 @@ GameObject* PickaxeItem(engine::World& w, engine::Transform* parent, const char*
     GameObject* model0 =
         Node(w, &root->transform(), "Model", Vec3(0, 0.6f, 0), Euler(0, 0, 45), Vec3(1.6f));
     Show(model0, PickaxeMesh(model), FlatMaterial(name, palette::White), true);
-    MeshBuilder ring;
-    ring.Cylinder(0.6f, 0.6f, 0.02f, 16);
-    Glow(w, root->transform(), "Ring", glow * Vec4(1, 1, 1, 0.5f), ring.Build("ring"));
-    MeshBuilder beam;
-    beam.Cylinder(0.35f, 0.2f, 2.5f, 10);
-    Glow(w, root->transform(), "Beam", glow * Vec4(1, 1, 1, 0.3f), beam.Build("beam"));
+    // Every item's ring and beam share their meshes; the glow colour is the material's.
+    Glow(w, root->transform(), "Ring", glow * Vec4(1, 1, 1, 0.5f), SharedMesh("item ring", [] {
+             MeshBuilder ring;
+             ring.Cylinder(0.6f, 0.6f, 0.02f, 16);
+             return ring.Build("ring");
+         }));
+    Glow(w, root->transform(), "Beam", glow * Vec4(1, 1, 1, 0.3f), SharedMesh("item beam", [] {
+             MeshBuilder beam;
+             beam.Cylinder(0.35f, 0.2f, 2.5f, 10);
+             return beam.Build("beam");
+         }));
     return root;
 }
 

@@ -1,6 +1,8 @@
 #include "game/scene/Scenery.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
@@ -68,6 +70,39 @@ GameObject* ZoneObject(engine::World& world, const char* name, Transform* parent
     return go;
 }
 
+// Pieces that never move, hide or change their look, drawn in one material each, become one
+// mesh drawn in one call: their vertices placed as they stand under `frame`, each piece's
+// colour carried by its vertices and the shared material left white, so the picture stays as
+// it was. The new object goes under `into`, a child of `frame` at its origin (or `frame`
+// itself). The pieces keep their objects and meshes (navigation and the zones' triggers read
+// them) with their renderers off.
+GameObject* MergeStill(engine::World& world, const char* name, Transform* frame, Transform* into,
+                       std::initializer_list<GameObject*> pieces, MaterialPtr material) {
+    auto merged = std::make_shared<engine::Mesh>();
+    merged->name = name;
+    for (GameObject* piece : pieces) {
+        auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+        const engine::Mesh& mesh = *piece->GetComponent<engine::MeshFilter>()->sharedMesh;
+        engine::Mat4 place(1.0f);
+        for (const Transform* t = &piece->transform(); t != frame; t = t->parent())
+            place = engine::TRS(t->localPosition(), t->localRotation(), t->localScale()) * place;
+        const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+        const Vec4 tint = renderer->sharedMaterial->color;
+        const auto first = static_cast<std::uint32_t>(merged->positions.size());
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+            merged->positions.push_back(Vec3(place * Vec4(mesh.positions[i], 1.0f)));
+            merged->normals.push_back(i < mesh.normals.size() ? turn * mesh.normals[i]
+                                                              : Vec3(0.0f, 1.0f, 0.0f));
+            merged->uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : engine::Vec2(0.0f));
+            merged->colors.push_back((i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f)) * tint);
+        }
+        for (std::uint32_t index : mesh.indices)
+            merged->indices.push_back(first + index);
+        renderer->SetEnabled(false);
+    }
+    return Part(world, name, into, Vec3(0.0f), std::move(merged), std::move(material));
+}
+
 void Decorations(engine::World& world, Transform* parent, Objects& out) {
     GameObject* decor = world.CreateGameObject("Decor", parent);
     Transform* t = &decor->transform();
@@ -97,9 +132,9 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
     base->AddComponent<NavSource>();
     out.baseArea = base;
     Transform* t = &base->transform();
-    Part(world, "StartLine", t, Vec3(0.0f, 0.0f, -0.15f),
-         SceneryMeshes::ZonePadMesh(kBaseMaxX - kBaseMinX, 0.3f),
-         Flat("start line", Vec4(1.0f, 1.0f, 1.0f, 1.0f)));
+    GameObject* line = Part(world, "StartLine", t, Vec3(0.0f, 0.0f, -0.15f),
+                            SceneryMeshes::ZonePadMesh(kBaseMaxX - kBaseMinX, 0.3f),
+                            Flat("start line", Vec4(1.0f, 1.0f, 1.0f, 1.0f)));
 
     out.sellZone = ZoneObject<SellZone>(world, "SellZone", t, Vec3(-4.6f, 0.0f, -4.2f), 2.4f, 2.4f,
                                         Vec4(0.35f, 0.8f, 0.35f, 1.0f));
@@ -113,6 +148,14 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
                                               2.0f, 2.0f, Vec4(0.95f, 0.6f, 0.2f, 1.0f));
     out.hatShop = ZoneObject<HatShop>(world, "HatShop", t, Vec3(8.0f, 0.0f, -12.5f), 2.0f, 2.0f,
                                       Vec4(0.85f, 0.35f, 0.75f, 1.0f));
+
+    // The base area with its start line and zone pads, and the counter beside it: one mesh.
+    Transform* frame = parent;
+    Transform* decor = frame->Find("Decor");
+    MergeStill(world, "StillScenery", frame, decor,
+               {&decor->Find("SellCounter")->gameObject(), base, line, out.sellZone,
+                out.upgradeZone, out.pickaxeShop, out.hatShop},
+               Flat("still scenery", Vec4(1.0f)));
 
     GameObject* walk = Marker(world, "MovingWalk", t, Vec3(0.0f, 0.0f, kWalkwayZ));
     walk->tag = "MovingWalk";
@@ -163,10 +206,16 @@ Objects Build(engine::World& world, Transform* parent) {
         Part(world, "MainFloor", t, Vec3(0.0f, 0.0f, 8.0f), SceneryMeshes::FloorMesh(), mat2);
     floor->transform().SetLocalScale(Vec3(16.0f, 2.0f, 16.0f));
     floor->AddComponent<NavSource>();
-    Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
-         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.05f, 0.5f)), mat1);
-    Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
-         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
+    GameObject* sides =
+        Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+             SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.05f, 0.5f)), mat1);
+    GameObject* farEdge =
+        Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+             SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
+    // The floor's rim moves with the floor and takes the floor's texture: one mesh under it,
+    // drawn with one material that the manager textures in place of both.
+    auto rimMat = Flat("floor rim", Vec4(1.0f));
+    MergeStill(world, "Rim", &floor->transform(), &floor->transform(), {sides, farEdge}, rimMat);
 
     GameObject* endBridge =
         Part(world, "EndBridge", t, Vec3(0.0f, 0.0f, 32.0f),
@@ -205,8 +254,8 @@ Objects Build(engine::World& world, Transform* parent) {
     manager->_managerSet = out.managerSet;
     manager->_revenueZone = out.revenueZone;
     manager->_endFloorMat = endMat;
-    manager->_mainFloorMat1 = mat1;
-    manager->_mainFloorMat1_1 = mat1_1;
+    manager->_mainFloorMat1 = rimMat;
+    manager->_mainFloorMat1_1 = rimMat;
     manager->_mainFloorMat2 = mat2;
     return out;
 }
