@@ -36,7 +36,8 @@ void main() {
     vUv = aUv * aMainST.zw + aMainST.xy;
     vEmissionUv = aUv * aEmissionST.zw + aEmissionST.xy;
     vEmission = aEmission;
-    vColor = aColor * aTint;
+    // A negative alpha marks a vertex of fixed colour, not tinted by its instance.
+    vColor = aColor.a < 0.0 ? vec4(aColor.rgb, -aColor.a) : aColor * aTint;
     gl_Position = uViewProjection * world;
 }
 )";

@@ -28,7 +28,13 @@ std::shared_ptr<engine::Mesh> BoxPart(const char* kind, Vec3 size, Vec3 center, 
     });
 }
 
-// The skin of the head with its nose; tinted by the skin colour.
+// A colour of its own on a part, kept whatever the part's tint.
+Vec4 Fixed(Vec4 color) {
+    return Vec4(Vec3(color), -color.a);
+}
+
+// The skin of the head with its nose, tinted by the skin colour, and the face on +z in
+// colours of its own, the same on every figure: eyes with a glint, cheeks, smile.
 std::shared_ptr<engine::Mesh> HeadMesh(float s) {
     return SharedMesh("humanoid head " + Size(s), [s] {
         const float fz = 0.225f * s;
@@ -36,6 +42,17 @@ std::shared_ptr<engine::Mesh> HeadMesh(float s) {
         b.BeveledBox(Vec3(0.5f, 0.44f, 0.44f) * s, 0.08f * s, Vec3(0, 0.24f, 0) * s);
         b.Color(Vec4(0.92f, 0.85f, 0.8f, 1.0f))
             .Sphere(0.045f * s, 6, 3, Vec3(0, 0.21f, fz / s + 0.02f) * s);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Color(Fixed(palette::Ink))
+                .Box(Vec3(0.07f, 0.1f, 0.02f) * s, Vec3(side * 0.11f, 0.27f, fz / s) * s);
+            b.Color(Fixed(palette::White))
+                .Box(Vec3(0.025f, 0.03f, 0.01f) * s,
+                     Vec3(side * 0.11f + 0.015f, 0.30f, fz / s + 0.012f) * s);
+            b.Color(Fixed(palette::Cheek))
+                .Box(Vec3(0.08f, 0.04f, 0.01f) * s, Vec3(side * 0.17f, 0.19f, fz / s) * s);
+        }
+        b.Color(Fixed(palette::Ink))
+            .Box(Vec3(0.12f, 0.025f, 0.02f) * s, Vec3(0, 0.13f, fz / s) * s);
         return b.Build("head");
     });
 }
@@ -48,25 +65,6 @@ std::shared_ptr<engine::Mesh> HairMesh(float s, bool beard) {
         b.BeveledBox(Vec3(0.54f, 0.3f, 0.12f) * s, 0.04f * s, Vec3(0, 0.3f, -0.19f) * s);
         if (beard) b.BeveledBox(Vec3(0.4f, 0.14f, 0.1f) * s, 0.04f * s, Vec3(0, 0.07f, 0.2f) * s);
         return b.Build("hair");
-    });
-}
-
-// The face on +z, the same on every figure: eyes with a glint, cheeks, smile.
-std::shared_ptr<engine::Mesh> FaceMesh(float s) {
-    return SharedMesh("humanoid face " + Size(s), [s] {
-        const float fz = 0.225f * s;
-        MeshBuilder b;
-        for (float side : {-1.0f, 1.0f}) {
-            b.Color(palette::Ink)
-                .Box(Vec3(0.07f, 0.1f, 0.02f) * s, Vec3(side * 0.11f, 0.27f, fz / s) * s);
-            b.Color(palette::White)
-                .Box(Vec3(0.025f, 0.03f, 0.01f) * s,
-                     Vec3(side * 0.11f + 0.015f, 0.30f, fz / s + 0.012f) * s);
-            b.Color(palette::Cheek)
-                .Box(Vec3(0.08f, 0.04f, 0.01f) * s, Vec3(side * 0.17f, 0.19f, fz / s) * s);
-        }
-        b.Color(palette::Ink).Box(Vec3(0.12f, 0.025f, 0.02f) * s, Vec3(0, 0.13f, fz / s) * s);
-        return b.Build("face");
     });
 }
 
@@ -158,6 +156,9 @@ GameObject* BuildHumanoid(engine::World& w, std::string name, const HumanoidLook
                     [bw] {
                         MeshBuilder b;
                         b.BeveledBox(Vec3(0.46f * bw, 0.32f, 0.3f), 0.07f, Vec3(0, 0.08f, 0));
+                        // The belt's buckle, gold on every figure.
+                        b.Color(Fixed(palette::Gold))
+                            .Box(Vec3(0.08f, 0.07f, 0.02f), Vec3(0, -0.05f, 0.16f));
                         return b.Build("torso");
                     }),
          paint(look.shirt));
@@ -172,7 +173,6 @@ GameObject* BuildHumanoid(engine::World& w, std::string name, const HumanoidLook
     // The parts in a colour of their own come after the bones the rig reads by index.
     Show(Node(w, &head->transform(), "Hair"), HairMesh(look.headSize, look.beard),
          paint(look.hair));
-    Show(Node(w, &head->transform(), "Face"), FaceMesh(look.headSize), paint(palette::White));
     Show(Node(w, &chest->transform(), "Belt"),
          SharedMesh("humanoid belt " + Size(bw),
                     [bw] {
@@ -181,15 +181,6 @@ GameObject* BuildHumanoid(engine::World& w, std::string name, const HumanoidLook
                         return b.Build("belt");
                     }),
          paint(look.pants));
-    Show(Node(w, &chest->transform(), "Buckle"),
-         SharedMesh(
-             "humanoid buckle",
-             [] {
-                 MeshBuilder b;
-                 b.Color(palette::Gold).Box(Vec3(0.08f, 0.07f, 0.02f), Vec3(0, -0.05f, 0.16f));
-                 return b.Build("buckle");
-             }),
-         paint(palette::White));
     if (look.backpack) {
         // After the chest, so the rig's child order stays as the avatar reads it.
         GameObject* pack = Node(w, &spine->transform(), "Backpack", Vec3(0, 0.12f, -0.2f));

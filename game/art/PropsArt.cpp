@@ -31,15 +31,12 @@ GameObject* PickaxeItem(engine::World& w, engine::Transform* parent, const char*
     GameObject* model0 =
         Node(w, &root->transform(), "Model", Vec3(0, 0.6f, 0), Euler(0, 0, 45), Vec3(1.6f));
     Show(model0, PickaxeMesh(model), FlatMaterial(name, palette::White), true);
-    // A glowing ring on the ground and a beam of light over it, one mesh shared by every
-    // item: the beam fainter than the ring by its vertices' alpha, the glow colour the
-    // material's.
-    Glow(w, root->transform(), "Glow", glow, SharedMesh("item glow", [] {
-             MeshBuilder b;
-             b.Color(Vec4(1, 1, 1, 0.5f)).Cylinder(0.6f, 0.6f, 0.02f, 16);
-             b.Color(Vec4(1, 1, 1, 0.3f)).Cylinder(0.35f, 0.2f, 2.5f, 10);
-             return b.Build("glow");
-         }));
+    MeshBuilder ring;
+    ring.Cylinder(0.6f, 0.6f, 0.02f, 16);
+    Glow(w, root->transform(), "Ring", glow * Vec4(1, 1, 1, 0.5f), ring.Build("ring"));
+    MeshBuilder beam;
+    beam.Cylinder(0.35f, 0.2f, 2.5f, 10);
+    Glow(w, root->transform(), "Beam", glow * Vec4(1, 1, 1, 0.3f), beam.Build("beam"));
     return root;
 }
 

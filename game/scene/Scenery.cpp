@@ -206,16 +206,10 @@ Objects Build(engine::World& world, Transform* parent) {
         Part(world, "MainFloor", t, Vec3(0.0f, 0.0f, 8.0f), SceneryMeshes::FloorMesh(), mat2);
     floor->transform().SetLocalScale(Vec3(16.0f, 2.0f, 16.0f));
     floor->AddComponent<NavSource>();
-    GameObject* sides =
-        Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
-             SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.05f, 0.5f)), mat1);
-    GameObject* farEdge =
-        Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
-             SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
-    // The floor's rim moves with the floor and takes the floor's texture: one mesh under it,
-    // drawn with one material that the manager textures in place of both.
-    auto rimMat = Flat("floor rim", Vec4(1.0f));
-    MergeStill(world, "Rim", &floor->transform(), &floor->transform(), {sides, farEdge}, rimMat);
+    Part(world, "Sides", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, -0.5f), Vec3(0.51f, -0.05f, 0.5f)), mat1);
+    Part(world, "FarEdge", &floor->transform(), Vec3(0.0f, 0.0f, 8.0f),
+         SceneryMeshes::Box(Vec3(-0.51f, -0.5f, 0.49f), Vec3(0.51f, -0.005f, 0.505f)), mat1_1);
 
     GameObject* endBridge =
         Part(world, "EndBridge", t, Vec3(0.0f, 0.0f, 32.0f),
@@ -254,8 +248,8 @@ Objects Build(engine::World& world, Transform* parent) {
     manager->_managerSet = out.managerSet;
     manager->_revenueZone = out.revenueZone;
     manager->_endFloorMat = endMat;
-    manager->_mainFloorMat1 = rimMat;
-    manager->_mainFloorMat1_1 = rimMat;
+    manager->_mainFloorMat1 = mat1;
+    manager->_mainFloorMat1_1 = mat1_1;
     manager->_mainFloorMat2 = mat2;
     return out;
 }

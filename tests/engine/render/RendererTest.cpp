@@ -63,6 +63,19 @@ TEST_F(RenderTest, MaterialColourTextureOffsetEmissionSwapAndBlendShowInThePixel
     EXPECT_EQ(renderer().drawCalls(), 0);
 }
 
+TEST_F(RenderTest, VerticesOfAFixedColourKeepItUnderAnyTint) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(4, 4, 0.2f), Vec3(0), kRed);
+    Mesh& mesh = *box->GetComponent<MeshFilter>()->sharedMesh;
+    mesh.colors.assign(mesh.positions.size(), Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    mesh.Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), Rgb{128, 0, 0})) << "tinted vertices";
+    // A negative alpha: the vertex's own colour, opaque, whatever the material's colour.
+    mesh.colors.assign(mesh.positions.size(), Vec4(0.0f, 0.0f, 1.0f, -1.0f));
+    mesh.Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kBlue))) << "fixed vertices";
+}
+
 // Two renderers of one mesh and one texture that look at different parts of it and glow
 // differently still go out in one call, each showing its own part.
 TEST_F(RenderTest, TextureOffsetsAndEmissionRideWithEachInstanceOfOneCall) {

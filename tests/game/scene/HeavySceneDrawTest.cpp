@@ -124,7 +124,7 @@ TEST_F(HeavySceneDrawTest, ALateStageFullOfPiecesBundlesAndAIMinersDrawsInAFixed
                 renderer.stats().instances);
     // One call per kind of mesh and look on screen: the scenery, the ore of each level, the
     // figures' part kinds and their gear, one for all bundles, the shadows and the canvas.
-    EXPECT_LE(most, 52);
+    EXPECT_LE(most, 45);
     EXPECT_GT(renderer.stats().culled, 0) << "what lies behind the camera is not drawn";
 }
 
