@@ -20,9 +20,11 @@ struct Bounds {
 struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;           // empty or one per position
-    std::vector<Vec2> uvs;               // empty or one per position
-    std::vector<Vec4> colors;            // empty or one per position (vertex tint, multiplied)
+    std::vector<Vec3> normals;  // empty or one per position
+    std::vector<Vec2> uvs;      // empty or one per position
+    // Empty or one per position: the vertex tint, multiplied by the material colour; one
+    // with a negative alpha is a fixed colour (alpha negated) that the material leaves as is.
+    std::vector<Vec4> colors;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
     std::uint64_t version = 1;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shaders.h"
@@ -35,8 +36,7 @@ void Count(const RenderFrame& frame, int instances) {
 
 bool MeshPass::Key::operator==(const Key& o) const {
     return mesh == o.mesh && mainTexture == o.mainTexture && emissionMap == o.emissionMap &&
-           mainST == o.mainST && emissionST == o.emissionST && emission == o.emission &&
-           flags == o.flags;
+           emission == o.emission && flags == o.flags;
 }
 
 std::size_t MeshPass::KeyHash::operator()(const Key& k) const {
@@ -45,10 +45,7 @@ std::size_t MeshPass::KeyHash::operator()(const Key& k) const {
     mix(k.mainTexture);
     mix(k.emissionMap);
     mix(static_cast<std::size_t>(k.flags));
-    const float floats[] = {k.mainST.x,     k.mainST.y,     k.mainST.z,  k.mainST.w,
-                            k.emissionST.x, k.emissionST.y, k.emission.x};
-    for (float f : floats)
-        mix(std::hash<float>()(f));
+    mix(static_cast<std::size_t>(k.emission));
     return h;
 }
 
@@ -97,21 +94,24 @@ bool MeshPass::Init() {
     return true;
 }
 
-void MeshPass::AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame) {
+void MeshPass::AddInstance(const Key& key, const Instance& instance, const RenderFrame& frame) {
+    const float distance = Distance(Vec3(instance.model[3]), frame.cameraPosition);
     auto [it, added] = groupIndex_.try_emplace(key, groups_.size());
     if (added) {
         Group g;
         g.key = key;
-        g.distance = g.nearest = Distance(Vec3(model[3]), frame.cameraPosition);
+        g.distance = g.nearest = distance;
         groups_.push_back(std::move(g));
     } else {
         Group& g = groups_[it->second];
-        g.nearest = std::min(g.nearest, Distance(Vec3(model[3]), frame.cameraPosition));
+        g.nearest = std::min(g.nearest, distance);
     }
-    groups_[it->second].instances.push_back({model, tint});
+    groups_[it->second].instances.push_back(instance);
 }
 
-void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers) {
+void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
+                       float outlineWidth) {
+    const Frustum frustum(frame.viewProjection);
     groups_.clear();
     groupIndex_.clear();
     shadows_.clear();
@@ -122,44 +122,52 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
         if (!filter) continue;
         const GpuMesh* gpu = cache.Get(filter->sharedMesh);
         if (!gpu) continue;
-        static const Material kDefault;
-        const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefault;
         const Mat4& model = r->transform().localToWorldMatrix();
+        const Bounds& b = gpu->bounds;
+        Vec3 center, half;
+        Frustum::Transform(model, b.center, b.size * 0.5f, center, half);
+        // The hull reaches out by the outline width; a shadow lies on the ground under the
+        // box and is tested on its own.
+        const bool seen =
+            frustum.Intersects(center, half + Vec3(r->outlined ? outlineWidth : 0.0f));
+        if (r->castsBlobShadow) {
+            const float radius = std::max(half.x, half.z) * 1.2f;
+            const Vec3 c(center.x, center.y - half.y + 0.02f, center.z);
+            if (radius > 0.0f && frustum.Intersects(c, Vec3(radius, 0.0f, radius)))
+                shadows_.push_back({Vec4(c, radius), kShadowStrength});
+        }
+        if (!seen) {
+            ++frame.stats->culled;
+            continue;
+        }
         const bool mirrored = glm::determinant(Mat4(model)) < 0.0f;
 
+        static const Material kDefault;
+        const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefault;
+        Instance instance;
+        instance.model = model;
+        instance.tint = m.color;
+        instance.mainST = Vec4(m.mainTextureOffset, m.mainTextureScale);
+        instance.emissionST = Vec4(m.emissionOffset, m.emissionScale);
+        instance.emission = Vec4(Vec3(m.emissionColor), 0.0f);
         Key key;
         key.mesh = gpu;
         key.mainTexture = cache.Get(m.mainTexture);
         key.emissionMap = cache.Get(m.emissionMap);
-        key.mainST = Vec4(m.mainTextureOffset, m.mainTextureScale);
-        key.emissionST = Vec4(m.emissionOffset, m.emissionScale);
-        key.emission = Vec3(m.emissionColor);
         key.flags = (m.unlit ? kUnlit : 0) | (m.transparent ? kTransparent : 0) |
                     (mirrored ? kMirrored : 0);
-        AddInstance(key, model, m.color, frame);
+        key.emission = EmissionOf(key, instance, cache.White());
+        AddInstance(key, instance, frame);
 
         if (r->outlined) {
             Key hull;
             hull.mesh = gpu;
             hull.mainTexture = hull.emissionMap = cache.White();
             hull.flags = kOutline | (mirrored ? kMirrored : 0);
-            AddInstance(hull, model, r->outlineColor, frame);
-        }
-        if (r->castsBlobShadow) {
-            const Bounds& b = gpu->bounds;
-            Vec3 lo(1e30f), hi(-1e30f);
-            for (int i = 0; i < 8; ++i) {
-                const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
-                                  i & 4 ? b.max().z : b.min().z);
-                const Vec3 w = Vec3(model * Vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
-            const float radius = std::max(hi.x - lo.x, hi.z - lo.z) * 0.6f;
-            if (radius > 0.0f) {
-                const Vec3 c((lo.x + hi.x) * 0.5f, lo.y + 0.02f, (lo.z + hi.z) * 0.5f);
-                shadows_.push_back({Vec4(c, radius), kShadowStrength});
-            }
+            Instance outline;
+            outline.model = model;
+            outline.tint = r->outlineColor;
+            AddInstance(hull, outline, frame);
         }
     }
     // Opaque first, hulls after them, both near to far so that the depth test spares the
@@ -191,12 +199,15 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
                  uploaded_.data(), GL_STREAM_DRAW);
 }
 
-int MeshPass::ProgramFor(const Key& key, GLuint white) const {
-    if (key.flags & kOutline) return kOutlineProgram;
-    if (key.emission == Vec3(0.0f)) return 0;
+int MeshPass::EmissionOf(const Key& key, const Instance& instance, GLuint white) {
+    if (Vec3(instance.emission) == Vec3(0.0f)) return 0;
     if (key.emissionMap == white) return 1;
-    if (key.emissionMap == key.mainTexture && key.emissionST == key.mainST) return 2;
+    if (key.emissionMap == key.mainTexture && instance.emissionST == instance.mainST) return 2;
     return 3;
+}
+
+int MeshPass::ProgramFor(const Key& key) {
+    return key.flags & kOutline ? kOutlineProgram : key.emission;
 }
 
 GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Lighting& lighting) {
@@ -226,22 +237,18 @@ GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Light
 void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                           bool transparent) {
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-    const GLuint white = frame.cache->White();
     int current = -1;
     GlProgram* program = nullptr;
     for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
         const Group& g = groups_[gi];
         if (((g.key.flags & kTransparent) != 0) != transparent) continue;
         const bool outline = g.key.flags & kOutline;
-        const int wanted = ProgramFor(g.key, white);
+        const int wanted = ProgramFor(g.key);
         if (wanted != current) {
             current = wanted;
             program = UseProgram(wanted, frame, lighting);
         }
         if (!program) continue;
-        glUniform4fv(program->Uniform("uMainST"), 1, &g.key.mainST[0]);
-        glUniform4fv(program->Uniform("uEmissionST"), 1, &g.key.emissionST[0]);
-        glUniform3fv(program->Uniform("uEmission"), 1, &g.key.emission[0]);
         glUniform1f(program->Uniform("uUnlit"), g.key.flags & kUnlit ? 1.0f : 0.0f);
         glUniform1f(program->Uniform("uOutline"), outline ? outlineWidth : 0.0f);
         glActiveTexture(GL_TEXTURE0);
@@ -256,7 +263,7 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         glBindVertexArray(g.key.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const std::size_t base = groupOffset_[gi] * sizeof(Instance);
-        for (GLuint c = 0; c < 5; ++c) {
+        for (GLuint c = 0; c < sizeof(Instance) / sizeof(Vec4); ++c) {
             const GLuint loc = GpuCache::kFirstInstanceAttribute + c;
             glEnableVertexAttribArray(loc);
             glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -300,7 +307,7 @@ void MeshPass::Draw(const RenderFrame& frame, const std::vector<MeshRenderer*>& 
                     const Lighting& lighting, float outlineWidth) {
     if (!programs_[0].id()) return;
     ++frame_;
-    Collect(frame, renderers);
+    Collect(frame, renderers, outlineWidth);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

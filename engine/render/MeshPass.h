@@ -1,8 +1,10 @@
 // The 3D part of a frame: every enabled mesh renderer, grouped by mesh and material look
 // and drawn instanced (one draw call per group), then the soft blob shadows (one call),
 // the outline hulls of outlined renderers (one call per mesh) and the transparent groups
-// back to front. Renderers whose materials differ only in colour share a group: the colour
-// travels with the instance.
+// back to front. What lies wholly outside the camera's view is skipped (a blob shadow is
+// tested on its own, so one whose caster is off screen still shows). Renderers whose materials
+// differ only in colour, texture placement or emission colour share a group: those travel
+// with the instance.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -33,15 +35,19 @@ public:
               const Lighting& lighting, float outlineWidth);
 
 private:
+    // What may differ between the instances of one draw call: placement, colour, where on
+    // its textures a material looks (offset and scale) and its emission colour.
     struct Instance {
         Mat4 model;
         Vec4 tint;
+        Vec4 mainST{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec4 emissionST{0.0f, 0.0f, 1.0f, 1.0f};
+        Vec4 emission{0.0f};
     };
     struct Key {
         const GpuMesh* mesh = nullptr;
         GLuint mainTexture = 0, emissionMap = 0;
-        Vec4 mainST{0.0f}, emissionST{0.0f};
-        Vec3 emission{0.0f};
+        int emission = 0;  // the emission kind, which picks the program (see EmissionOf)
         int flags = 0;  // kUnlit | kTransparent | kMirrored | kOutline
         bool operator==(const Key& o) const;
     };
@@ -63,12 +69,15 @@ private:
         float strength;
     };
 
-    void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers);
-    void AddInstance(const Key& key, const Mat4& model, Vec4 tint, const RenderFrame& frame);
+    void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
+                 float outlineWidth);
+    void AddInstance(const Key& key, const Instance& instance, const RenderFrame& frame);
     void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                     bool transparent);
     void DrawShadows(const RenderFrame& frame);
-    int ProgramFor(const Key& key, GLuint white) const;
+    // 0 no emission, 1 a constant colour, 2 from the main texture where it looks, 3 its own map.
+    static int EmissionOf(const Key& key, const Instance& instance, GLuint white);
+    static int ProgramFor(const Key& key);
     // The program of that kind with this frame's uniforms set, in use; null if it cannot
     // be built.
     GlProgram* UseProgram(int index, const RenderFrame& frame, const Lighting& lighting);

@@ -10,6 +10,7 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;  // glDraw* calls issued
     int instances = 0;  // meshes, shadows, particles and glyph quads drawn
+    int culled = 0;     // mesh renderers skipped as outside the view
 };
 
 struct Lighting {

@@ -24,6 +24,9 @@ bool Renderer::Init() {
         Log::Error("Renderer: shaders cannot be built on this GL context");
         return false;
     }
+    sprites_.beforeDraw = [this](GLuint texture) {
+        if (texture == canvasAtlasId_) canvasAtlas_.Upload();
+    };
     ready_ = true;
     return true;
 }
@@ -32,6 +35,8 @@ void Renderer::Abandon() {
     cache_.Abandon();
     meshes_.Abandon();
     sprites_.Abandon();
+    canvasAtlas_.Abandon();
+    canvasAtlasId_ = 0;
     ready_ = false;
 }
 

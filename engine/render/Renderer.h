@@ -9,11 +9,14 @@
 // nothing, so headless worlds run the same code without a GPU.
 #pragma once
 
+#include <GLES3/gl3.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/CanvasAtlas.h"
 #include "engine/render/CanvasDraw.h"
 #include "engine/render/Font.h"
 #include "engine/render/GpuCache.h"
@@ -67,13 +70,16 @@ private:
     void LayOut(Font& font, std::size_t count, LayoutFn layout);
     // Glyph quads of a layout placed at `origin` along `right` and `up` (one layout pixel
     // = `scale` units along each).
+    // On the canvas the glyphs come from the canvas atlas when the font's atlas is in it.
     void PutText(const TextLayout& layout, TextAlign align, Vec3 origin, Vec3 right, Vec3 up,
-                 float scale, Vec4 color, Vec4 shadow);
+                 float scale, Vec4 color, Vec4 shadow, bool canvas = false);
 
     World& world_;
     GpuCache cache_;
     MeshPass meshes_;
     SpriteBatch sprites_;
+    CanvasAtlas canvasAtlas_;
+    GLuint canvasAtlasId_ = 0;
     CanvasDrawList canvas_;
     // The frame's text layouts, all made before the first glyph is drawn: every new glyph
     // is then in the atlas when it is uploaded, once, instead of once per text.

@@ -45,10 +45,13 @@ void Renderer::LayOut(Font& font, std::size_t count, LayoutFn layout) {
 }
 
 void Renderer::PutText(const TextLayout& layout, TextAlign align, Vec3 origin, Vec3 right, Vec3 up,
-                       float scale, Vec4 color, Vec4 shadow) {
+                       float scale, Vec4 color, Vec4 shadow, bool canvas) {
     Font* f = font ? font : Font::Default();
     if (!f || layout.quads.empty()) return;
-    const GLuint atlas = cache_.Get(f->atlas());
+    Vec4 region(0, 0, 1, 1);
+    const bool inAtlas = canvas && canvasAtlas_.Place(f->atlas(), region);
+    const GLuint atlas = inAtlas ? canvasAtlasId_ : cache_.Get(f->atlas());
+    const Vec2 uvAt(region.x, region.y), uvSize(region.z, region.w);
     const float shadowStep = layout.lineHeight * kShadowOffset * scale;
     for (int pass = shadow.a > 0.0f ? 0 : 1; pass < 2; ++pass) {
         const Vec3 at = pass == 0 ? origin + right * shadowStep - up * shadowStep : origin;
@@ -59,10 +62,10 @@ void Renderer::PutText(const TextLayout& layout, TextAlign align, Vec3 origin, V
             const Vec3 lo = at + right * ((q.min.x + dx) * scale) + up * (q.min.y * scale);
             const Vec3 hi = at + right * ((q.max.x + dx) * scale) + up * (q.max.y * scale);
             const Vec3 w = right * ((q.max.x - q.min.x) * scale);
-            sprites_.Quad(
-                {lo, lo + w, hi, hi - w},
-                {q.uvMin, Vec2(q.uvMax.x, q.uvMin.y), q.uvMax, Vec2(q.uvMin.x, q.uvMax.y)}, c,
-                SpriteShape::Textured, atlas);
+            sprites_.Quad({lo, lo + w, hi, hi - w},
+                          {uvAt + q.uvMin * uvSize, uvAt + Vec2(q.uvMax.x, q.uvMin.y) * uvSize,
+                           uvAt + q.uvMax * uvSize, uvAt + Vec2(q.uvMin.x, q.uvMax.y) * uvSize},
+                          c, SpriteShape::Textured, atlas);
         }
     }
 }
@@ -151,22 +154,36 @@ void Renderer::DrawCanvas(const RenderFrame& frame, const RenderRegistry& regist
             return f->Layout(texts_[i]->text, texts_[i]->pixelSize, texts_[i]->wrapWidth);
         });
     }
+    canvasAtlas_.BeginFrame();
+    canvasAtlasId_ = canvasAtlas_.Upload();
     sprites_.Begin(ortho, frame.stats);
     for (const CanvasCommand& command : canvas_.commands) {
         if (const auto* q = std::get_if<CanvasQuad>(&command)) {
-            const GLuint tex = cache_.Get(q->texture);
             std::array<Vec3, 4> c;
             for (int i = 0; i < 4; ++i)
                 c[static_cast<std::size_t>(i)] =
                     Vec3(q->corners[static_cast<std::size_t>(i)], 0.0f);
-            sprites_.Quad(c, q->uvs, q->color, SpriteShape::Textured, tex);
+            // Pictures shown whole or in part come from the atlas; one tiled past its
+            // edges keeps its own texture (the atlas cannot repeat it).
+            bool tiled = false;
+            for (const Vec2& uv : q->uvs)
+                tiled = tiled || uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f;
+            Vec4 region;
+            if (!tiled && canvasAtlas_.Place(q->texture, region)) {
+                std::array<Vec2, 4> uvs;
+                for (std::size_t i = 0; i < 4; ++i)
+                    uvs[i] = Vec2(region.x, region.y) + q->uvs[i] * Vec2(region.z, region.w);
+                sprites_.Quad(c, uvs, q->color, SpriteShape::Textured, canvasAtlasId_);
+            } else {
+                sprites_.Quad(c, q->uvs, q->color, SpriteShape::Textured, cache_.Get(q->texture));
+            }
         } else if (const auto* t = std::get_if<CanvasText>(&command); t && f) {
             const TextLayout& layout = layouts_[texts++];
             float dy = 0.0f;
             if (t->valign == TextVAlign::Middle) dy = layout.size.y * 0.5f;
             if (t->valign == TextVAlign::Bottom) dy = layout.size.y;
             PutText(layout, t->align, Vec3(t->position.x, t->position.y + dy, 0.0f), Vec3(1, 0, 0),
-                    Vec3(0, 1, 0), 1.0f, t->color, t->shadowColor);
+                    Vec3(0, 1, 0), 1.0f, t->color, t->shadowColor, true);
         }
     }
     sprites_.End();

@@ -17,9 +17,10 @@ layout(location = 6) in vec4 aModel1;
 layout(location = 7) in vec4 aModel2;
 layout(location = 8) in vec4 aModel3;
 layout(location = 9) in vec4 aTint;
+layout(location = 10) in vec4 aMainST;
+layout(location = 11) in vec4 aEmissionST;
+layout(location = 12) in vec3 aEmission;
 uniform mat4 uViewProjection;
-uniform vec4 uMainST;
-uniform vec4 uEmissionST;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -30,6 +31,9 @@ out vec4 vShade;
 #if !OUTLINE
 out vec2 vUv;
 out vec4 vEye;  // xyz: from the point to the camera; w: its dot with the normal
+#if EMISSION
+out vec3 vEmission;
+#endif
 #if EMISSION == 3
 out vec2 vEmissionUv;
 #endif
@@ -38,7 +42,8 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 normalMatrix = transpose(inverse(mat3(model)));
     vec4 world = model * vec4(aPosition, 1.0);
-    vec4 color = aColor * aTint;
+    // A negative alpha marks a vertex of fixed colour, not tinted by its instance.
+    vec4 color = aColor.a < 0.0 ? vec4(aColor.rgb, -aColor.a) : aColor * aTint;
 #if OUTLINE
     if (uOutline > 0.0) {
         world.xyz += normalize(normalMatrix * aSmoothNormal) * uOutline;
@@ -53,9 +58,12 @@ void main() {
     vec3 eye = uCameraPosition - world.xyz;
     vShade = vec4(color.rgb * light, color.a);
     vEye = vec4(eye, dot(n, eye));
-    vUv = aUv * uMainST.zw + uMainST.xy;
+    vUv = aUv * aMainST.zw + aMainST.xy;
+#if EMISSION
+    vEmission = aEmission;
+#endif
 #if EMISSION == 3
-    vEmissionUv = aUv * uEmissionST.zw + uEmissionST.xy;
+    vEmissionUv = aUv * aEmissionST.zw + aEmissionST.xy;
 #endif
 #endif
     gl_Position = uViewProjection * world;
@@ -75,7 +83,9 @@ in vec2 vUv;
 in vec4 vEye;
 uniform sampler2D uMainTex;
 uniform float uUnlit;
-uniform vec3 uEmission;
+#if EMISSION
+in vec3 vEmission;
+#endif
 #if EMISSION == 3
 in vec2 vEmissionUv;
 uniform sampler2D uEmissionMap;
@@ -85,11 +95,11 @@ void main() {
     float edge = 1.0 - max(vEye.w * inversesqrt(dot(vEye.xyz, vEye.xyz)), 0.0);
     vec3 rgb = texel.rgb * vShade.rgb + edge * edge * edge * (0.15 - 0.15 * uUnlit);
 #if EMISSION == 1
-    rgb += uEmission;
+    rgb += vEmission;
 #elif EMISSION == 2
-    rgb += texel.rgb * uEmission;
+    rgb += texel.rgb * vEmission;
 #elif EMISSION == 3
-    rgb += texture(uEmissionMap, vEmissionUv).rgb * uEmission;
+    rgb += texture(uEmissionMap, vEmissionUv).rgb * vEmission;
 #endif
     fragColor = vec4(rgb, texel.a * vShade.a);
 }

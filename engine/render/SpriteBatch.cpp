@@ -60,6 +60,7 @@ void SpriteBatch::Quad(const std::array<Vec3, 4>& c, const std::array<Vec2, 4>& 
 
 void SpriteBatch::Flush() {
     if (vertices_.empty() || !program_.id()) return;
+    if (beforeDraw) beforeDraw(texture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/render/GlProgram.h"
@@ -30,6 +31,10 @@ public:
     void Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, Vec4 color,
               SpriteShape shape, GLuint texture);
     void End();
+
+    // Called with the texture of every batch just before it is drawn (a texture filled
+    // while the batch gathered can send its pixels then).
+    std::function<void(GLuint texture)> beforeDraw;
 
 private:
     void Flush();

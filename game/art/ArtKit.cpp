@@ -1,6 +1,7 @@
 #include "game/art/ArtKit.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "engine/render/MeshFilter.h"
 
@@ -21,6 +22,14 @@ engine::MeshRenderer* Show(engine::GameObject* object, std::shared_ptr<engine::M
     auto* r = object->AddComponent<engine::MeshRenderer>(std::move(material));
     r->castsBlobShadow = blobShadow;
     return r;
+}
+
+std::shared_ptr<engine::Mesh> SharedMesh(
+    const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& build) {
+    static std::unordered_map<std::string, std::shared_ptr<engine::Mesh>> built;
+    std::shared_ptr<engine::Mesh>& mesh = built[key];
+    if (!mesh) mesh = build();
+    return mesh;
 }
 
 std::shared_ptr<engine::Material> FlatMaterial(std::string name, Vec4 color) {

@@ -2,6 +2,7 @@
 // materials, the bright palette of the game, and children found by index path.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ engine::GameObject* Node(engine::World& world, engine::Transform* parent, std::s
 // Gives `object` a MeshFilter with `mesh` and a MeshRenderer with `material`.
 engine::MeshRenderer* Show(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                            std::shared_ptr<engine::Material> material, bool blobShadow = false);
+
+// A mesh that never changes, built by `build` the first time `key` is asked for and shared
+// by every later caller in the process, so that all its renderers draw in one instanced
+// call. Callers must not edit it. Main thread only.
+std::shared_ptr<engine::Mesh> SharedMesh(
+    const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& build);
 
 std::shared_ptr<engine::Material> FlatMaterial(std::string name, Vec4 color);
 std::shared_ptr<engine::Material> TexturedMaterial(std::string name,

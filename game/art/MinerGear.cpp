@@ -30,7 +30,7 @@ constexpr PickaxeStyle kPickaxes[kPickaxeCount] = {
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> PickaxeMesh(int index) {
+static std::shared_ptr<engine::Mesh> MakePickaxeMesh(int index) {
     if (index < 0 || index >= kPickaxeCount) index = 0;
     const PickaxeStyle& s = kPickaxes[index];
     MeshBuilder b;
@@ -72,7 +72,7 @@ std::shared_ptr<engine::Mesh> PickaxeMesh(int index) {
     return b.Build("Pickaxe" + std::to_string(index));
 }
 
-std::shared_ptr<engine::Mesh> HatMesh(int index) {
+static std::shared_ptr<engine::Mesh> MakeHatMesh(int index) {
     if (index < 0 || index >= kHatCount) index = 0;
     MeshBuilder b;
     switch (index) {
@@ -144,7 +144,7 @@ std::shared_ptr<engine::Mesh> HatMesh(int index) {
     return b.Build("Hat" + std::to_string(index));
 }
 
-std::shared_ptr<engine::Mesh> SkateMesh() {
+static std::shared_ptr<engine::Mesh> MakeSkateMesh() {
     MeshBuilder b;
     b.Color(palette::Pink).BeveledBox(Vec3(0.2f, 0.04f, 0.42f), 0.015f, Vec3(0, -0.1f, 0.04f));
     for (float z : {-0.1f, 0.18f}) {
@@ -186,7 +186,9 @@ std::shared_ptr<engine::Mesh> SwingTrailMesh() {
 
 GameObject* BuildSwingTrail(engine::World& w, engine::Transform& parent) {
     GameObject* go = Node(w, &parent, "SwingTrail", Vec3(0, 0, 0.1f));
-    Show(go, SwingTrailMesh(), GlowMaterial("swing trail", Vec4(1, 1, 1, 0.8f)));
+    // One ribbon mesh for every miner's trail, so the trails of all miners draw together.
+    Show(go, SharedMesh("swing trail", SwingTrailMesh),
+         GlowMaterial("swing trail", Vec4(1, 1, 1, 0.8f)));
     go->SetActive(false);
     return go;
 }
@@ -247,6 +249,18 @@ GameObject* BuildFullBagLabel(engine::World& w, engine::Transform& parent) {
     Show(go, b.Build("MaxText"), GlowMaterial("full bag label", Vec4(1.0f), p.Build("MAX", false)));
     go->SetActive(false);
     return go;
+}
+
+std::shared_ptr<engine::Mesh> PickaxeMesh(int index) {
+    return SharedMesh("pickaxe " + std::to_string(index), [&] { return MakePickaxeMesh(index); });
+}
+
+std::shared_ptr<engine::Mesh> HatMesh(int index) {
+    return SharedMesh("hat " + std::to_string(index), [&] { return MakeHatMesh(index); });
+}
+
+std::shared_ptr<engine::Mesh> SkateMesh() {
+    return SharedMesh("skate", [&] { return MakeSkateMesh(); });
 }
 
 }  // namespace art

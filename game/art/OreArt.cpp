@@ -1,9 +1,11 @@
 #include "game/art/OreArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace art {
 
@@ -45,15 +47,22 @@ Vec4 Mix(Vec4 a, Vec4 b, float t) {
     return Vec4(glm::mix(Vec3(a), Vec3(b), t), 1.0f);
 }
 
-std::shared_ptr<engine::Texture> Atlas(std::string name, const Vec4 (&cells)[2 * kCellsX]) {
+// The atlases of one scheme's levels stacked in bands, level 0 at the bottom, so that the
+// blocks and pieces of every level share one texture and are drawn together; a level's
+// material looks at its band through its texture offset and scale.
+std::shared_ptr<engine::Texture> Atlas(std::string name,
+                                       const std::vector<std::array<Vec4, 2 * kCellsX>>& levels) {
     auto t = std::make_shared<engine::Texture>();
     t->name = std::move(name);
     t->smooth = false;
     t->repeat = false;
-    t->Resize(kCellsX * kCellTexels, 2 * kCellTexels);
+    const int bandHeight = 2 * kCellTexels;
+    t->Resize(kCellsX * kCellTexels, bandHeight * static_cast<int>(levels.size()));
     for (int y = 0; y < t->height; ++y) {
+        const auto& cells = levels[static_cast<std::size_t>(y / bandHeight)];
         for (int x = 0; x < t->width; ++x) {
-            const Vec4& c = cells[(y / kCellTexels) * kCellsX + x / kCellTexels];
+            const Vec4& c = cells[static_cast<std::size_t>(
+                ((y % bandHeight) / kCellTexels) * kCellsX + x / kCellTexels)];
             std::uint8_t* px = t->Pixel(x, y);
             for (int k = 0; k < 4; ++k)
                 px[k] =
@@ -97,23 +106,24 @@ Vec4 OreStoneColor(int scheme) {
 std::vector<std::vector<std::shared_ptr<engine::Material>>> OreMaterialSets() {
     std::vector<std::vector<std::shared_ptr<engine::Material>>> sets(kOreSchemeCount);
     for (int s = 0; s < kOreSchemeCount; ++s) {
+        std::vector<std::array<Vec4, 2 * kCellsX>> looks, glows;
         for (int l = 0; l < kOreLevelCount; ++l) {
-            const std::string name = "MineMat" + std::to_string(s + 1) + "_" + std::to_string(l);
             const Vec4 ore = OreColor(s, l);
             // The rock takes a hint of its ore, so a vein's levels read apart from afar.
             const Vec4 rock = Mix(OreStoneColor(s), ore, 0.38f);
             const Vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
-            const Vec4 look[2 * kCellsX] = {Mix(rock, Vec4(1.0f), 0.12f),
-                                            rock,
-                                            Mix(rock, black, 0.18f),
-                                            rock,
-                                            ore,
-                                            Mix(ore, Vec4(1.0f), 0.45f),
-                                            Mix(ore, black, 0.2f),
-                                            ore};
-            const Vec4 glow[2 * kCellsX] = {black, black, black, black, ore, ore, ore, ore};
-            auto m = TexturedMaterial(name, Atlas(name, look));
-            m->emissionMap = Atlas(name + "Glow", glow);
+            looks.push_back({Mix(rock, Vec4(1.0f), 0.12f), rock, Mix(rock, black, 0.18f), rock, ore,
+                             Mix(ore, Vec4(1.0f), 0.45f), Mix(ore, black, 0.2f), ore});
+            glows.push_back({black, black, black, black, ore, ore, ore, ore});
+        }
+        const std::string scheme = "MineMat" + std::to_string(s + 1);
+        auto look = Atlas(scheme, looks), glow = Atlas(scheme + "Glow", glows);
+        const float band = 1.0f / static_cast<float>(kOreLevelCount);
+        for (int l = 0; l < kOreLevelCount; ++l) {
+            auto m = TexturedMaterial(scheme + "_" + std::to_string(l), look);
+            m->emissionMap = glow;
+            m->mainTextureOffset = m->emissionOffset = Vec2(0.0f, band * static_cast<float>(l));
+            m->mainTextureScale = m->emissionScale = Vec2(1.0f, band);
             m->emissionColor = Vec4(Vec3(0.12f + 0.05f * static_cast<float>(l)), 1.0f);
             sets[s].push_back(m);
         }

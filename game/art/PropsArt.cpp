@@ -42,7 +42,7 @@ GameObject* PickaxeItem(engine::World& w, engine::Transform* parent, const char*
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> MoneyBundleMesh() {
+static std::shared_ptr<engine::Mesh> MakeMoneyBundleMesh() {
     MeshBuilder b;
     b.Color(palette::Money).BeveledBox(Vec3(0.5f, 0.12f, 0.28f), 0.02f, Vec3(0, 0.06f, 0));
     b.Color(Rgb(70, 160, 70)).Box(Vec3(0.18f, 0.002f, 0.12f), Vec3(0, 0.121f, 0));
@@ -244,6 +244,10 @@ GameObject* BuildBoneCaseSet(engine::World& w, engine::Transform* parent) {
         c->transform().SetLocalPosition(Vec3(2.2f * (i % 5), 0, -1.2f * row));
     }
     return set;
+}
+
+std::shared_ptr<engine::Mesh> MoneyBundleMesh() {
+    return SharedMesh("money bundle", [&] { return MakeMoneyBundleMesh(); });
 }
 
 }  // namespace art

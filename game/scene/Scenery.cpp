@@ -1,6 +1,8 @@
 #include "game/scene/Scenery.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
@@ -68,6 +70,39 @@ GameObject* ZoneObject(engine::World& world, const char* name, Transform* parent
     return go;
 }
 
+// Pieces that never move, hide or change their look, drawn in one material each, become one
+// mesh drawn in one call: their vertices placed as they stand under `frame`, each piece's
+// colour carried by its vertices and the shared material left white, so the picture stays as
+// it was. The new object goes under `into`, a child of `frame` at its origin (or `frame`
+// itself). The pieces keep their objects and meshes (navigation and the zones' triggers read
+// them) with their renderers off.
+GameObject* MergeStill(engine::World& world, const char* name, Transform* frame, Transform* into,
+                       std::initializer_list<GameObject*> pieces, MaterialPtr material) {
+    auto merged = std::make_shared<engine::Mesh>();
+    merged->name = name;
+    for (GameObject* piece : pieces) {
+        auto* renderer = piece->GetComponent<engine::MeshRenderer>();
+        const engine::Mesh& mesh = *piece->GetComponent<engine::MeshFilter>()->sharedMesh;
+        engine::Mat4 place(1.0f);
+        for (const Transform* t = &piece->transform(); t != frame; t = t->parent())
+            place = engine::TRS(t->localPosition(), t->localRotation(), t->localScale()) * place;
+        const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+        const Vec4 tint = renderer->sharedMaterial->color;
+        const auto first = static_cast<std::uint32_t>(merged->positions.size());
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+            merged->positions.push_back(Vec3(place * Vec4(mesh.positions[i], 1.0f)));
+            merged->normals.push_back(i < mesh.normals.size() ? turn * mesh.normals[i]
+                                                              : Vec3(0.0f, 1.0f, 0.0f));
+            merged->uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : engine::Vec2(0.0f));
+            merged->colors.push_back((i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f)) * tint);
+        }
+        for (std::uint32_t index : mesh.indices)
+            merged->indices.push_back(first + index);
+        renderer->SetEnabled(false);
+    }
+    return Part(world, name, into, Vec3(0.0f), std::move(merged), std::move(material));
+}
+
 void Decorations(engine::World& world, Transform* parent, Objects& out) {
     GameObject* decor = world.CreateGameObject("Decor", parent);
     Transform* t = &decor->transform();
@@ -80,10 +115,11 @@ void Decorations(engine::World& world, Transform* parent, Objects& out) {
     Part(world, "SellCounter", t, Vec3(-3.55f, 0.0f, -2.55f),
          SceneryMeshes::Box(Vec3(-0.7f, 0.0f, -0.5f), Vec3(0.7f, 2.0f, 0.5f)),
          Flat("counter", Vec4(0.55f, 0.38f, 0.25f, 1.0f)));
+    // Both sides share one mesh, so they are drawn in one call.
+    const auto magma = SceneryMeshes::Box(Vec3(-0.8f, -0.4f, -8.0f), Vec3(0.8f, 0.0f, 8.0f), true);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (kEndFloorHalfX + 1.0f);
-        Part(world, side < 0 ? "MagmaLeft" : "MagmaRight", t, Vec3(x, -0.2f, 38.0f),
-             SceneryMeshes::Box(Vec3(-0.8f, -0.4f, -8.0f), Vec3(0.8f, 0.0f, 8.0f), true),
+        Part(world, side < 0 ? "MagmaLeft" : "MagmaRight", t, Vec3(x, -0.2f, 38.0f), magma,
              out.magmaMat);
     }
 }
@@ -96,9 +132,9 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
     base->AddComponent<NavSource>();
     out.baseArea = base;
     Transform* t = &base->transform();
-    Part(world, "StartLine", t, Vec3(0.0f, 0.0f, -0.15f),
-         SceneryMeshes::ZonePadMesh(kBaseMaxX - kBaseMinX, 0.3f),
-         Flat("start line", Vec4(1.0f, 1.0f, 1.0f, 1.0f)));
+    GameObject* line = Part(world, "StartLine", t, Vec3(0.0f, 0.0f, -0.15f),
+                            SceneryMeshes::ZonePadMesh(kBaseMaxX - kBaseMinX, 0.3f),
+                            Flat("start line", Vec4(1.0f, 1.0f, 1.0f, 1.0f)));
 
     out.sellZone = ZoneObject<SellZone>(world, "SellZone", t, Vec3(-4.6f, 0.0f, -4.2f), 2.4f, 2.4f,
                                         Vec4(0.35f, 0.8f, 0.35f, 1.0f));
@@ -112,6 +148,14 @@ void BaseArea(engine::World& world, Transform* parent, Objects& out) {
                                               2.0f, 2.0f, Vec4(0.95f, 0.6f, 0.2f, 1.0f));
     out.hatShop = ZoneObject<HatShop>(world, "HatShop", t, Vec3(8.0f, 0.0f, -12.5f), 2.0f, 2.0f,
                                       Vec4(0.85f, 0.35f, 0.75f, 1.0f));
+
+    // The base area with its start line and zone pads, and the counter beside it: one mesh.
+    Transform* frame = parent;
+    Transform* decor = frame->Find("Decor");
+    MergeStill(world, "StillScenery", frame, decor,
+               {&decor->Find("SellCounter")->gameObject(), base, line, out.sellZone,
+                out.upgradeZone, out.pickaxeShop, out.hatShop},
+               Flat("still scenery", Vec4(1.0f)));
 
     GameObject* walk = Marker(world, "MovingWalk", t, Vec3(0.0f, 0.0f, kWalkwayZ));
     walk->tag = "MovingWalk";

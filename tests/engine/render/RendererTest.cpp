@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/CameraRig.h"
 #include "engine/render/RenderRegistry.h"
@@ -83,6 +85,71 @@ TEST_F(RenderTest, AFrameIsDrawnFromTheViewTheCameraRigGaveInThatFrame) {
         EXPECT_TRUE(Near(centre, x == 0.0f ? ToRgb(kRed) : ToRgb(kBackground)))
             << "target moved to x = " << x << ", one frame later";
     }
+}
+
+TEST_F(RenderTest, VerticesOfAFixedColourKeepItUnderAnyTint) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(4, 4, 0.2f), Vec3(0), kRed);
+    Mesh& mesh = *box->GetComponent<MeshFilter>()->sharedMesh;
+    mesh.colors.assign(mesh.positions.size(), Vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    mesh.Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), Rgb{128, 0, 0})) << "tinted vertices";
+    // A negative alpha: the vertex's own colour, opaque, whatever the material's colour.
+    mesh.colors.assign(mesh.positions.size(), Vec4(0.0f, 0.0f, 1.0f, -1.0f));
+    mesh.Touch();
+    EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kBlue))) << "fixed vertices";
+}
+
+// Two renderers of one mesh and one texture that look at different parts of it and glow
+// differently still go out in one call, each showing its own part.
+TEST_F(RenderTest, TextureOffsetsAndEmissionRideWithEachInstanceOfOneCall) {
+    AddCamera(*world, kBackground);
+    auto mesh = Primitives::Box(Vec3(1.5f, 1.5f, 0.2f));
+    const auto texture = RedBlueTexture();
+    MeshRenderer* sides[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = world->CreateGameObject("half");
+        go->transform().SetPosition(Vec3(i == 0 ? -1.0f : 1.0f, 0, 0));
+        go->AddComponent<MeshFilter>(mesh);
+        auto m = std::make_shared<Material>();
+        m->unlit = true;
+        m->mainTexture = texture;
+        m->mainTextureScale = Vec2(0.5f, 1.0f);
+        m->mainTextureOffset = Vec2(0.5f * static_cast<float>(i), 0.0f);
+        sides[i] = go->AddComponent<MeshRenderer>(m);
+    }
+    const Vec3 left = Camera::main()->WorldToScreenPoint(Vec3(-1, 0, -0.1f));
+    const Vec3 right = Camera::main()->WorldToScreenPoint(Vec3(1, 0, -0.1f));
+    auto at = [](const Frame& f, Vec3 p) {
+        return f.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Frame f = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_TRUE(Near(at(f, left), ToRgb(kRed))) << "the left half of the texture";
+    EXPECT_TRUE(Near(at(f, right), ToRgb(kBlue))) << "the right half";
+
+    sides[1]->sharedMaterial->mainTextureOffset = Vec2(0.0f);
+    sides[1]->sharedMaterial->emissionColor = Vec4(0, 1, 0, 1);
+    const Frame g = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_TRUE(Near(at(g, left), ToRgb(kRed)));
+    EXPECT_TRUE(Near(at(g, right), Rgb{255, 255, 0})) << "red with green glow added";
+}
+
+// What lies wholly outside the view is not drawn; what reaches into it is.
+TEST_F(RenderTest, RenderersOutsideTheViewAreSkipped) {
+    AddCamera(*world, kBackground);
+    AddBox(*world, Vec3(1), Vec3(0, 0, -8), kRed);   // behind the camera
+    AddBox(*world, Vec3(1), Vec3(40, 0, 0), kBlue);  // far to the right
+    AddBox(*world, Vec3(1), Vec3(0, 0, 0), kGreen);  // in the middle
+    Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+    EXPECT_EQ(renderer().stats().culled, 2);
+    // A wide floor whose middle is far off to the side but whose edge reaches the view.
+    AddBox(*world, Vec3(80, 0.2f, 1), Vec3(-41, -1, 0), kBlue);
+    Draw(*world);
+    EXPECT_EQ(renderer().stats().culled, 2);
+    EXPECT_EQ(renderer().drawCalls(), 2);
 }
 
 TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {
@@ -221,6 +288,64 @@ TEST_F(RenderTest, CanvasDrawsInListOrderOverTheScene) {
         }
     }
     EXPECT_GT(white, 80) << "the text's glyphs";
+}
+
+// A HUD of many small pictures, texts between them, goes out in one batch from one atlas,
+// and every picture still shows its own pixels; a picture tiled past its edges keeps its
+// own texture so that it still repeats.
+TEST_F(RenderTest, CanvasPicturesAndTextsShareOneAtlasAndKeepTheirPixels) {
+    AddCamera(*world, kBackground);
+    const Vec4 colours[] = {kRed, kGreen, kBlue, Vec4(1, 1, 0, 1), Vec4(1, 0, 1, 1)};
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const Vec4& c : colours) {
+        auto t = std::make_shared<Texture>();
+        t->Resize(16, 16);
+        const Rgb rgb = ToRgb(c);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                std::uint8_t* p = t->Pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(rgb.r);
+                p[1] = static_cast<std::uint8_t>(rgb.g);
+                p[2] = static_cast<std::uint8_t>(rgb.b);
+            }
+        }
+        pictures.push_back(t);
+    }
+    bool tiled = false;
+    world->Get<RenderRegistry>().AddCanvasSource([&](CanvasDrawList& c) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const float x = 20.0f + 45.0f * static_cast<float>(i);
+            c.Add(CanvasQuad::Rect(Vec2(x, 100), Vec2(x + 40, 140), Vec4(1), pictures[i]));
+            c.Add(CanvasQuad::Rect(Vec2(x, 150), Vec2(x + 40, 160), Vec4(1, 1, 1, 1)));
+            CanvasText t;
+            t.text = std::to_string(i);
+            t.position = Vec2(x + 20, 200);
+            c.Add(t);
+        }
+        if (tiled) {
+            auto smooth = RedBlueTexture();
+            smooth->smooth = true;
+            CanvasQuad q = CanvasQuad::Rect(Vec2(20, 300), Vec2(120, 340), Vec4(1), smooth);
+            q.uvs = {Vec2(0, 0), Vec2(2, 0), Vec2(2, 1), Vec2(0, 1)};
+            c.Add(q);
+        }
+    });
+    const Frame f = Draw(*world, 2);
+    EXPECT_EQ(renderer().drawCalls(), 1) << "five pictures, five white bars and five texts";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x = 40 + 45 * static_cast<int>(i);
+        EXPECT_TRUE(Near(f.At(x, 120), ToRgb(colours[i]))) << "picture " << i;
+        EXPECT_TRUE(Near(f.At(x, 155), Rgb{255, 255, 255})) << "flat bar " << i;
+    }
+
+    tiled = true;
+    const Frame g = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 2) << "the tiled picture on its own";
+    // Twice across: red, blue, red, blue in quarters.
+    EXPECT_TRUE(Near(g.At(32, 320), ToRgb(kRed), 40));
+    EXPECT_TRUE(Near(g.At(57, 320), ToRgb(kBlue), 40));
+    EXPECT_TRUE(Near(g.At(82, 320), ToRgb(kRed), 40));
+    EXPECT_TRUE(Near(g.At(107, 320), ToRgb(kBlue), 40));
 }
 
 // A stage of 80 veins of 6 blocks, 200 loose ore pieces and 90 money bundles, each renderer

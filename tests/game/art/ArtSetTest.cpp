@@ -58,10 +58,15 @@ TEST(ArtSet, OreSchemesGiveThirtyFiveDistinctCrystalsOnRock) {
         for (int l = 0; l < 7; ++l) {
             const auto& m = sets[s][l];
             ASSERT_NE(m->mainTexture, nullptr);
-            const Vec4 crystal = TexelAt(*m->mainTexture, art::OreCrystalUv()) * m->color;
+            // Where the material looks on its texture: its level's band of the scheme's.
+            auto shown = [&m](engine::Vec2 uv) {
+                return TexelAt(*m->mainTexture, m->mainTextureOffset + uv * m->mainTextureScale) *
+                       m->color;
+            };
+            const Vec4 crystal = shown(art::OreCrystalUv());
             EXPECT_LT(ColourDistance(crystal, art::OreColor(s, l)), 0.01f) << s << " " << l;
             // The rock around the crystals stays rock: far from the crystal's colour.
-            const Vec4 rock = TexelAt(*m->mainTexture, engine::Vec2(0.375f, 0.25f)) * m->color;
+            const Vec4 rock = shown(engine::Vec2(0.375f, 0.25f));
             EXPECT_GT(ColourDistance(rock, crystal), 0.1f) << s << " " << l;
             all.push_back(crystal);
         }

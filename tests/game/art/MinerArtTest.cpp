@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/art/ArtKit.h"
 #include "game/art/Humanoid.h"
@@ -171,4 +172,30 @@ TEST(MinerArt, AttackRaisesThePickaxeArmAndStrikesAtTheHitEvent) {
     const auto& attack = art::MinerClips()[3];
     EXPECT_STREQ(attack.eventName, "PopMines");
     EXPECT_NEAR(attack.eventTime / attack.length, art::kAttackHitTime, 1e-5f);
+}
+
+TEST(MinerArt, FiguresOfDifferentLooksShareTheirPartMeshesAndWearTheirColoursInMaterials) {
+    World world;
+    Transform& miner = art::BuildMiner(world)->transform();
+    Transform& ai = art::BuildAIMiner(world)->transform();
+    auto part = [](Transform& figure, const char* path) {
+        return figure.Find(path)->gameObject().GetComponent<MeshRenderer>();
+    };
+    for (const char* path : {art::rig::kHips, art::rig::kLeftUpperLeg, art::rig::kRightLowerArm,
+                             art::rig::kChest, art::rig::kHead}) {
+        const MeshRenderer* a = part(miner, path);
+        const MeshRenderer* b = part(ai, path);
+        ASSERT_NE(a, nullptr) << path;
+        ASSERT_NE(b, nullptr) << path;
+        EXPECT_EQ(a->GetComponent<MeshFilter>()->sharedMesh,
+                  b->GetComponent<MeshFilter>()->sharedMesh)
+            << path;
+    }
+    // The miner's blue trousers and the AI miner's brown ones on one white mesh.
+    const MeshRenderer* legA = part(miner, art::rig::kLeftUpperLeg);
+    const MeshRenderer* legB = part(ai, art::rig::kLeftUpperLeg);
+    EXPECT_EQ(legA->sharedMaterial->color, art::palette::Blue);
+    EXPECT_EQ(legB->sharedMaterial->color, art::Rgb(90, 80, 70));
+    for (const Vec4& c : legA->GetComponent<MeshFilter>()->sharedMesh->colors)
+        EXPECT_EQ(c, Vec4(1.0f));
 }
