@@ -9,7 +9,11 @@ count), its compile command, the analyser settings, the .clang-tidy file and cla
 version; a later run skips it while none of these change. Findings are never
 cached: a failing file is checked again on every run.
 
-    tools/tidy.py [-p BUILD_DIR] [-j JOBS] [--no-cache] [FILE...]
+    tools/tidy.py [-p BUILD_DIR] [-j JOBS] [--no-cache] [--shallow] [FILE...]
+
+--shallow analyses every file in the shallow mode (CI does, so that a machine with two cores
+and no cache checks the whole tree in bounded time); by default only tests, fuzz targets and
+benchmarks are.
 """
 
 import argparse
@@ -65,18 +69,18 @@ def preprocess_args(args, source):
     return out + ["-E", "-C", "-o", "-", source]
 
 
-def tidy_args(rel):
-    return SHALLOW_ARGS if rel.split("/", 1)[0] in SHALLOW_FOLDERS else []
+def tidy_args(rel, shallow):
+    return SHALLOW_ARGS if shallow or rel.split("/", 1)[0] in SHALLOW_FOLDERS else []
 
 
-def cache_key(entry, rel, common):
+def cache_key(entry, rel, common, shallow):
     args = compile_args(entry)
     pre = subprocess.run(preprocess_args(args, entry["file"]), cwd=entry["directory"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     if pre.returncode != 0:
         return None  # clang-tidy will say why
     digest = hashlib.sha256(common)
-    for part in args + tidy_args(rel) + [rel]:
+    for part in args + tidy_args(rel, shallow) + [rel]:
         digest.update(part.encode() + b"\0")
     digest.update(pre.stdout)
     return digest.hexdigest()
@@ -116,6 +120,7 @@ def main():
     parser.add_argument("-p", dest="build", default=os.path.join(ROOT, "build", "clang"))
     parser.add_argument("-j", dest="jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--no-cache", action="store_true")
+    parser.add_argument("--shallow", action="store_true")
     parser.add_argument("files", nargs="*")
     options = parser.parse_args()
 
@@ -144,14 +149,15 @@ def main():
 
     def check(rel):
         entry = entries[rel]
-        key = None if options.no_cache else cache_key(entry, rel, common)
+        key = None if options.no_cache else cache_key(entry, rel, common, options.shallow)
         marker = key and os.path.join(cache, key)
         if marker and os.path.exists(marker):
             os.utime(marker)
             return rel, "cached", [], 0.0
         start = time.monotonic()
         run = subprocess.run(["clang-tidy", "-p", options.build, "--quiet"]
-                             + ["--extra-arg=" + a for a in tidy_args(rel)] + [entry["file"]],
+                             + ["--extra-arg=" + a for a in tidy_args(rel, options.shallow)]
+                             + [entry["file"]],
                              cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              text=True)
         seconds = time.monotonic() - start

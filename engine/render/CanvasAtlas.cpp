@@ -69,6 +69,7 @@ bool CanvasAtlas::Allocate(int width, int height, int& x, int& y) {
 }
 
 void CanvasAtlas::Copy(const Texture& t, const Slot& slot) {
+    ++copies_;
     const int w = t.width + 2 * kPad, h = t.height + 2 * kPad;
     const std::size_t srcRow = static_cast<std::size_t>(t.width) * 4;
     const std::size_t dstRow = static_cast<std::size_t>(w) * 4;

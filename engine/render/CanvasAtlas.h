@@ -52,6 +52,7 @@ public:
 
     int slots() const { return static_cast<int>(slots_.size()); }
     bool full() const { return full_; }
+    int copies() const { return copies_; }  // pictures sent to the GPU so far
 
 private:
     struct Slot {
@@ -80,6 +81,7 @@ private:
     long long frame_ = 0;
     long long resetFrame_ = 0;
     GLuint id_ = 0;
+    int copies_ = 0;
 };
 
 }  // namespace engine

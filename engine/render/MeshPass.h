@@ -48,7 +48,7 @@ private:
         const GpuMesh* mesh = nullptr;
         GLuint mainTexture = 0, emissionMap = 0;
         int emission = 0;  // the emission kind, which picks the program (see EmissionOf)
-        int flags = 0;  // kUnlit | kTransparent | kMirrored | kOutline
+        int flags = 0;     // kUnlit | kTransparent | kMirrored | kOutline
         bool operator==(const Key& o) const;
     };
     struct KeyHash {

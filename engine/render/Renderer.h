@@ -59,6 +59,7 @@ public:
     Font* font = nullptr;                        // null: Font::Default()
     Vec4 clearColor{0.55f, 0.80f, 0.95f, 1.0f};  // when there is no camera
     GpuCache& cache() { return cache_; }
+    const CanvasAtlas& canvasAtlas() const { return canvasAtlas_; }
 
 private:
     void DrawParticles(const RenderFrame& frame, const RenderRegistry& registry);

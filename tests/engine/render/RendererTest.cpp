@@ -128,11 +128,13 @@ TEST_F(RenderTest, TextureOffsetsAndEmissionRideWithEachInstanceOfOneCall) {
     EXPECT_TRUE(Near(at(f, left), ToRgb(kRed))) << "the left half of the texture";
     EXPECT_TRUE(Near(at(f, right), ToRgb(kBlue))) << "the right half";
 
+    // Both glow, in different colours: one call still (a glow and none are drawn apart).
     sides[1]->sharedMaterial->mainTextureOffset = Vec2(0.0f);
+    sides[0]->sharedMaterial->emissionColor = Vec4(0, 0, 1, 1);
     sides[1]->sharedMaterial->emissionColor = Vec4(0, 1, 0, 1);
     const Frame g = Draw(*world);
     EXPECT_EQ(renderer().drawCalls(), 1);
-    EXPECT_TRUE(Near(at(g, left), ToRgb(kRed)));
+    EXPECT_TRUE(Near(at(g, left), Rgb{255, 0, 255})) << "red with blue glow added";
     EXPECT_TRUE(Near(at(g, right), Rgb{255, 255, 0})) << "red with green glow added";
 }
 

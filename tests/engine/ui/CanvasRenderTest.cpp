@@ -145,8 +145,10 @@ TEST_F(CanvasRenderTest, NewGlyphsOfAFrameReachTheGpuInOneUpload) {
         text->fontSize = 40;
     }
     const int glyphs = Font::Default()->glyphCount();
-    const int uploads = renderer().cache().uploads();
+    // The glyphs reach the GPU as their own texture or inside the canvas's atlas.
+    auto sent = [this] { return renderer().cache().uploads() + renderer().canvasAtlas().copies(); };
+    const int before = sent();
     Draw(*world);
     EXPECT_EQ(Font::Default()->glyphCount(), glyphs + 5);
-    EXPECT_EQ(renderer().cache().uploads(), uploads + 1) << "five texts, each with a new glyph";
+    EXPECT_EQ(sent(), before + 1) << "five texts, each with a new glyph";
 }
