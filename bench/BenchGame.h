@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     double Percentile(double p) {
         if (ms_.empty()) return 0.0;
         std::sort(ms_.begin(), ms_.end());
-        const auto i = static_cast<std::size_t>(p * static_cast<double>(ms_.size() - 1) + 0.5);
+        const auto i =
+            static_cast<std::size_t>(std::lround(p * static_cast<double>(ms_.size() - 1)));
         return ms_[std::min(i, ms_.size() - 1)];
     }
     double Max() { return Percentile(1.0); }

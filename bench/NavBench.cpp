@@ -24,7 +24,7 @@ static void BM_NavRebuildOfTheGameScene(benchmark::State& state) {
     engine::NavMesh& nav = world->Get<engine::NavMesh>();
     state.counters["first_build_ms"] = nav.lastBuildMs();
     bench::Samples builds;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         LocalNavMeshBuilder::instance->UpdateNavMesh(false);
         builds.Add(std::chrono::duration_cast<bench::Samples::Clock::duration>(
             std::chrono::duration<double, std::milli>(nav.lastBuildMs())));

@@ -36,14 +36,16 @@ static void BM_SaveStall(benchmark::State& state) {
     bench::BenchStore store;
     using engine::PlayerPrefs;
     for (int i = 0; i < 60; ++i)
-        PlayerPrefs::SetString("Key" + std::to_string(i), std::string(40, 'a' + i % 26));
+        PlayerPrefs::SetString("Key" + std::to_string(i),
+                               std::string(40, static_cast<char>('a' + i % 26)));
     PlayerPrefs::Save();
     bench::Samples saves;
     int n = 0, preempted = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         PlayerPrefs::SetString("Gold", std::to_string(1000.0 + n));
         PlayerPrefs::SetInt("Key" + std::to_string(n % 60), n);
-        if (n % 10 == 0) PlayerPrefs::SetString("MineActive", std::string(200, '0' + n % 10));
+        if (n % 10 == 0)
+            PlayerPrefs::SetString("MineActive", std::string(200, static_cast<char>('0' + n % 10)));
         ++n;
         const long switches = InvoluntarySwitches();
         const auto t0 = bench::Samples::Clock::now();

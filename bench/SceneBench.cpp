@@ -31,7 +31,7 @@ void StepAndMeasure(benchmark::State& state, engine::World& world) {
         world.Step(engine::Time::kFixedStep);
     bench::Samples frames;
     std::uint64_t allocations = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::uint64_t before = bench::AllocationsSoFar();
         const auto t0 = bench::Samples::Clock::now();
         world.Step(engine::Time::kFixedStep);
@@ -94,7 +94,7 @@ static void BM_HeavySceneOffscreen(benchmark::State& state) {
             platform.SwapBuffers();
         }
         bench::Samples frames;
-        for (auto _ : state) {
+        for ([[maybe_unused]] auto _ : state) {
             const auto t0 = bench::Samples::Clock::now();
             world->Step(engine::Time::kFixedStep);
             glFinish();

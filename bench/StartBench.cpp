@@ -19,7 +19,7 @@ static void BM_GameSceneToFirstFrame(benchmark::State& state) {
         engine::PlayerPrefs::SetInt("Guide", 1);
     }
     bench::Samples starts;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto world = std::make_unique<engine::World>();
         const auto t0 = bench::Samples::Clock::now();
         GameScene::Build(*world);

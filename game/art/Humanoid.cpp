@@ -1,5 +1,6 @@
 #include "game/art/Humanoid.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ using engine::Transform;
 // of all figures on screen are drawn together, one instanced call per part kind.
 
 std::string Size(float v) {
-    return std::to_string(static_cast<int>(v * 1000.0f + 0.5f));
+    return std::to_string(std::lround(v * 1000.0f));
 }
 
 std::shared_ptr<engine::Mesh> BoxPart(const char* kind, Vec3 size, Vec3 center, float bevel) {

@@ -50,8 +50,8 @@ Vec4 Mix(Vec4 a, Vec4 b, float t) {
 // The atlases of one scheme's levels stacked in bands, level 0 at the bottom, so that the
 // blocks and pieces of every level share one texture and are drawn together; a level's
 // material looks at its band through its texture offset and scale.
-std::shared_ptr<engine::Texture> Atlas(std::string name,
-                                       const std::vector<std::array<Vec4, 2 * kCellsX>>& levels) {
+std::shared_ptr<engine::Texture> Atlas(
+    std::string name, const std::vector<std::array<Vec4, std::size_t{2} * kCellsX>>& levels) {
     auto t = std::make_shared<engine::Texture>();
     t->name = std::move(name);
     t->smooth = false;
@@ -61,8 +61,8 @@ std::shared_ptr<engine::Texture> Atlas(std::string name,
     for (int y = 0; y < t->height; ++y) {
         const auto& cells = levels[static_cast<std::size_t>(y / bandHeight)];
         for (int x = 0; x < t->width; ++x) {
-            const Vec4& c = cells[static_cast<std::size_t>(
-                ((y % bandHeight) / kCellTexels) * kCellsX + x / kCellTexels)];
+            const int cell = ((y % bandHeight) / kCellTexels) * kCellsX + x / kCellTexels;
+            const Vec4& c = cells[static_cast<std::size_t>(cell)];
             std::uint8_t* px = t->Pixel(x, y);
             for (int k = 0; k < 4; ++k)
                 px[k] =
@@ -106,7 +106,7 @@ Vec4 OreStoneColor(int scheme) {
 std::vector<std::vector<std::shared_ptr<engine::Material>>> OreMaterialSets() {
     std::vector<std::vector<std::shared_ptr<engine::Material>>> sets(kOreSchemeCount);
     for (int s = 0; s < kOreSchemeCount; ++s) {
-        std::vector<std::array<Vec4, 2 * kCellsX>> looks, glows;
+        std::vector<std::array<Vec4, std::size_t{2} * kCellsX>> looks, glows;
         for (int l = 0; l < kOreLevelCount; ++l) {
             const Vec4 ore = OreColor(s, l);
             // The rock takes a hint of its ore, so a vein's levels read apart from afar.

@@ -48,8 +48,9 @@ inline HeavyScene BuildHeavyScene(engine::World& world, const HeavyLoad& load = 
     // half a unit apart.
     if (ItemController* items = ItemController::instance) {
         for (int i = 0; i < load.pieces; ++i) {
-            const Vec3 at(-4.75f + 0.5f * static_cast<float>(i % 20), 0.0f,
-                          4.0f + 0.5f * static_cast<float>(i / 20));
+            const int column = i % 20, row = i / 20;
+            const Vec3 at(-4.75f + 0.5f * static_cast<float>(column), 0.0f,
+                          4.0f + 0.5f * static_cast<float>(row));
             items->SpawnPiece(at, at, i % 6);
         }
     }

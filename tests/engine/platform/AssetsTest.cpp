@@ -36,7 +36,7 @@ TEST(Assets, AnInstalledProgramFindsItsFilesUnderItsPrefixAndACopyBesideItWins) 
 TEST(Assets, TheBuildTreesProgramsFindThePackagedFilesAndAChoiceOrTheEnvironmentOverrides) {
     unsetenv("MINE_ASSETS_DIR");
     engine::SetAssetsDirectory("");
-    const std::string found = engine::AssetsDirectory();
+    const std::string& found = engine::AssetsDirectory();
     EXPECT_EQ(found, (fs::path(engine::ExecutableDirectory()) / "assets").string());
     EXPECT_TRUE(fs::is_regular_file(engine::AssetPath("stages/stage_00.json")))
         << engine::AssetPath("stages/stage_00.json");

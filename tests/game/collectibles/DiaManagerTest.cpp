@@ -48,6 +48,7 @@ TEST_F(DiaManagerTest, ASoldDiamondStartsAtItsScreenPointAndIsCreditedOnArrival)
     engine::Transform* icon = nullptr;
     for (auto* c : dia_->transform().children())
         if (c->gameObject().activeSelf()) icon = c;
+    ASSERT_NE(icon, nullptr);
     EXPECT_NEAR(icon->position().x, screen.x, 0.01f);
     EXPECT_NEAR(icon->position().y, screen.y, 0.01f);
     EXPECT_EQ(dia_->pooledCount(), 9u);
@@ -73,6 +74,7 @@ TEST_F(DiaManagerTest, TheFlightDrawsBackBeforeItShootsToTheCounter) {
     engine::Transform* icon = nullptr;
     for (auto* c : dia_->transform().children())
         if (c->gameObject().activeSelf()) icon = c;
+    ASSERT_NE(icon, nullptr);
     Seconds(0.5f);
     // In-back: moving away from the counter at first.
     EXPECT_GT(glm::distance(icon->position(), target), glm::distance(start, target));
