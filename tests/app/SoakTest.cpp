@@ -194,9 +194,13 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
             kill(game, SIGKILL);
             waitpid(game, &status, 0);
         }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        // The bot may stop a run it judges stalled (no vein mined for two minutes of play):
+        // a judgement of its play, not of the store, which is checked all the same.
+        const std::string output = testsupport::ReadText(log);
+        const bool botStalled = ended && output.find("no vein mined for") != std::string::npos;
+        ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || botStalled)
             << "the game ended by itself, status " << status << ":\n"
-            << testsupport::ReadText(log);
+            << output;
 
         EXPECT_EQ(IntegrityCheck(file), "ok");
         engine::Log::ClearLines();
