@@ -12,24 +12,30 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/Define.h"
+#include "game/economy/Money.h"
 #include "game/economy/SavedValue.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ItemController.h"
+#include "game/player/MinePiece.h"
+#include "game/player/MineSet.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SellZone.h"
+#include "game/player/UpgradeZone.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
+#include "game/rewards/RewardObject.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
-void Call(const std::function<void(bool)>& hook, bool value) {
-    if (hook) hook(value);
+UIManager* Hud() {
+    return UIManager::instance;
 }
 
 // The descendant reached by child indices, or null (with a log line) if the rig lacks it.
@@ -142,10 +148,10 @@ void Player::Start() {
     ChangePickaxe(dm ? dm->PlayerDatas.CurrentPickaxe : 0);
 
     SkateOn();
-    Call(hooks.setSkateOwned);
+    if (RewardManager::instance) RewardManager::instance->SetSkateOwned();
 
     if (SavedValue::Flag("Guide") == 0) {
-        Call(hooks.showGuide1);
+        if (Hud()) Hud()->showGuide1();
         if (res) {
             if (engine::GameObject* arrow = MakeAtStart(res->ArrowPrefabs, &transform())) {
                 _Arrow = TransformRef(arrow);
@@ -175,13 +181,20 @@ void Player::Update() {
 }
 
 engine::Transform* Player::EndingSet() const {
-    if (hooks.endingSet) return hooks.endingSet();
     engine::GameObject* go = world().Find("EndingSet");
     return go ? &go->transform() : nullptr;
 }
 
-int Player::GuideIndex() const {
-    return hooks.guideIndex ? hooks.guideIndex() : 0;
+int Player::GuideIndex() {
+    return Hud() ? Hud()->guideIndex : 0;
+}
+
+engine::Transform* Player::SellZoneTransform() {
+    return SellZone::instance ? &SellZone::instance->transform() : nullptr;
+}
+
+engine::Transform* Player::UpgradeZoneTransform() {
+    return UpgradeZone::instance ? &UpgradeZone::instance->transform() : nullptr;
 }
 
 void Player::SetActive(engine::GameObject* go, bool on) {
@@ -216,20 +229,18 @@ void Player::Move(engine::Vec3 dir) {
     if (dir != engine::Vec3(0.0f)) t.LookAt(t.position() + dir);
     if (engine::Transform* foot = _footEffectTr.get()) foot->SetPosition(t.position());
     if (_isMax) {
-        LookAtZone(_sellArrow.get(), hooks.sellZone);
+        LookAtZone(_sellArrow.get(), SellZoneTransform());
         if (_maxText) _maxText->SetRotation(_maxTextRot);
     }
-    if (_isUpgradeValid) LookAtZone(_upgradeArrow.get(), hooks.upgradeZone);
+    if (_isUpgradeValid) LookAtZone(_upgradeArrow.get(), UpgradeZoneTransform());
 }
 
-void Player::LookAtZone(engine::Transform* arrow, const std::function<engine::Transform*()>& zone) {
+void Player::LookAtZone(engine::Transform* arrow, const engine::Transform* zone) {
     if (!arrow || !zone) return;
     // Level, at whatever height it floats: it points across the ground, never down at it.
-    if (engine::Transform* target = zone()) {
-        engine::Vec3 at = target->position();
-        at.y = arrow->position().y;
-        arrow->LookAt(at);
-    }
+    engine::Vec3 at = zone->position();
+    at.y = arrow->position().y;
+    arrow->LookAt(at);
 }
 
 void Player::StopMove() {
@@ -266,13 +277,14 @@ void Player::OnAnimationEvent(std::string_view name) {
 }
 
 void Player::PopMines() {
-    if (GameManager::instance && GameManager::instance->IsHaptic) Call(hooks.lightImpact);
+    if (GameManager::instance && GameManager::instance->IsHaptic) engine::Haptics::LightImpact();
     if (AudioManager::instance) AudioManager::instance->PlayHitSound();
 
     for (std::size_t i = 0; i < _mineList.size();) {
         engine::GameObject* set = _mineList[i].get();
-        if (set && set->activeInHierarchy() && hooks.attackMine) {
-            hooks.attackMine(*set, SwingDamage(), transform().position(), false);
+        if (set && set->activeInHierarchy()) {
+            if (auto* mineSet = set->GetComponent<MineSet>())
+                mineSet->AttackMine(SwingDamage(), transform().position(), false);
         }
         if (!set || !set->activeInHierarchy()) {
             _mineList.erase(_mineList.begin() + static_cast<std::ptrdiff_t>(i));
@@ -322,7 +334,7 @@ void Player::MaxBag() {
     if (!_isOnMovingWalk) SetSpeedWalkOrBag();
     if (engine::Transform* arrow = _sellArrow.get()) {
         arrow->gameObject().SetActive(true);
-        LookAtZone(arrow, hooks.sellZone);
+        LookAtZone(arrow, SellZoneTransform());
         arrow->SetLocalScale(engine::Vec3(1.0f));
         if (_arrowTw1) _arrowTw1->Kill();
         _arrowTw1 = engine::DoScale(*arrow, 1.1f, 0.3f)
@@ -330,7 +342,7 @@ void Player::MaxBag() {
                         ->SetLoops(-1, engine::LoopType::Yoyo);
     }
     if (!_isMove && _myAnim) _myAnim->CrossFade("Idle", 0.1f);
-    if (GuideIndex() == 1) Call(hooks.showGuide2);
+    if (UIManager* hud = Hud(); hud && hud->guideIndex == 1) hud->showGuide2();
 }
 
 void Player::BagMaxCheck() {
@@ -379,8 +391,9 @@ void Player::OffInfBagSize() {
 void Player::EnterOre(engine::GameObject& piece) {
     if (_bagCount < _bagMaxCount || _isInfBagSize) {
         if (_isMove && AudioManager::instance) AudioManager::instance->PlayGetMineSound();
-        const int level = hooks.pieceLevel ? hooks.pieceLevel(piece) : 0;
-        if (hooks.touchItem) hooks.touchItem(piece);
+        MinePiece* ore = piece.GetComponent<MinePiece>();
+        const int level = ore ? ore->Level() : 0;
+        if (ore && ItemController::instance) ItemController::instance->TouchItem(ore);
         _bagCount += level + 1;
         if (_bagCount >= _bagMaxCount && !_isInfBagSize) MaxBag();
     } else if (!_isMax) {
@@ -394,23 +407,23 @@ void Player::OnTriggerEnter(engine::Collider& other) {
         EnterOre(go);
     } else if (HasTag(other, "Money")) {
         if (AudioManager::instance) AudioManager::instance->PlayGetMoneySound();
-        if (hooks.getMoney) hooks.getMoney(go);
+        if (auto* money = go.GetComponent<Money>()) money->GetMoney();
     } else if (HasTag(other, "SellZone")) {
         if (PlayerController::instance) PlayerController::instance->StartSelling();
-        const int step = GuideIndex();
-        if (step == 1 || step == 2) Call(hooks.showGuide3);
+        UIManager* hud = Hud();
+        if (hud && (hud->guideIndex == 1 || hud->guideIndex == 2)) hud->showGuide3();
     } else if (HasTag(other, "UpgradeZone")) {
-        Call(hooks.showUpgradeSet);
+        if (Hud()) Hud()->ShowUpgradeSet();
         if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(true);
     } else if (HasTag(other, "MovingWalk")) {
         _speed = _isSkate ? Define::SkateMovingWalkSpeed : 6.0f;
         _isOnMovingWalk = true;
     } else if (HasTag(other, "RewardObject")) {
-        if (hooks.touchRVObject) hooks.touchRVObject(go);
+        if (auto* pickup = go.GetComponent<RewardObject>()) pickup->TouchRVObject();
     } else if (HasTag(other, "PickaxeShop")) {
-        Call(hooks.showPickaxeShopPopup, false);
+        if (Hud()) Hud()->ShowPickaxeShopPopup(false);
     } else if (HasTag(other, "HatShop")) {
-        Call(hooks.showHatShopPopup, false);
+        if (Hud()) Hud()->ShowHatShopPopup(false);
     }
 }
 
@@ -422,16 +435,16 @@ void Player::OnTriggerExit(engine::Collider& other) {
     } else if (HasTag(other, "SellZone")) {
         if (PlayerController::instance) PlayerController::instance->StopSelling();
     } else if (HasTag(other, "UpgradeZone")) {
-        Call(hooks.closeUpgradeSet);
+        if (Hud()) Hud()->CloseUpgradeSet();
         if (GameManager::instance) GameManager::instance->OnOffUpgrdeCam(false);
     } else if (HasTag(other, "MovingWalk")) {
         SetSpeedWalkOrBag();
         _isOnMovingWalk = false;
     } else if (HasTag(other, "RewardObject")) {
-        Call(hooks.closeRVPopup, false);
+        if (Hud()) Hud()->CloseRVPopup(false);
     } else if (HasTag(other, "PickaxeShop")) {
-        Call(hooks.closePickaxeShopPopup, false);
+        if (Hud()) Hud()->ClosePickaxeShopPopup(false);
     } else if (HasTag(other, "HatShop")) {
-        Call(hooks.closeHatShopPopup, false);
+        if (Hud()) Hud()->CloseHatShopPopup(false);
     }
 }

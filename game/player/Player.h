@@ -11,14 +11,16 @@
 // the hat holder, 0/0/0/1 and 1/0/0/1 the two skates. A missing part is logged and left out.
 //
 // Other objects are known by their tag: "MineSet", "MinePiece", "Money", "SellZone",
-// "UpgradeZone", "MovingWalk", "RewardObject", "PickaxeShop", "HatShop". The parts of the
-// game behind them are reached through `hooks`; an empty hook is skipped.
+// "UpgradeZone", "MovingWalk", "RewardObject", "PickaxeShop", "HatShop"; the avatar calls the
+// component they carry (MineSet, MinePiece, Money, RewardObject). The other parts it drives
+// (the ore flow, the controller, the reward manager, the HUD, the zones the arrows point at,
+// the game and sound managers) are reached through their `instance`; one that is absent is
+// skipped. A swing's haptic pulse goes to engine::Haptics.
 //
 // Needs a NavMeshAgent and an Animator (states "Idle", "Walk", "Skate", "Attack"; the attack
 // clip's "PopMines" event swings) on the same object. One per scene. Main thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,33 +39,6 @@ class NavMeshAgent;
 
 class Player : public engine::Component {
 public:
-    struct Hooks {
-        // Ore veins ("MineSet") and pieces ("MinePiece").
-        std::function<void(engine::GameObject& mineSet, int damage, engine::Vec3 attackerPos,
-                           bool isAI)>
-            attackMine;
-        std::function<int(engine::GameObject& piece)> pieceLevel;  // 0..5; unhooked: 0
-        std::function<void(engine::GameObject& piece)> touchItem;  // the piece flies to the bag
-        std::function<void(engine::GameObject& money)> getMoney;
-        std::function<void(engine::GameObject& reward)> touchRVObject;
-        // The reward manager makes the skate permanent.
-        std::function<void()> setSkateOwned;
-        // Where the arrows point; null or unhooked: the arrow keeps its rotation.
-        std::function<engine::Transform*()> sellZone;
-        std::function<engine::Transform*()> upgradeZone;
-        // The stage's "EndingSet"; unhooked: the first active object of that name.
-        std::function<engine::Transform*()> endingSet;
-        // Tutorial steps and the HUD.
-        std::function<int()> guideIndex;  // unhooked: 0
-        std::function<void()> showGuide1, showGuide2, showGuide3, showGuide5;
-        std::function<void()> showUpgradeSet, closeUpgradeSet;
-        std::function<void(bool)> closeRVPopup;
-        std::function<void(bool)> showPickaxeShopPopup, closePickaxeShopPopup;
-        std::function<void(bool)> showHatShopPopup, closeHatShopPopup;
-        // One light-impact haptic pulse.
-        std::function<void()> lightImpact;
-    };
-
     // Catalog sizes used when no ResourceManager tells them.
     static constexpr int kDefaultCatalogSize = 6;
     static constexpr float kPickaxeEffectSeconds = 30.0f;
@@ -74,8 +49,6 @@ public:
 
     static inline engine::Transform* PlayerTransform = nullptr;
     static inline engine::Transform* BagTransform = nullptr;
-
-    Hooks hooks;
 
     bool IsOnMovingWalk() const { return _isOnMovingWalk; }
     bool IsMove() const { return _isMove; }
@@ -175,9 +148,14 @@ private:
     engine::GameObject* MakeAtStart(const std::string& prefab, engine::Transform* parent);
     void EnterOre(engine::GameObject& piece);
     void SetSpeedWalkOrBag();  // 3.9/3 or, bag full, 5.2/4: the shared rows of the table
-    void LookAtZone(engine::Transform* arrow, const std::function<engine::Transform*()>& zone);
+    // Turns `arrow` level toward `zone`; either may be null (the arrow keeps its rotation).
+    static void LookAtZone(engine::Transform* arrow, const engine::Transform* zone);
+    static engine::Transform* SellZoneTransform();
+    static engine::Transform* UpgradeZoneTransform();
+    // The stage's active "EndingSet", which the tutorial arrow points at; null if none.
     engine::Transform* EndingSet() const;
-    int GuideIndex() const;
+    // The HUD's tutorial step; 0 without a HUD.
+    static int GuideIndex();
     void PlayStepSound(bool skate, bool on);
     static void SetActive(engine::GameObject* go, bool on);
     engine::Routine PickaxeEffectTimer(FreeItemType type);

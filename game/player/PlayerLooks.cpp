@@ -17,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
+#include "game/ui/UIManager.h"
 #include "game/util/Util.h"
 
 namespace {
@@ -157,17 +158,15 @@ void Player::ShowUpgradeArrow() {
     _isUpgradeValid = true;
     if (engine::Transform* arrow = _upgradeArrow.get()) {
         arrow->gameObject().SetActive(true);
-        LookAtZone(arrow, hooks.upgradeZone);
+        LookAtZone(arrow, UpgradeZoneTransform());
         arrow->SetLocalScale(engine::Vec3(1.0f));
         if (_arrowTw2) _arrowTw2->Kill();
         _arrowTw2 = engine::DoScale(*arrow, 1.1f, 0.3f)
                         ->SetEase(engine::Ease::OutSine)
                         ->SetLoops(-1, engine::LoopType::Yoyo);
     }
-    const int step = GuideIndex();
-    if (step == 3 || step == 4) {
-        if (hooks.showGuide5) hooks.showGuide5();
-    }
+    UIManager* hud = UIManager::instance;
+    if (hud && (hud->guideIndex == 3 || hud->guideIndex == 4)) hud->showGuide5();
 }
 
 void Player::CloseUpgradeArrow() {

@@ -216,10 +216,9 @@ GameObject* Build(engine::World& world) {
     CharacterTemplates::Register(world);
 
     engine::World::BuildScope scope(world);
-    Parts p;
     world.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
     world.CreateGameObject("CustomReviewManager")->AddComponent<CustomReviewManager>();
-    p.data = world.CreateGameObject("DataManager")->AddComponent<DataManager>();
+    world.CreateGameObject("DataManager")->AddComponent<DataManager>();
     auto* resources = world.CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
     FillResources(*resources);
     RewardScene::FillRewardObjects(*resources);
@@ -230,47 +229,43 @@ GameObject* Build(engine::World& world) {
     // Scenery first, so the cameras can aim at its places; the game manager still wakes
     // before the scenery's manager.
     GameObject* gameObject = world.CreateGameObject("GameManager");
-    p.game = gameObject->AddComponent<GameManager>();
+    auto* game = gameObject->AddComponent<GameManager>();
     GameObject* nav = world.CreateGameObject("NavMeshBuilder");
     nav->transform().SetPosition(kNavCentre);
     nav->AddComponent<LocalNavMeshBuilder>()->m_Size = kNavSize;
     Scenery::Objects scenery = Scenery::Build(world);
-    p.background = scenery.background->GetComponent<BackGroundManager>();
-    p.game->_convMat = scenery.convMat;
-    p.game->_magmaMat = scenery.magmaMat;
-    p.game->_movingWalkMat = scenery.movingWalkMat;
-    p.game->_sellText = ZoneLabel(world, scenery.sellZone, "SellText", "出售");
-    p.game->_upgradeText = ZoneLabel(world, scenery.upgradeZone, "UpgradeText", "升级");
+    game->_convMat = scenery.convMat;
+    game->_magmaMat = scenery.magmaMat;
+    game->_movingWalkMat = scenery.movingWalkMat;
+    game->_sellText = ZoneLabel(world, scenery.sellZone, "SellText", "出售");
+    game->_upgradeText = ZoneLabel(world, scenery.upgradeZone, "UpgradeText", "升级");
 
     GameObject* miner = BuildAvatar(world);
-    p.player = miner->GetComponent<Player>();
     effects->miner = miner;
-    p.controller = world.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
+    world.CreateGameObject("PlayerController")->AddComponent<PlayerController>();
     world.CreateGameObject("InputManager")->AddComponent<InputManager>();
 
-    p.items = world.CreateGameObject("ItemController")->AddComponent<ItemController>();
-    p.items->MinePiecePrefab = OreTemplates::kMinePiece;
+    auto* items = world.CreateGameObject("ItemController")->AddComponent<ItemController>();
+    items->MinePiecePrefab = OreTemplates::kMinePiece;
     world.CreateGameObject("MoneyController")->AddComponent<MoneyController>()->MoneyPrefab =
         OreTemplates::kMoney;
-    p.moneyTexts = world.CreateGameObject("MoneyTextManager")->AddComponent<MoneyTextManager>();
-    p.moneyTexts->MoneyTextPrefab = OreTemplates::kMoneyText;
+    auto* moneyTexts = world.CreateGameObject("MoneyTextManager")->AddComponent<MoneyTextManager>();
+    moneyTexts->MoneyTextPrefab = OreTemplates::kMoneyText;
 
     GameObject* gemObject = world.CreateGameObject("GemManager");
-    p.endingGem =
-        CollectiblesArt::BuildEndingGem(world, gemObject->transform(), art::CollectedGemMaterial())
-            ->GetComponent<EndingGem>();
+    CollectiblesArt::BuildEndingGem(world, gemObject->transform(), art::CollectedGemMaterial());
     GameObject* gemSet = CollectiblesArt::BuildGemDisplay(world, nullptr, art::EmptyGemMaterial());
     PlaceGemDisplay(*gemSet);
-    p.gems = gemObject->AddComponent<GemManager>();
-    p.gems->_gemSet = gemSet;
+    auto* gems = gemObject->AddComponent<GemManager>();
+    gems->_gemSet = gemSet;
 
     GameObject* caseSet = CollectiblesArt::BuildBoneCaseSet(world, nullptr, art::BoneMaterials()[0],
                                                             art::kBoneCaseCount);
     PlaceBoneCases(*caseSet);
     GameObject* collect = world.CreateGameObject("Collect");
-    p.bones =
+    auto* bones =
         world.CreateGameObject("BoneManager", &collect->transform())->AddComponent<BoneManager>();
-    p.bones->BoneCaseSet = caseSet;
+    bones->BoneCaseSet = caseSet;
 
     CharacterTemplates::BuildCustomerManager(world);
 
@@ -282,26 +277,25 @@ GameObject* Build(engine::World& world) {
     targets.upgradeZone = scenery.upgradeZone ? &scenery.upgradeZone->transform() : nullptr;
     targets.gemDisplay = &gemSet->transform();
     Cameras cams = BuildCameras(world, targets);
-    p.game->_mainCam = cams.follow;
-    p.game->_boneCam = cams.bone;
-    p.game->_boneCaseCam = cams.boneCase;
-    p.game->_upgradeCam = cams.upgrade;
-    p.game->_bridgeCam = cams.bridge;
-    p.game->_endingCam = cams.ending;
-    p.game->_firstUpgradeCam = cams.firstUpgrade;
-    p.game->_gemCam = cams.gem;
+    game->_mainCam = cams.follow;
+    game->_boneCam = cams.bone;
+    game->_boneCaseCam = cams.boneCase;
+    game->_upgradeCam = cams.upgrade;
+    game->_bridgeCam = cams.bridge;
+    game->_endingCam = cams.ending;
+    game->_firstUpgradeCam = cams.firstUpgrade;
+    game->_gemCam = cams.gem;
 
     // The canvas comes after the managers it drives; the flying diamonds cover it last.
     GameObject* canvas = GameCanvas::Build(world);
-    p.ui = canvas->GetComponent<UIManager>();
     ServiceWidgets::Build(*canvas);
     GameObject* diaLayer = world.CreateGameObject("DiaManager", &canvas->transform());
     auto* diaRect = diaLayer->AddComponent<engine::RectTransform>();
     diaRect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
     diaRect->SetSizeDelta(engine::Vec2(0.0f));
-    p.dia = diaLayer->AddComponent<DiaManager>();
+    auto* dia = diaLayer->AddComponent<DiaManager>();
     for (engine::RectTransform* rt : canvas->GetComponentsInChildren<engine::RectTransform>(true)) {
-        if (rt->gameObject().name == "DiaPanelIcon") p.dia->_targetDiaRect = rt;
+        if (rt->gameObject().name == "DiaPanelIcon") dia->_targetDiaRect = rt;
     }
 
     // The reward manager's object holds the pick-ups lying around.
@@ -309,7 +303,6 @@ GameObject* Build(engine::World& world) {
     RewardScene::BuildAddSpeedPopup(*canvas);
     AdWidgets::Build(*canvas);
 
-    Wire(p);
     return miner;
 }
 

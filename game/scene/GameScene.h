@@ -1,7 +1,6 @@
 // The game scene: every manager, the scenery, the cameras, the miner, the collectibles and
 // the canvas, created in the order their Awake and Start calls need. The parts call each
-// other through their `instance`; only the avatar still takes its calls through a hook
-// table, which Build wires. Nothing wakes until the whole tree exists.
+// other through their `instance`. Nothing wakes until the whole tree exists.
 //
 // The scene expects the preference store to be open (engine::PlayerPrefs) and reads the
 // saved progress from it when it wakes. Build it once into an empty world; destroying the
@@ -11,26 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-class BackGroundManager;
-class BoneManager;
-class DataManager;
-class DiaManager;
-class EndingGem;
-class GameManager;
-class GemManager;
-class ItemController;
-class MoneyTextManager;
-class Player;
-class PlayerController;
-class UIManager;
-
 namespace GameScene {
 
 // World position where the miner starts, on the base area in front of the start line.
 inline constexpr float kMinerStartX = 0.0f;
 inline constexpr float kMinerStartZ = -3.0f;
 
-// Builds and wires the scene; returns the miner's object.
+// Builds the scene; returns the miner's object.
 engine::GameObject* Build(engine::World& world);
 
 // The camera objects of the game manager, built by BuildCameras.
@@ -55,26 +41,5 @@ struct CameraTargets {
     engine::Transform* gemDisplay = nullptr;
 };
 Cameras BuildCameras(engine::World& world, const CameraTargets& targets);
-
-// The components the scene builds and sets up together.
-struct Parts {
-    GameManager* game = nullptr;
-    DataManager* data = nullptr;
-    BackGroundManager* background = nullptr;
-    Player* player = nullptr;
-    PlayerController* controller = nullptr;
-    ItemController* items = nullptr;
-    MoneyTextManager* moneyTexts = nullptr;
-    GemManager* gems = nullptr;
-    EndingGem* endingGem = nullptr;
-    DiaManager* dia = nullptr;
-    BoneManager* bones = nullptr;
-    UIManager* ui = nullptr;
-};
-
-// Wires the hooks of the avatar in `parts` to the managers. The hooks
-// reach the other managers through their `instance` when they run, so Build wires them
-// before anything wakes.
-void Wire(const Parts& parts);
 
 }  // namespace GameScene

@@ -1,11 +1,11 @@
 // A small game world around the miner for the avatar and controller tests: the data
 // manager on a temporary store, the game manager, the sound manager, a resource registry
-// with tiny arrow and foot-effect templates, the controller and an avatar rig of plain
-// objects with the child paths the avatar expects. Ore veins, pieces, money and zones are
-// tagged boxes (a piece carries its MinePiece); the avatar's hooks into their parts of the
-// game write what they were asked to `calls`. The ore flow, the money piles and the game's
-// HUD with its diamond flyer are the real ones, built when the test asks for them before
-// Build (`withOreFlow`, `withHud`).
+// with tiny arrow and foot-effect templates, the controller, the marks of the sell and
+// upgrade zones the arrows point at, and an avatar rig of plain objects with the child paths
+// the avatar expects. Ore veins are the game's own (six blocks of a tier, `Vein`); zones are
+// tagged boxes. The ore flow with its pieces and the money piles with their bundles, and the
+// game's HUD with its diamond flyer and the reward manager, are the real ones, built when the
+// test asks for them before Build (`withOreFlow`, `withHud`). Haptic pulses are counted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +27,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
@@ -38,11 +40,16 @@
 #include "game/economy/MoneyController.h"
 #include "game/flow/GameManager.h"
 #include "game/player/ItemController.h"
+#include "game/player/Mine.h"
 #include "game/player/MinePiece.h"
+#include "game/player/MineSet.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
+#include "game/player/SellZone.h"
+#include "game/player/UpgradeZone.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ResourceManager.h"
+#include "game/rewards/RewardManager.h"
 #include "game/scene/SoundRig.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/UIManager.h"
@@ -57,7 +64,63 @@ constexpr float kFrame = engine::Time::kFixedStep;
 constexpr float kSwingSeconds = 0.5f;
 constexpr float kHitAt = 0.25f;
 
+// An idle ore piece, as the ore flow pools them.
+inline void RegisterPieceTemplate(engine::World& world) {
+    world.RegisterTemplate("test.MinePiece", [](engine::World& w) {
+        engine::GameObject* go = w.CreateGameObject("Piece");
+        go->tag = MinePiece::kTag;
+        go->AddComponent<engine::SphereCollider>()->radius = 0.15f;
+        go->AddComponent<engine::MeshRenderer>();
+        go->AddComponent<MinePiece>();
+        go->SetActive(false);
+        return go;
+    });
+}
+
+// An ore vein as the stages have them: tagged "MineSet", one box collider 0.9 wide and 2.4
+// high standing on `pos`, and six blocks 0.4 apart whose levels the vein's tier sets when it
+// is switched on. Build it in a build scope, so that the vein wakes with its blocks.
+inline MineSet* BuildVein(engine::World& w, engine::Transform* parent, const std::string& name,
+                          engine::Vec3 pos, int tier = 0) {
+    engine::GameObject* go = w.CreateGameObject(name, parent);
+    go->tag = "MineSet";
+    go->transform().SetPosition(pos);
+    auto* col = go->AddComponent<engine::BoxCollider>();
+    col->size = engine::Vec3(0.9f, 2.4f, 0.9f);
+    col->center = engine::Vec3(0.0f, 1.2f, 0.0f);
+    auto* set = go->AddComponent<MineSet>();
+    set->Tier = tier;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* block =
+            w.CreateGameObject("Mine" + std::to_string(i), &go->transform());
+        block->transform().SetLocalPosition(engine::Vec3(0.0f, MineSet::kBlockSpacing * i, 0.0f));
+        block->AddComponent<engine::MeshRenderer>();
+        block->AddComponent<Mine>();
+    }
+    return set;
+}
+
+// The hit points a vein's standing blocks have left.
+inline int HpLeft(const MineSet* set) {
+    int hp = 0;
+    for (std::size_t i = static_cast<std::size_t>(set->mineCount()); i < set->mines().size(); ++i)
+        hp += set->mines()[i]->HP;
+    return hp;
+}
+
+// A haptic device that counts its pulses.
+struct CountingRumble : engine::HapticBackend {
+    explicit CountingRumble(int* pulses) : pulses(pulses) {}
+    std::string Open() override { return "test rumble"; }
+    bool Rumble(float /*strength*/, int /*milliseconds*/) override {
+        ++*pulses;
+        return true;
+    }
+    int* pulses;
+};
+
 inline void RegisterTemplates(engine::World& world) {
+    RegisterPieceTemplate(world);
     auto inactive = [](const char* name) {
         return [name](engine::World& w) {
             engine::GameObject* go = w.CreateGameObject(name);
@@ -146,9 +209,11 @@ protected:
         engine::Random::InitState(11);
         // Not a first play unless a test says so: no tutorial.
         engine::PlayerPrefs::SetInt("Guide", 1);
+        engine::Haptics::SetBackend(std::make_unique<CountingRumble>(&haptics));
     }
     void TearDown() override {
         world_.reset();
+        engine::Haptics::SetBackend(nullptr);
         engine::Audio::SetSoundOff(wasOff_);
         engine::Log::SetStderr(true);
     }
@@ -158,7 +223,7 @@ protected:
         world_.reset();
         world_ = std::make_unique<engine::World>();
         RegisterTemplates(*world_);
-        calls.clear();
+        haptics = 0;
         script = std::make_shared<engine::ScriptedInputSource>();
         world_->Get<engine::InputService>().SetSource(script);
         dm = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
@@ -172,6 +237,7 @@ protected:
         pc = world_->CreateGameObject("PlayerController")->AddComponent<PlayerController>();
         if (withOreFlow) {
             items = world_->CreateGameObject("ItemController")->AddComponent<ItemController>();
+            items->MinePiecePrefab = "test.MinePiece";
             moneyPiles =
                 world_->CreateGameObject("MoneyController")->AddComponent<MoneyController>();
             moneyPiles->MoneyPrefab = "TestMoney";
@@ -187,63 +253,20 @@ protected:
             rect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
             rect->SetSizeDelta(engine::Vec2(0.0f));
             dia = layer->AddComponent<DiaManager>();
+            rewards = world_->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
         }
         sellZone = world_->CreateGameObject("SellZoneMark");
         sellZone->transform().SetPosition({-5.0f, 0.0f, 0.0f});
+        sellZone->AddComponent<SellZone>();
         upgradeZone = world_->CreateGameObject("UpgradeZoneMark");
         upgradeZone->transform().SetPosition({5.0f, 0.0f, 0.0f});
+        upgradeZone->AddComponent<UpgradeZone>();
         {
             engine::World::BuildScope scope(*world_);
             avatar = BuildRig(*world_);
             player = avatar->AddComponent<Player>();
-            Wire();
         }
         world_->Step(kFrame);
-        startCalls = calls;
-        calls.clear();
-    }
-
-    void Wire() {
-        auto& h = player->hooks;
-        h.attackMine = [this](engine::GameObject& set, int damage, engine::Vec3, bool isAI) {
-            calls.push_back("attack " + set.name + " " + std::to_string(damage) +
-                            (isAI ? " ai" : ""));
-            int& hp = veinHp[set.name];
-            hp -= damage;
-            if (hp <= 0) set.SetActive(false);
-        };
-        h.pieceLevel = [this](engine::GameObject& piece) { return levels[piece.name]; };
-        h.touchItem = [this](engine::GameObject& piece) { calls.push_back("touch " + piece.name); };
-        h.getMoney = [this](engine::GameObject& m) { calls.push_back("money " + m.name); };
-        h.touchRVObject = [this](engine::GameObject& r) { calls.push_back("rv " + r.name); };
-        h.setSkateOwned = [this] {
-            calls.push_back("setSkateOwned");
-            if (PlayerController::instance) PlayerController::instance->SkateOnOff(true);
-        };
-        h.sellZone = [this] { return &sellZone->transform(); };
-        h.upgradeZone = [this] { return &upgradeZone->transform(); };
-        h.guideIndex = [this] { return guideIndex; };
-        auto record = [this](const std::string& name) {
-            return [this, name] { calls.push_back(name); };
-        };
-        auto recordBool = [this](const std::string& name) {
-            return [this, name](bool b) { calls.push_back(name + (b ? " true" : " false")); };
-        };
-        h.showGuide1 = [this] {
-            calls.push_back("showGuide1");
-            guideIndex = 1;
-        };
-        h.showGuide2 = record("showGuide2");
-        h.showGuide3 = record("showGuide3");
-        h.showGuide5 = record("showGuide5");
-        h.showUpgradeSet = record("showUpgradeSet");
-        h.closeUpgradeSet = record("closeUpgradeSet");
-        h.closeRVPopup = recordBool("closeRVPopup");
-        h.showPickaxeShopPopup = recordBool("showPickaxeShopPopup");
-        h.closePickaxeShopPopup = recordBool("closePickaxeShopPopup");
-        h.showHatShopPopup = recordBool("showHatShopPopup");
-        h.closeHatShopPopup = recordBool("closeHatShopPopup");
-        h.lightImpact = [this] { ++haptics; };
     }
 
     void Frames(int n) {
@@ -264,15 +287,51 @@ protected:
         box->isTrigger = tag != "MineSet";
         return go;
     }
-    engine::GameObject* Vein(const std::string& name, engine::Vec3 pos, int hp) {
-        veinHp[name] = hp;
-        return Tagged(name, "MineSet", pos);
+    // A vein of the given tier (0: six level-0 blocks of 10 hit points).
+    MineSet* Vein(const std::string& name, engine::Vec3 pos, int tier = 0) {
+        MineSet* set = nullptr;
+        {
+            engine::World::BuildScope scope(*world_);
+            set = BuildVein(*world_, nullptr, name, pos, tier);
+        }
+        startHp[set] = HpLeft(set);
+        return set;
     }
+    // The damage the vein has taken since it was made.
+    int DamageTaken(const MineSet* set) const { return startHp.at(set) - HpLeft(set); }
+    // A vein no test swings through: tier 8, 2420 hit points.
+    MineSet* HardVein(const std::string& name, engine::Vec3 pos) { return Vein(name, pos, 8); }
+    // A loose, touchable piece of the ore flow lying at `pos` (needs `withOreFlow`).
     engine::GameObject* Piece(const std::string& name, int level, engine::Vec3 pos) {
-        levels[name] = level;
-        engine::GameObject* go = Tagged(name, "MinePiece", pos, engine::Vec3(0.3f));
-        go->AddComponent<MinePiece>()->InitPiece(level);
-        return go;
+        MinePiece* piece = items->GetPiece();
+        engine::GameObject& go = piece->gameObject();
+        go.name = name;
+        piece->InitPiece(level);
+        piece->IsDiaPiece = false;
+        go.transform().SetPosition(pos);
+        go.SetActive(true);
+        piece->ActiveCollider(true);
+        return &go;
+    }
+    // Whether the avatar handed the piece to the ore flow: flying to the bag, or in it.
+    bool Taken(const engine::GameObject* piece) const {
+        for (const MinePiece* p : items->moveList())
+            if (p && &p->gameObject() == piece) return true;
+        for (const engine::GameObject* p : pc->mineStack())
+            if (p == piece) return true;
+        return false;
+    }
+    // A collectable bundle of a piece of `level` from the money piles, lying at `pos` (needs
+    // `withOreFlow`); its pile is the one its x tells.
+    Money* Bundle(const std::string& name, engine::Vec3 pos, int level = 0) {
+        Money* money = moneyPiles->GetMoney();
+        money->gameObject().name = name;
+        money->InitMoney(
+            level, pos.x < 0.0f ? moneyPiles->GetMoneyNum() : moneyPiles->GetGemAreaMoneyNum());
+        money->transform().SetPosition(pos);
+        money->gameObject().SetActive(true);
+        money->ActiveCollider(true);
+        return money;
     }
     // Whether the HUD's joystick shows.
     static bool JoystickShown() {
@@ -283,12 +342,6 @@ protected:
     static bool TouchSafeShown() {
         engine::Image* safe = UIManager::instance->image(Images::TouchSafe);
         return safe && safe->gameObject().activeSelf();
-    }
-    int Count(const std::string& call) const {
-        int n = 0;
-        for (const auto& c : calls)
-            n += c == call;
-        return n;
     }
     // The diamonds flying to the HUD's counter.
     int FlyingDiamonds() const {
@@ -321,16 +374,13 @@ protected:
     ItemController* items = nullptr;
     MoneyController* moneyPiles = nullptr;
     DiaManager* dia = nullptr;
+    RewardManager* rewards = nullptr;
     engine::GameObject* avatar = nullptr;
     Player* player = nullptr;
     engine::GameObject* sellZone = nullptr;
     engine::GameObject* upgradeZone = nullptr;
-    std::vector<std::string> calls;
-    std::vector<std::string> startCalls;  // the calls of the first frame
-    std::map<std::string, int> veinHp;
-    std::map<std::string, int> levels;
-    int guideIndex = 0;
-    int haptics = 0;
+    int haptics = 0;                        // light-impact pulses since Build
+    std::map<const MineSet*, int> startHp;  // of the veins made by Vein
     bool wasOff_ = false;
 };
 

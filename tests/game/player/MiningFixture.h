@@ -47,15 +47,7 @@ namespace mining {
 inline const engine::Vec4 kTextColor{1.0f, 0.85f, 0.2f, 1.0f};
 
 inline void RegisterTestTemplates(engine::World& world) {
-    world.RegisterTemplate("test.MinePiece", [](engine::World& w) {
-        engine::GameObject* go = w.CreateGameObject("Piece");
-        go->tag = MinePiece::kTag;
-        go->AddComponent<engine::SphereCollider>()->radius = 0.15f;
-        go->AddComponent<engine::MeshRenderer>();
-        go->AddComponent<MinePiece>();
-        go->SetActive(false);
-        return go;
-    });
+    avatartest::RegisterPieceTemplate(world);
     world.RegisterTemplate("test.Money", [](engine::World& w) {
         engine::GameObject* go = w.CreateGameObject("Money");
         go->tag = Money::kTag;
@@ -147,22 +139,9 @@ protected:
     // initialises when the build ends (or when first switched on).
     MineSet* MakeVein(engine::Vec3 pos, int tier = 0, bool ending = false, bool bone = false) {
         engine::World::BuildScope scope(*world);
-        engine::GameObject* go = world->CreateGameObject("MineSet", &veins->transform());
-        go->transform().SetPosition(pos);
-        auto* col = go->AddComponent<engine::BoxCollider>();
-        col->size = engine::Vec3(0.9f, 2.4f, 0.9f);
-        col->center = engine::Vec3(0.0f, 1.2f, 0.0f);
-        auto* set = go->AddComponent<MineSet>();
-        set->Tier = tier;
+        MineSet* set = avatartest::BuildVein(*world, &veins->transform(), "MineSet", pos, tier);
         set->IsEndingSet = ending;
         set->IsBoneCover = bone;
-        for (int i = 0; i < 6; ++i) {
-            engine::GameObject* block =
-                world->CreateGameObject("Mine" + std::to_string(i), &go->transform());
-            block->transform().SetLocalPosition(engine::Vec3(0.0f, 0.4f * i, 0.0f));
-            block->AddComponent<engine::MeshRenderer>();
-            block->AddComponent<Mine>();
-        }
         return set;
     }
     // The avatar and its controller, riding on the stand-in with the avatar's own body off

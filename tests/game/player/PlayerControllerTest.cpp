@@ -20,16 +20,10 @@ void ExpectNear(Vec3 got, Vec3 want, const std::string& what) {
 
 class ControllerTest : public AvatarTest {
 protected:
-    // Pieces touched by the avatar go straight into the stack (the ore flow's flight is
-    // left out).
+    // Pieces touched by the avatar fly to it through the ore flow and into the stack.
     void Build() {
         withOreFlow = true;
         AvatarTest::Build();
-        player->hooks.touchItem = [this](engine::GameObject& piece) {
-            calls.push_back("touch " + piece.name);
-            piece.GetComponent<engine::Collider>()->SetEnabled(false);
-            pc->SetMineInBag(piece);
-        };
     }
     // Pieces p0, p1, ... of the given levels, collected in that order.
     void Collect(const std::vector<int>& pieceLevels) {

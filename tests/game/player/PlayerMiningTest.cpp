@@ -35,9 +35,10 @@ TEST_F(AvatarTest, MoveWalksAtTheAvatarsSpeedAndTurnsAtOnce) {
 
 TEST_F(AvatarTest, StandingNextToTwoVeinsHitsBothUntilOneIsMinedOut) {
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 15);
-    Vein("B", Vec3(1.0f, 0.0f, 0.0f), 100);
-    Vein("far", Vec3(0.0f, 0.0f, 3.0f), 100);
+    MineSet* a = Vein("A", Vec3(0.0f, 0.0f, 1.0f));  // six blocks of 10
+    MineSet* b = HardVein("B", Vec3(1.0f, 0.0f, 0.0f));
+    Vein("far", Vec3(0.0f, 0.0f, 3.0f));
+    const int hpB = HpLeft(b);
     Frames(1);
     player->StopMove();
     ASSERT_EQ(player->mineList().size(), 2u);
@@ -47,30 +48,41 @@ TEST_F(AvatarTest, StandingNextToTwoVeinsHitsBothUntilOneIsMinedOut) {
 
     // The hit of the first swing lands 0.25 s in; one swing every 0.5 s.
     Seconds(0.3f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"attack A 10", "attack B 10"}));
+    EXPECT_EQ(HpLeft(a), 50);
+    EXPECT_EQ(HpLeft(b), hpB - 10);
     EXPECT_EQ(haptics, 1);
     EXPECT_TRUE(AudioManager::instance->Source(SoundCue::Hit)->isPlaying());
-    calls.clear();
+    Seconds(0.5f * 4);
+    EXPECT_EQ(HpLeft(a), 10);
+    EXPECT_EQ(HpLeft(b), hpB - 50);
+    ASSERT_EQ(player->mineList().size(), 2u);
     Seconds(0.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"attack A 10", "attack B 10"}));
-    ASSERT_EQ(player->mineList().size(), 1u);  // A is mined out
-    calls.clear();
+    EXPECT_FALSE(a->gameObject().activeSelf()) << "A is mined out";
+    EXPECT_EQ(gm->CurrentMineSetCount, 1);
+    ASSERT_EQ(player->mineList().size(), 1u);
     Seconds(0.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"attack B 10"}));
+    EXPECT_EQ(HpLeft(b), hpB - 70) << "B is still hit";
 
     // Haptics follow the settings switch; the swings go on without them.
+    EXPECT_EQ(haptics, 7);
     gm->IsHaptic = false;
     Seconds(0.5f);
-    EXPECT_EQ(haptics, 3);
+    EXPECT_EQ(HpLeft(b), hpB - 80);
+    EXPECT_EQ(haptics, 7);
 }
 
 TEST_F(AvatarTest, TheLastVeinMinedOutEndsTheAttack) {
+    withHud = true;  // with the reward manager, which counts the veins the miner mines out
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 10);
+    MineSet* a = Vein("A", Vec3(0.0f, 0.0f, 1.0f));
     Frames(1);
     player->StopMove();
     Seconds(0.3f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"attack A 10"}));
+    EXPECT_EQ(HpLeft(a), 50);
+    EXPECT_TRUE(player->isAttack());
+    Seconds(0.5f * 5);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_EQ(rewards->spawnCheckCount(), 1) << "mined out by the miner, not by an AI miner";
     EXPECT_FALSE(player->isAttack());
     EXPECT_TRUE(player->mineList().empty());
     EXPECT_FALSE(On(player->pickaxeTrail()));
@@ -79,19 +91,19 @@ TEST_F(AvatarTest, TheLastVeinMinedOutEndsTheAttack) {
 
 TEST_F(AvatarTest, StoppingWithAFullBagNextToAVeinDoesNotSwing) {
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 100);
+    MineSet* a = Vein("A", Vec3(0.0f, 0.0f, 1.0f));
     Frames(1);
     player->MaxBag();
     player->StopMove();
     EXPECT_EQ(anim().currentState(), "Idle");
     Seconds(1.0f);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(HpLeft(a), 60);
     EXPECT_EQ(haptics, 0);
 }
 
 TEST_F(AvatarTest, WalkingAwayAndStoppingElsewhereEndsTheAttackAfterOneEmptySwing) {
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 100);
+    Vein("A", Vec3(0.0f, 0.0f, 1.0f));
     Frames(1);
     player->StopMove();
     Seconds(0.3f);
@@ -107,7 +119,8 @@ TEST_F(AvatarTest, WalkingAwayAndStoppingElsewhereEndsTheAttackAfterOneEmptySwin
 
 TEST_F(AvatarTest, ThePickaxeSizeBoostEndingMidSwingLeavesOneEmptySwing) {
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.8f), 1000);  // its near face 1.5 units away
+    MineSet* a = HardVein("A", Vec3(0.0f, 0.0f, 1.95f));  // its near face 1.5 units away
+    const int hp = HpLeft(a);
     Frames(1);
     player->StopMove();
     EXPECT_TRUE(player->mineList().empty());
@@ -117,7 +130,7 @@ TEST_F(AvatarTest, ThePickaxeSizeBoostEndingMidSwingLeavesOneEmptySwing) {
     player->StopMove();
     ASSERT_EQ(player->mineList().size(), 1u);
     Seconds(0.3f);
-    EXPECT_EQ(Count("attack A 10"), 1);
+    EXPECT_EQ(HpLeft(a), hp - 10);
 
     pc->OnOffPickaxeSizeUP(false);
     EXPECT_FLOAT_EQ(player->radius(), 0.8f);
@@ -125,15 +138,15 @@ TEST_F(AvatarTest, ThePickaxeSizeBoostEndingMidSwingLeavesOneEmptySwing) {
     EXPECT_TRUE(player->mineList().empty());
     EXPECT_TRUE(player->isAttack());
     Seconds(0.5f);
-    EXPECT_EQ(Count("attack A 10"), 1);  // the swing hit nothing ...
-    EXPECT_EQ(haptics, 2);               // ... but was struck
+    EXPECT_EQ(HpLeft(a), hp - 10);  // the swing hit nothing ...
+    EXPECT_EQ(haptics, 2);          // ... but was struck
     EXPECT_FALSE(player->isAttack());
     EXPECT_EQ(anim().currentState(), "Idle");
 }
 
 TEST_F(AvatarTest, EachFreePickaxeRunsItsOwnThirtySecondTimer) {
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 1000000);
+    HardVein("A", Vec3(0.0f, 0.0f, 1.0f));
     Frames(1);
     pc->OnPickaxeItemEffect(FreeItemType::PowerPickaxe);
     EXPECT_TRUE(On(player->pickaxeEffect(0)));

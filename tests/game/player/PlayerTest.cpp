@@ -114,6 +114,7 @@ TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
     PlayerPrefs::SetString("PickaxeItem", "1,0,0,0,1,0");
     PlayerPrefs::SetInt("HatIndex", 2);
     PlayerPrefs::SetInt("PickaxeIndex", 4);
+    withHud = true;  // the reward manager shows the skate as owned there
     Build();
     EXPECT_EQ(pc->_player.get(), player);
     EXPECT_TRUE(On(player->hatModel(2)));
@@ -134,9 +135,10 @@ TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
     player->ChangeHat(9);
     EXPECT_EQ(player->currentHatIndex(), 2);
 
-    // The skate is switched on twice (the second time through the reward manager) while
-    // standing: 3.6, not the skate's normal 3.9.
-    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned"}));
+    // The skate is switched on twice (the second time through the reward manager, which
+    // shows it owned for good) while standing: 3.6, not the skate's normal 3.9.
+    EXPECT_EQ(UIManager::instance->text(Texts::SkateTimeText)->text, "INF");
+    EXPECT_FALSE(UIManager::instance->button(Buttons::SkateBtn)->interactable());
     EXPECT_TRUE(player->isSkate());
     EXPECT_TRUE(On(player->skate(0)) && On(player->skate(1)));
     EXPECT_FLOAT_EQ(player->speed(), 3.6f);
@@ -151,25 +153,28 @@ TEST_F(AvatarTest, StartWearsTheSavedOutfitAndTheOwnedSkate) {
 
 TEST_F(AvatarTest, TheGuideArrowPointsAtTheEndingSetOnlyDuringTheFirstStep) {
     PlayerPrefs::SetInt("Guide", 0);  // a first play
+    withHud = true;
     Build();
-    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned", "showGuide1"}));
+    UIManager& hud = *UIManager::instance;
+    EXPECT_EQ(hud.guideIndex, 1) << "the first step of the guide shows";
+    EXPECT_TRUE(hud.image(Images::Guide)->gameObject().activeSelf());
     ASSERT_NE(player->tutorialArrow(), nullptr);
     EXPECT_TRUE(On(player->tutorialArrow()));
 
     engine::GameObject* ending = world_->CreateGameObject("EndingSet");
     ending->transform().SetPosition({0.0f, 0.0f, 10.0f});
-    guideIndex = 1;
     avatar->transform().SetPosition({10.0f, 0.0f, 10.0f});
     Frames(1);
     const Vec3 fwd = player->tutorialArrow()->forward();
     EXPECT_NEAR(fwd.x, -1.0f, 1e-4f);
-    guideIndex = 2;
+    hud.guideIndex = 2;
     Frames(1);
     EXPECT_FALSE(On(player->tutorialArrow()));
 
     PlayerPrefs::SetInt("Guide", 1);
     Build();
-    EXPECT_EQ(startCalls, (std::vector<std::string>{"setSkateOwned"}));
+    EXPECT_EQ(UIManager::instance->guideIndex, 0);
+    EXPECT_FALSE(UIManager::instance->image(Images::Guide)->gameObject().activeSelf());
     EXPECT_EQ(player->tutorialArrow(), nullptr);
 }
 

@@ -18,7 +18,7 @@ namespace {
 TEST_F(AvatarTest, APressOnTheHudNeitherSteersNorShowsTheJoystickButItsReleaseStops) {
     withHud = true;
     Build();
-    Vein("A", Vec3(0.0f, 0.0f, 1.0f), 100);
+    Vein("A", Vec3(0.0f, 0.0f, 1.0f));
     UIManager::instance->OnOffTouchSafe(true);  // a widget under every point of the screen
     const long long f = frame() + 1;
     script->PointerDown(f, {500, 500});

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include "engine/input/InputService.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -26,21 +27,13 @@ namespace {
 
 class AutoPlayTest : public AvatarTest {
 protected:
+    // Pieces that are touched fly into the bag and money walked over is taken, by the ore
+    // flow and the money piles.
     void Start(AutoPlay::Options options = {}) {
+        withOreFlow = true;
         Build();
         bot = std::make_shared<AutoPlay>(*world_, options);
         world_->Get<engine::InputService>().SetSource(bot);
-        // Pieces that are touched go into the bag; money walked over is taken.
-        player->hooks.touchItem = [this](engine::GameObject& piece) {
-            calls.push_back("touch " + piece.name);
-            // As the ore flow does: a piece on its way to the bag is no longer touchable.
-            if (auto* c = piece.GetComponent<engine::Collider>()) c->SetEnabled(false);
-            pc->SetMineInBag(piece);
-        };
-        player->hooks.getMoney = [this](engine::GameObject& m) {
-            calls.push_back("money " + m.name);
-            m.SetActive(false);
-        };
     }
     // Steps until `done` or `limit` frames; true when done.
     template <class F>
@@ -67,29 +60,33 @@ protected:
 
 TEST_F(AutoPlayTest, WalksToTheNearestVeinStandsByItUntilItIsMinedThenTakesTheNext) {
     Start();
-    Vein("Near", Vec3(2.0f, 0.0f, 3.0f), 20);
-    Vein("Far", Vec3(-4.0f, 0.0f, -6.0f), 1000);
-    ASSERT_TRUE(Until([&] { return Count("attack Near 10") > 0; }, 300));
+    MineSet* near = Vein("Near", Vec3(2.0f, 0.0f, 3.0f));
+    MineSet* far = HardVein("Far", Vec3(-4.0f, 0.0f, -6.0f));
+    ASSERT_TRUE(Until([&] { return DamageTaken(near) > 0; }, 300));
     EXPECT_EQ(bot->goal(), AutoPlay::Goal::Mine);
     EXPECT_FALSE(player->IsMove()) << "it stands still to swing";
-    EXPECT_EQ(Count("attack Far 10"), 0);
+    EXPECT_EQ(DamageTaken(far), 0);
     const Vec3 at = avatar->transform().position();
     EXPECT_LT(glm::distance(at, Vec3(2.0f, 0.0f, 3.0f)), player->radius() + 0.5f);
 
-    ASSERT_TRUE(Until([&] { return Count("attack Far 10") > 0; }, 900));
-    EXPECT_EQ(Count("attack Near 10"), 2) << "two swings of 10 mine out 20";
+    ASSERT_TRUE(Until([&] { return DamageTaken(far) > 0; }, 1200));
+    EXPECT_FALSE(near->gameObject().activeSelf()) << "six swings of 10 mine out 60";
     EXPECT_EQ(bot->target()->name, "Far");
 }
 
 TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
-    withOreFlow = true;  // the bundles drop on the real money pile
     Start();
-    Vein("Vein", Vec3(0.0f, 0.0f, 6.0f), 1000);
+    MineSet* vein = HardVein("Vein", Vec3(0.0f, 0.0f, 6.0f));
     Zone("Sell", "SellZone", Vec3(-5.0f, 0.0f, 0.0f));
+    // Every bundle seen lying on the pile, and how many of them went back to the pool.
+    std::set<const engine::GameObject*> seen;
     const auto collected = [&] {
+        for (engine::Transform* c : moneyPiles->transform().children()) {
+            if (c->gameObject().activeSelf()) seen.insert(&c->gameObject());
+        }
         int n = 0;
-        for (const auto& c : calls)
-            n += c.rfind("money ", 0) == 0;
+        for (const engine::GameObject* bundle : seen)
+            n += !bundle->activeSelf();
         return n;
     };
     const auto dropped = [&] { return static_cast<int>(Bundles().size()) + collected(); };
@@ -97,7 +94,9 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
         Piece("p" + std::to_string(i), 2, Vec3(0.0f));
     Frames(1);
     ASSERT_TRUE(player->isMax());
+    ASSERT_TRUE(Until([&] { return items->moveList().empty(); }, 5)) << "the taken ones arrive";
     const int pieces = static_cast<int>(pc->mineStack().size());
+    ASSERT_EQ(pieces, 3);
 
     ASSERT_TRUE(Until([&] { return bot->goal() == AutoPlay::Goal::Sell; }, 5));
     ASSERT_TRUE(Until([&] { return pc->mineStack().empty(); }, 600));
@@ -107,7 +106,7 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
     EXPECT_TRUE(Bundles().empty());
     // The piece that did not fit is picked up once the bag has room again, then back to the
     // vein.
-    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 600));
+    ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 0; }, 600));
     std::string stack;
     for (engine::GameObject* piece : pc->mineStack())
         stack += piece->name + " ";
@@ -117,13 +116,11 @@ TEST_F(AutoPlayTest, WithTheBagFullItSellsEveryPieceThenWalksOverTheMoney) {
 TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
     Start();
     GameCanvas::Build(*world_);
-    player->hooks.showUpgradeSet = [] { UIManager::instance->ShowUpgradeSet(); };
-    player->hooks.closeUpgradeSet = [] { UIManager::instance->CloseUpgradeSet(); };
     Frames(1);
     gm->TotalMineSetCount = 30;
     dm->InitDatas();
     Zone("Upgrade", "UpgradeZone", Vec3(4.0f, 0.0f, -3.0f));
-    Vein("Vein", Vec3(0.0f, 0.0f, 8.0f), 100000);
+    HardVein("Vein", Vec3(0.0f, 0.0f, 8.0f));
     // Enough for two levels of power or bag, whichever the bot picks.
     const double first = std::max(dm->GetSkillCost(0), dm->GetSkillCost(1));
     dm->AddGold(first * 2.2);
@@ -142,34 +139,36 @@ TEST_F(AutoPlayTest, TapsTheAffordableUpgradesInTheUpgradeZoneByTheirButtons) {
 
 TEST_F(AutoPlayTest, MinesTheEndingVeinOnlyOnceTheWayIsOpen) {
     Start();
-    Vein("End", Vec3(0.0f, 0.0f, 5.0f), 100000)->AddComponent<MineSet>()->IsEndingSet = true;
-    Vein("Regular", Vec3(-3.0f, 0.0f, -3.0f), 100000)->AddComponent<MineSet>();
-    ASSERT_TRUE(Until([&] { return Count("attack Regular 10") > 0; }, 300));
+    MineSet* end = HardVein("End", Vec3(0.0f, 0.0f, 5.0f));
+    end->IsEndingSet = true;
+    MineSet* regular = HardVein("Regular", Vec3(-3.0f, 0.0f, -3.0f));
+    ASSERT_TRUE(Until([&] { return DamageTaken(regular) > 0; }, 300));
     Frames(120);
-    EXPECT_EQ(Count("attack End 10"), 0);
+    EXPECT_EQ(DamageTaken(end), 0);
     gm->TotalMineSetCount = 1;
     gm->ClearMineSet();
     ASSERT_TRUE(gm->isClear());
-    ASSERT_TRUE(Until([&] { return Count("attack End 10") > 0; }, 600));
+    ASSERT_TRUE(Until([&] { return DamageTaken(end) > 0; }, 600));
     EXPECT_EQ(bot->goal(), AutoPlay::Goal::Ending);
 }
 
 TEST_F(AutoPlayTest, APieceTakenUpOnTheWayToTheEndingVeinDoesNotTurnTheBotBack) {
     Start();
     Zone("Sell", "SellZone", Vec3(-5.0f, 0.0f, 0.0f));
-    Vein("End", Vec3(0.0f, 0.0f, 6.0f), 100000)->AddComponent<MineSet>()->IsEndingSet = true;
+    MineSet* end = HardVein("End", Vec3(0.0f, 0.0f, 6.0f));
+    end->IsEndingSet = true;
     gm->TotalMineSetCount = 1;
     gm->ClearMineSet();
     ASSERT_TRUE(gm->isClear());
-    Piece("p", 2, Vec3(0.0f, 0.0f, 3.0f));
+    engine::GameObject* piece = Piece("p", 2, Vec3(0.0f, 0.0f, 3.0f));
     bool soldOnTheWay = false;
     ASSERT_TRUE(Until(
         [&] {
             soldOnTheWay = soldOnTheWay || bot->goal() == AutoPlay::Goal::Sell;
-            return Count("attack End 10") > 0;
+            return DamageTaken(end) > 0;
         },
         900));
-    EXPECT_EQ(Count("touch p"), 1);
+    EXPECT_TRUE(Taken(piece));
     EXPECT_FALSE(soldOnTheWay);
 }
 
@@ -177,7 +176,7 @@ TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     Start();
     GameCanvas::Build(*world_);
     Frames(1);
-    Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
+    MineSet* vein = HardVein("Vein", Vec3(0.0f, 0.0f, 3.0f));
     world_->CreateGameObject("RewardManager")->AddComponent<RewardManager>();
     // A pick-up of the sell boost offers its popup.
     auto* offer = world_->CreateGameObject("RewardObject")->AddComponent<RewardObject>();
@@ -187,7 +186,7 @@ TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     ASSERT_TRUE(popup->activeInHierarchy());
     ASSERT_TRUE(Until([&] { return !popup->activeInHierarchy(); }, 300));
     EXPECT_FALSE(pickup) << "closed with its exit button, which uses the pick-up up";
-    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 300));
+    ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 0; }, 300));
 }
 
 TEST_F(AutoPlayTest, GoesRoundAWallAndGivesUpAVeinItCannotReach) {
@@ -195,39 +194,40 @@ TEST_F(AutoPlayTest, GoesRoundAWallAndGivesUpAVeinItCannotReach) {
     options.giveUpFrames = 100000;
     Start(options);
     // A wall across the way to the first vein; the second is walled in on every side.
-    Vein("Behind", Vec3(0.0f, 0.0f, 4.0f), 10);
+    MineSet* behind = Vein("Behind", Vec3(0.0f, 0.0f, 4.0f));
     Wall(Vec3(0.0f, 0.0f, 2.0f), Vec3(3.0f, 1.0f, 0.2f));
-    const bool reached = Until([&] { return Count("attack Behind 10") > 0; }, 900);
+    const bool reached = Until([&] { return DamageTaken(behind) > 0; }, 900);
     const Vec3 q = avatar->transform().position();
     ASSERT_TRUE(reached) << q.x << " " << q.z << " " << AutoPlay::GoalName(bot->goal());
 
-    Vein("Boxed", Vec3(-6.0f, 0.0f, 4.0f), 10);
+    MineSet* boxed = Vein("Boxed", Vec3(-6.0f, 0.0f, 4.0f));
     Wall(Vec3(-6.0f, 0.0f, 2.0f), Vec3(4.0f, 1.0f, 0.2f));
     Wall(Vec3(-6.0f, 0.0f, 6.0f), Vec3(4.0f, 1.0f, 0.2f));
     Wall(Vec3(-8.0f, 0.0f, 4.0f), Vec3(0.2f, 1.0f, 4.0f));
     Wall(Vec3(-4.0f, 0.0f, 4.0f), Vec3(0.2f, 1.0f, 4.0f));
-    Vein("Open", Vec3(6.0f, 0.0f, -6.0f), 10);
-    ASSERT_TRUE(Until([&] { return Count("attack Open 10") > 0; }, 3000));
-    EXPECT_EQ(Count("attack Boxed 10"), 0);
+    MineSet* open = Vein("Open", Vec3(6.0f, 0.0f, -6.0f));
+    ASSERT_TRUE(Until([&] { return DamageTaken(open) > 0; }, 3000));
+    EXPECT_EQ(DamageTaken(boxed), 0);
 }
 
 TEST_F(AutoPlayTest, TakesTheGemAreaMoneyOnlyFromAFewStepsOffOrWithNothingElseToDo) {
     Start();
-    engine::GameObject* vein = Vein("Vein", Vec3(0.0f, 0.0f, 3.0f), 100000);
+    MineSet* vein = HardVein("Vein", Vec3(0.0f, 0.0f, 3.0f));
     // Customers' money on the gem side (x > 0), one bundle far off and one a few steps from
-    // the vein; the sell side's money (x < 0) is fetched from anywhere.
-    Tagged("GemFar", "Money", Vec3(9.0f, 0.0f, -7.0f), Vec3(0.3f));
-    Tagged("SellSide", "Money", Vec3(-6.0f, 0.0f, -6.0f), Vec3(0.3f));
-    ASSERT_TRUE(Until([&] { return Count("money SellSide") > 0; }, 900));
-    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 900));
-    Tagged("GemNear", "Money", Vec3(2.5f, 0.0f, 1.0f), Vec3(0.3f));
-    ASSERT_TRUE(Until([&] { return Count("money GemNear") > 0; }, 600));
-    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 2; }, 600)) << "back to the vein";
+    // the vein; the sell side's money (x < 0) is fetched from anywhere. A collected bundle
+    // goes back to its pool.
+    const engine::GameObject& gemFar = Bundle("GemFar", Vec3(9.0f, 0.0f, -7.0f))->gameObject();
+    const engine::GameObject& sellSide = Bundle("SellSide", Vec3(-6.0f, 0.0f, -6.0f))->gameObject();
+    ASSERT_TRUE(Until([&] { return !sellSide.activeSelf(); }, 900));
+    ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 0; }, 900));
+    const engine::GameObject& gemNear = Bundle("GemNear", Vec3(2.5f, 0.0f, 1.0f))->gameObject();
+    ASSERT_TRUE(Until([&] { return !gemNear.activeSelf(); }, 600));
+    ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 20; }, 600)) << "back to the vein";
     Frames(600);
-    EXPECT_EQ(Count("money GemFar"), 0) << "a far bundle does not take the miner off its vein";
+    EXPECT_TRUE(gemFar.activeSelf()) << "a far bundle does not take the miner off its vein";
 
-    vein->SetActive(false);
-    ASSERT_TRUE(Until([&] { return Count("money GemFar") > 0; }, 1200))
+    vein->gameObject().SetActive(false);
+    ASSERT_TRUE(Until([&] { return !gemFar.activeSelf(); }, 1200))
         << "with no vein left the far bundle is fetched";
 }
 
@@ -236,29 +236,26 @@ TEST_F(AutoPlayTest, GivesUpPiecesItCannotTakeAndGoesOnMining) {
     options.targetFrames = 240;
     options.giveUpFrames = 100000;
     Start(options);
-    // A piece the bag never takes, on the way; two more behind a long wall, each nearest by
-    // turns as the miner runs along it.
-    auto take = player->hooks.touchItem;
-    player->hooks.touchItem = [take](engine::GameObject& piece) {
-        if (piece.name != "Stuck") take(piece);
-    };
-    Piece("Stuck", 0, Vec3(1.5f, 0.0f, 0.0f));
+    // A piece the bag never takes (it lies up out of the miner's reach), on the way; two
+    // more behind a long wall, each nearest by turns as the miner runs along it.
+    Piece("Stuck", 0, Vec3(1.5f, 3.0f, 0.0f));
     ASSERT_TRUE(Until([&] { return bot->goal() == AutoPlay::Goal::Pick; }, 5));
     ASSERT_TRUE(Until([&] { return bot->goal() != AutoPlay::Goal::Pick; }, 600));
 
     Wall(Vec3(0.0f, 0.0f, 3.0f), Vec3(30.0f, 1.0f, 0.2f));
-    Piece("BehindL", 0, Vec3(-0.6f, 0.0f, 5.0f));
-    Piece("BehindR", 0, Vec3(0.6f, 0.0f, 5.0f));
-    Vein("Vein", Vec3(0.0f, 0.0f, -6.0f), 100000);
-    ASSERT_TRUE(Until([&] { return Count("attack Vein 10") > 0; }, 3000));
-    EXPECT_EQ(Count("touch BehindL") + Count("touch BehindR"), 0);
+    const engine::GameObject* left = Piece("BehindL", 0, Vec3(-0.6f, 0.0f, 5.0f));
+    const engine::GameObject* right = Piece("BehindR", 0, Vec3(0.6f, 0.0f, 5.0f));
+    MineSet* vein = HardVein("Vein", Vec3(0.0f, 0.0f, -6.0f));
+    ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 0; }, 3000));
+    EXPECT_FALSE(Taken(left));
+    EXPECT_FALSE(Taken(right));
 }
 
 TEST_F(AutoPlayTest, TwoMinutesOfPlayWithoutAVeinMinedIsAStall) {
     AutoPlay::Options options;
     options.stallFrames = 300;
     Start(options);
-    Vein("Rock", Vec3(0.0f, 0.0f, 3.0f), 1000000);
+    HardVein("Rock", Vec3(0.0f, 0.0f, 3.0f));
     Frames(250);
     gm->CurrentMineSetCount += 1;  // a vein mined elsewhere
     Frames(250);

@@ -58,7 +58,7 @@
 
 namespace {
 
-using Wired = std::vector<std::pair<std::string, bool>>;
+using Links = std::vector<std::pair<std::string, bool>>;
 
 // A component T under the canvas shows and hides the video button `name`.
 template <class T>
@@ -71,35 +71,13 @@ bool Guarded(const char* name) {
     return false;
 }
 
-// Every hook the scene must fill, and the links of the canvas widgets, by owner and name.
-Wired SceneHooks() {
-    const auto& p = Player::PlayerTransform->gameObject().GetComponent<Player>()->hooks;
+// The links of the canvas widgets, the ad buttons' guards and the templates the scene must
+// set, by owner and name.
+Links SceneLinks() {
     const auto* canvas = &UIManager::instance->gameObject();
     const auto* exit = canvas->GetComponentInChildren<New::ExitPanel>(true);
     const auto* test = canvas->GetComponentInChildren<TestPanel>(true);
     return {
-        {"Player.attackMine", bool(p.attackMine)},
-        {"Player.pieceLevel", bool(p.pieceLevel)},
-        {"Player.touchItem", bool(p.touchItem)},
-        {"Player.getMoney", bool(p.getMoney)},
-        {"Player.touchRVObject", bool(p.touchRVObject)},
-        {"Player.setSkateOwned", bool(p.setSkateOwned)},
-        {"Player.sellZone", bool(p.sellZone)},
-        {"Player.upgradeZone", bool(p.upgradeZone)},
-        {"Player.endingSet", bool(p.endingSet)},
-        {"Player.guideIndex", bool(p.guideIndex)},
-        {"Player.showGuide1", bool(p.showGuide1)},
-        {"Player.showGuide2", bool(p.showGuide2)},
-        {"Player.showGuide3", bool(p.showGuide3)},
-        {"Player.showGuide5", bool(p.showGuide5)},
-        {"Player.showUpgradeSet", bool(p.showUpgradeSet)},
-        {"Player.closeUpgradeSet", bool(p.closeUpgradeSet)},
-        {"Player.closeRVPopup", bool(p.closeRVPopup)},
-        {"Player.showPickaxeShopPopup", bool(p.showPickaxeShopPopup)},
-        {"Player.closePickaxeShopPopup", bool(p.closePickaxeShopPopup)},
-        {"Player.showHatShopPopup", bool(p.showHatShopPopup)},
-        {"Player.closeHatShopPopup", bool(p.closeHatShopPopup)},
-        {"Player.lightImpact", bool(p.lightImpact)},
         {"ExitPanel.Panel", exit && exit->Panel},
         {"ExitPanel.BtnExit", exit && exit->BtnExit},
         {"ExitPanel.BtnNo", exit && exit->BtnNo},
@@ -120,14 +98,14 @@ Wired SceneHooks() {
 
 }  // namespace
 
-TEST_F(GameSceneTest, BuildsHeadlessFromAFreshSaveWithEveryHookWired) {
+TEST_F(GameSceneTest, BuildsHeadlessFromAFreshSaveWithEveryLinkSet) {
     Build();
     Step();
     ASSERT_NE(GameManager::instance, nullptr);
     ASSERT_NE(Player::PlayerTransform, nullptr);
     EXPECT_EQ(&Player::PlayerTransform->gameObject(), miner);
-    for (const auto& [name, wired] : SceneHooks())
-        EXPECT_TRUE(wired) << name << " is not wired";
+    for (const auto& [name, set] : SceneLinks())
+        EXPECT_TRUE(set) << name << " is not set";
     EXPECT_EQ(ParticleManager::instance->miner.get(), miner);
     EXPECT_EQ(DiaManager::instance->_targetDiaRect->gameObject().name, "DiaPanelIcon");
 }

@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(StateDumpTest, HoldsEveryPartOfTheGameWithItsStoredTypes) {
+    withOreFlow = true;  // the piece in the bag comes from the ore flow
     Build();
     GameCanvas::Build(*world_);
     Frames(1);
@@ -47,12 +48,9 @@ TEST_F(StateDumpTest, HoldsEveryPartOfTheGameWithItsStoredTypes) {
     gm->TotalMineSetCount = 30;
     gm->CurrentMineSetCount = 4;
     UIManager::instance->SetProgress(0.25f);
-    for (const char* name : {"v0", "v1", "ending"}) {
-        engine::GameObject* vein = Vein(name, Vec3(3.0f), 100);
-        vein->AddComponent<MineSet>()->IsEndingSet = std::string(name) == "ending";
-    }
-    Vein("v2", Vec3(3.0f), 100)->AddComponent<MineSet>();
-    world_->Find("v2")->SetActive(false);
+    for (const char* name : {"v0", "v1", "ending"})
+        Vein(name, Vec3(3.0f))->IsEndingSet = std::string(name) == "ending";
+    Vein("v2", Vec3(3.0f))->gameObject().SetActive(false);
     pc->SetMineInBag(*Piece("p", 0, Vec3(9.0f)));
 
     sdk_->TJCustomEvent("bare");
