@@ -6,11 +6,10 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstdint>
 #include <memory>
 
-#include "AllocCounter.h"
 #include "BenchGame.h"
+#include "alloc/AllocationCounter.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -30,13 +29,13 @@ void StepAndMeasure(benchmark::State& state, engine::World& world) {
     for (int i = 0; i < kWarmFrames; ++i)
         world.Step(engine::Time::kFixedStep);
     bench::Samples frames;
-    std::uint64_t allocations = 0;
+    long long allocations = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const std::uint64_t before = bench::AllocationsSoFar();
+        const testsupport::CountAllocations counting;
         const auto t0 = bench::Samples::Clock::now();
         world.Step(engine::Time::kFixedStep);
         frames.Add(bench::Samples::Clock::now() - t0);
-        allocations += bench::AllocationsSoFar() - before;
+        allocations += counting.count();
     }
     state.counters["logic_p50_ms"] = frames.Percentile(0.5);
     state.counters["logic_p99_ms"] = frames.Percentile(0.99);

@@ -40,6 +40,7 @@ enum class ServiceOrder {
     // No phase work: lists that components add themselves to
     Navigation,      // the walkable mesh
     NavObstacles,    // the boxes agents are pushed out of
+    NavSources,      // the walkable meshes and terrains a navigation build collects
     RenderRegistry,  // what is drawn, and the world's cameras
     Canvas,          // the canvases' draw lists
     // Phase::Camera, then Phase::Render

@@ -46,6 +46,9 @@ constexpr const char* kCloseButtons[] = {"ExitBtn", "SettingExitBtn", "CloseBtn"
 constexpr const char* kBoostVideoButton = "RVFreeBtn";
 // Pixels a widget may shift between two frames and still count as standing still.
 constexpr float kWidgetStill = 0.5f;
+// World units a frame must bring the miner closer to its target to count as getting there
+// (the slowest miner covers several times that in a frame).
+constexpr float kNearing = 0.01f;
 
 // Room for the entries a stage usually makes, so that adding one seldom allocates.
 constexpr std::size_t kListRoom = 256;
@@ -271,7 +274,7 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
 
     const Choice choice = Choose();
     if (choice.target != target_.get() || choice.goal != goal_) {
-        bestDistance_ = std::numeric_limits<float>::max();
+        bestDistance_ = lastDistance_ = std::numeric_limits<float>::max();
         framesWithoutGain_ = detourLeft_ = detours_ = 0;
     }
     goal_ = choice.goal;
@@ -552,13 +555,17 @@ void AutoPlay::Approach(engine::InputState& into, const Choice& choice) {
     }
     // However the detours go, a target still not reached after a long while is left alone.
     // The frames add up over every walk toward it, so that two targets out of reach that
-    // are nearest by turns are both given up.
+    // are nearest by turns are both given up. A frame that brings the miner closer does not
+    // count: a far target walked to in several goes (the ending vein beyond the bridge,
+    // between trips to the counter) is not given up on the way.
     auto walked = FindEntry(walked_, &target);
     if (walked == walked_.end()) {
         walked_.emplace_back(&target, 0);
         walked = walked_.end() - 1;
     }
-    if (++walked->second > options_.targetFrames) {
+    const bool nearing = distance < lastDistance_ - kNearing;
+    lastDistance_ = distance;
+    if (!nearing && ++walked->second > options_.targetFrames) {
         GiveUp(target);
         Release(into);
         return;

@@ -65,7 +65,8 @@ public:
         int stuckFrames = 45;
         int detourFrames = 30;
         int detoursBeforeGivingUp = 6;
-        // Frames of walking toward one target before giving it up.
+        // Frames of walking toward one target without getting closer, added up over every
+        // walk toward it, before giving it up.
         int targetFrames = 900;
         // Frames a given-up target is left alone.
         int giveUpFrames = 1200;
@@ -181,6 +182,7 @@ private:
 
     // Getting closer to the target, or going round what is in the way.
     float bestDistance_ = 0.0f;
+    float lastDistance_ = 0.0f;  // on the last frame walked toward the target
     int framesWithoutGain_ = 0;
     int detourLeft_ = 0;
     int detours_ = 0;

@@ -25,7 +25,7 @@ void LocalNavMeshBuilder::OnDisable() {
 }
 
 void LocalNavMeshBuilder::UpdateNavMesh(bool /*asyncUpdate*/) {
-    NavSource::Collect(m_Sources);
+    NavSource::Collect(world(), m_Sources);
     world().Get<NavMesh>().Build(m_Sources, QuantizedBounds(), m_Settings);
 }
 

@@ -1,5 +1,6 @@
 // Marks an object whose mesh (and/or terrain) is walkable ground. While enabled it is
-// listed in the two static lists that the navigation builder collects from.
+// listed in its world's two lists of ground (engine::NavSources) that the navigation builder
+// collects from.
 #pragma once
 
 #include <vector>
@@ -12,15 +13,12 @@
 
 class NavSource : public engine::Component {
 public:
-    static inline std::vector<engine::Ref<engine::MeshFilter>> m_Meshes;
-    static inline std::vector<engine::Ref<engine::Terrain>> m_Terrains;
-
     void OnEnable() override;
     void OnDisable() override;
 
-    // Refills `sources` from the registered meshes and terrains, in registration order,
-    // skipping those that no longer exist or have no mesh.
-    static void Collect(std::vector<engine::NavBuildSource>& sources);
+    // Refills `sources` from the meshes and terrains registered in `world`, in registration
+    // order, skipping those that no longer exist or have no mesh.
+    static void Collect(const engine::World& world, std::vector<engine::NavBuildSource>& sources);
 
 private:
     engine::Ref<engine::MeshFilter> m_Mesh;

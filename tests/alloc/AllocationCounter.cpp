@@ -15,18 +15,27 @@ void Note() {
     if (countingDepth > 0) ++allocations;
 }
 
-void* Allocate(std::size_t size) {
+// `size` bytes (at least one) aligned to `align`, calling the new-handler until they come,
+// as operator new must; bad_alloc when there is no handler.
+void* Allocate(std::size_t size, std::size_t align = 0) {
     Note();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    if (size == 0) size = 1;
+    for (;;) {
+        void* p = align == 0 ? std::malloc(size)
+                             : std::aligned_alloc(align, (size + align - 1) / align * align);
+        if (p) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    Note();
-    const auto a = static_cast<std::size_t>(align);
-    const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
+void* AllocateOrNull(std::size_t size) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void* CollisionAlloc(std::size_t size, int alignment) {
@@ -55,18 +64,16 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    Note();
-    return std::malloc(size == 0 ? 1 : size);
+    return AllocateOrNull(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    Note();
-    return std::malloc(size == 0 ? 1 : size);
+    return AllocateOrNull(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+    return Allocate(size, static_cast<std::size_t>(align));
 }
 void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
+    return Allocate(size, static_cast<std::size_t>(align));
 }
 void operator delete(void* p) noexcept {
     std::free(p);

@@ -1,7 +1,9 @@
-// Counts the heap allocations the calling thread makes while a Counting scope is open: every
-// form of the global operator new (replaced in AllocationCounter.cpp for the whole program)
-// and every block the collision library allocates through its own allocator. Other threads
-// are not counted. Link AllocationCounter.cpp into one test program only.
+// Counts the heap allocations the calling thread makes while a CountAllocations scope is
+// open: every form of the global operator new (replaced in AllocationCounter.cpp for the
+// whole program) and every block the collision library allocates through its own allocator.
+// Allocations by C libraries through malloc and those of other threads are not counted.
+// Link AllocationCounter.cpp only into a program of its own (the allocation tests, the
+// benchmarks), never beside tests that do not expect the counting allocator.
 #pragma once
 
 namespace testsupport {

@@ -1,15 +1,16 @@
-// A headless world around the scenery: the data manager on the stored progress, the
-// resource registry with `floorTextures` textures, the game manager with a bridge and a gem
-// camera, a navigation builder at a fixed point covering the whole scenery, and the
-// scenery itself. Build() leaves it unstarted; Start() runs the first frame.
+// A headless world around the scenery: the data manager on the stored progress, the game
+// manager with a bridge and a gem camera, the resource registry with `floorTextures`
+// textures, a navigation builder at a fixed point covering the whole scenery, and the
+// scenery itself, made unstarted; Step() runs a frame. SceneryWorldTest is a test of it over a
+// temporary store, with the log captured.
 #pragma once
 
-#include <cmath>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
 #include "game/economy/DataManager.h"
@@ -19,18 +20,21 @@
 #include "game/presentation/ResourceManager.h"
 #include "game/scene/Scenery.h"
 #include "game/util/LocalNavMeshBuilder.h"
-#include "game/util/NavSource.h"
+#include "support/FixedSteps.h"
+#include "support/LogCapture.h"
+#include "support/ManagersWorld.h"
+#include "support/TempStore.h"
 
 namespace testsupport {
 
 class SceneryWorld {
 public:
     explicit SceneryWorld(int floorTextures = 5) {
-        NavSource::m_Meshes.clear();
-        NavSource::m_Terrains.clear();
         world = std::make_unique<engine::World>();
         engine::World::BuildScope scope(*world);
-        data = world->CreateGameObject("DataManager")->AddComponent<DataManager>();
+        const Managers managers = AddManagers(*world);
+        data = managers.data;
+        game = managers.game;
         auto* res = world->CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
         res->FloorTextures.clear();
         for (int i = 0; i < floorTextures; ++i) {
@@ -39,7 +43,6 @@ public:
             res->FloorTextures.push_back(tex);
         }
         textures = res->FloorTextures;
-        game = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
         bridgeCam = world->CreateGameObject("BridgeCam");
         bridgeCam->SetActive(false);
         gemCam = world->CreateGameObject("GemCam");
@@ -56,16 +59,9 @@ public:
         game->_magmaMat = scenery.magmaMat;
         game->_movingWalkMat = scenery.movingWalkMat;
     }
-    ~SceneryWorld() {
-        world.reset();
-        NavSource::m_Meshes.clear();
-    }
 
-    void Step() { world->Step(engine::Time::kFixedStep); }
-    void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s * 60.0f)); i < n; ++i)
-            Step();
-    }
+    void Step() { StepFrames(*world); }
+    void Seconds(float s) { StepSeconds(*world, s); }
 
     std::unique_ptr<engine::World> world;
     DataManager* data = nullptr;
@@ -76,6 +72,24 @@ public:
     engine::GameObject* gemCam = nullptr;
     Scenery::Objects scenery;
     std::vector<std::shared_ptr<engine::Texture>> textures;
+};
+
+// A test of the scenery over a temporary store, with the log captured.
+class SceneryWorldTest : public testing::Test {
+protected:
+    // Before the members of the test itself, which the scene's components may still reach.
+    void TearDown() override { scene_.reset(); }
+    // A new scenery world (the old one gone first) on the store as it is now; not started.
+    SceneryWorld& NewScene(int floorTextures = 5) {
+        scene_.reset();
+        scene_ = std::make_unique<SceneryWorld>(floorTextures);
+        return *scene_;
+    }
+
+    LogCapture log_;
+    TempStore store_;
+    // Goes before the store and the log.
+    std::unique_ptr<SceneryWorld> scene_;
 };
 
 }  // namespace testsupport

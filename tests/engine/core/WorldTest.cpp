@@ -9,7 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavSources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "support/NavFixtures.h"
 
 using namespace engine;
 
@@ -239,15 +242,18 @@ TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {
 
 }  // namespace
 
-// Templates, cameras and navigation obstacles live in their world: a second world in the same
-// process neither sees nor disturbs those of the first.
-TEST(Worlds, TwoWorldsShareNoTemplatesCamerasOrObstacles) {
+// Templates, cameras, navigation obstacles and walkable ground live in their world: a second
+// world in the same process neither sees nor disturbs those of the first.
+TEST(Worlds, TwoWorldsShareNoTemplatesCamerasObstaclesOrGround) {
     Log::SetStderr(false);
     World first;
     first.RegisterTemplate("rock", [](World& w) { return w.CreateGameObject("first rock"); });
     auto* firstCamera = first.CreateGameObject("camera")->AddComponent<Camera>();
     GameObject* wall = first.CreateGameObject("wall");
     wall->AddComponent<NavMeshObstacle>()->size = Vec3(10, 3, 1);
+    GameObject* ground = first.CreateGameObject("ground");
+    first.Get<NavSources>().Add(
+        ground->AddComponent<MeshFilter>(testsupport::FloorQuad(0, 0, 4, 4)));
 
     World second;
     EXPECT_FALSE(second.HasTemplate("rock"));
@@ -277,5 +283,11 @@ TEST(Worlds, TwoWorldsShareNoTemplatesCamerasOrObstacles) {
         agent->Move(Vec3(0, 0, 0.1f));
     EXPECT_LT(agent->transform().position().z, 0.0f) << "its own wall";
     EXPECT_TRUE(agent->blocked());
+
+    std::vector<NavBuildSource> sources;
+    second.Get<NavSources>().Collect(sources);
+    EXPECT_TRUE(sources.empty()) << "the first world's ground";
+    first.Get<NavSources>().Collect(sources);
+    EXPECT_EQ(sources.size(), 1u);
     Log::SetStderr(true);
 }

@@ -22,7 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
-#include "support/TempStore.h"
+#include "support/ManagersWorld.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
 using engine::PlayerPrefs;
@@ -63,44 +63,21 @@ constexpr std::array<double, 20> kCosts20 = {
 constexpr std::array<double, 6> kPrices20 = {1.5348837872577274, 5.372093255402046,
                                              24.174419649309208, 84.61046877258222,
                                              380.74710947662,    1332.6148831681699};
-constexpr float kFrame = 1.0f / 60.0f;
 
-class DataManagerTest : public testing::Test {
+class DataManagerTest : public testsupport::ManagersTest {
 protected:
-    void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-    }
-    void TearDown() override {
-        world_.reset();  // before the store goes
-        engine::Log::SetStderr(true);
-    }
-
     // A new scene whose data manager loads from the store as it is now, beside the game
     // manager that holds the stage's vein count.
     DataManager& Load(int veins = 43) {
-        world_.reset();
-        world_ = std::make_unique<engine::World>();
-        auto* dm = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
-        gm_ = world_->CreateGameObject("GameManager")->AddComponent<GameManager>();
+        NewWorld();
         gm_->TotalMineSetCount = veins;
-        return *dm;
-    }
-    void Seconds(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0f)); i < n; ++i) {
-            world_->Step(kFrame);
-        }
+        return *dm_;
     }
     static double CostAtPower(DataManager& dm, int level) {
         dm.PlayerDatas.PowerSkill = level;
         return dm.GetSkillCost(0);
     }
-    static int ErrorLines() {
-        int n = 0;
-        for (const auto& line : engine::Log::Lines())
-            n += line.level == engine::LogLevel::Error;
-        return n;
-    }
+    static int ErrorLines() { return testsupport::LogCapture::Count(engine::LogLevel::Error); }
     // Lines about damaged stored values, and all of them for a failure message.
     static int DamageLines() {
         int n = 0;
@@ -114,10 +91,6 @@ protected:
             if (line.level == engine::LogLevel::Error) all += line.text + "\n";
         return all;
     }
-
-    TempStore store_;
-    std::unique_ptr<engine::World> world_;
-    GameManager* gm_ = nullptr;
 };
 
 TEST_F(DataManagerTest, FreshStoreLoadsEveryDefault) {

@@ -16,7 +16,6 @@
 #include "game/scene/CharacterTemplates.h"
 #include "game/services/CustomReviewManager.h"
 #include "support/SceneryWorld.h"
-#include "support/TempStore.h"
 
 using engine::PlayerPrefs;
 using engine::Vec2;
@@ -25,16 +24,11 @@ using testsupport::SceneryWorld;
 
 namespace {
 
-class BackGroundManagerTest : public testing::Test {
+class BackGroundManagerTest : public testsupport::SceneryWorldTest {
 protected:
-    void SetUp() override { engine::Log::SetStderr(false); }
-    void TearDown() override {
-        scene_.reset();
-        engine::Log::SetStderr(true);
-    }
     SceneryWorld& Start(int stage, int floorTextures = 5) {
         PlayerPrefs::SetInt("StageNumber", stage);
-        scene_ = std::make_unique<SceneryWorld>(floorTextures);
+        NewScene(floorTextures);
         // The parts the manager set's opening reaches: the customers, the avatar's
         // controller (touch) and the store review.
         engine::World& w = *scene_->world;
@@ -74,12 +68,8 @@ protected:
         return z;
     }
 
-    TempStore store_;
-    std::unique_ptr<SceneryWorld> scene_;
-    bool ReviewAsked() const {
-        for (const auto& l : engine::Log::Lines())
-            if (l.text == "StoreReview: no review dialog is requested") return true;
-        return false;
+    static bool ReviewAsked() {
+        return testsupport::LogCapture::Has("StoreReview: no review dialog is requested");
     }
 
     CustomerManager* customers_ = nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +21,7 @@
 #include "game/presentation/ResourceManager.h"
 #include "game/ui/StageClearBanner.h"
 #include "game/ui/UIManager.h"
-#include "support/TempStore.h"
+#include "support/ManagersWorld.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
 using engine::PlayerPrefs;
@@ -31,24 +30,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class GameManagerTest : public testing::Test {
+class GameManagerTest : public testsupport::ManagersTest {
 protected:
-    void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-    }
-    void TearDown() override {
-        world_.reset();
-        engine::Log::SetStderr(true);
-    }
-
     // A scene of the data manager (loading the store as it is now) and the game manager. Not
     // started yet.
     GameManager& Build() {
-        world_.reset();
-        world_ = std::make_unique<engine::World>();
-        dm_ = world_->CreateGameObject("DataManager")->AddComponent<DataManager>();
-        gm_ = world_->CreateGameObject("GameManager")->AddComponent<GameManager>();
+        NewWorld();
         return *gm_;
     }
     // Builds, starts, and prices a stage of `veins` regular veins.
@@ -64,19 +51,9 @@ protected:
         cam->SetActive(on);
         return cam;
     }
-    void Seconds(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0f)); i < n; ++i) {
-            world_->Step(kFrame);
-        }
-    }
     std::string LastLine() const {
         return engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text;
     }
-
-    TempStore store_;
-    std::unique_ptr<engine::World> world_;
-    DataManager* dm_ = nullptr;
-    GameManager* gm_ = nullptr;
 };
 
 TEST_F(GameManagerTest, StartsTheSavedStageWithItsColourAndWalkway) {

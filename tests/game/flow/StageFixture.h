@@ -1,7 +1,8 @@
 // A small stage world: the data, game, resource and stage managers over a temporary store,
-// and stage templates made from layouts of any size (regular veins two units apart, the
-// ending vein behind them, bones under the veins given). The stage number is read from the
-// store when Build runs; nothing is spawned until the test asks.
+// headless with a seeded random and a recording SDK, and stage templates made from layouts
+// of any size (regular veins two units apart, the ending vein behind them, bones under the
+// veins given). The stage number is read from the store when Build runs; nothing is spawned
+// until the test asks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +13,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
@@ -24,6 +22,9 @@
 #include "game/presentation/ResourceManager.h"
 #include "game/scene/StageTemplates.h"
 #include "sdk/RecordingSdk.h"
+#include "support/FixedSteps.h"
+#include "support/HeadlessGame.h"
+#include "support/ManagersWorld.h"
 #include "support/TempStore.h"
 
 namespace stage {
@@ -55,19 +56,8 @@ inline StageLayout Layout(int veins, std::vector<std::vector<int>> boneCovers = 
 class StageTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-        engine::Random::InitState(11);
-        auto owned = std::make_unique<Nuvo::RecordingSdk>();
-        sdk = owned.get();
-        Nuvo::Sdk::Set(std::move(owned));
         RegisterTemplate(kAITemplate,
                          [](engine::World& w) { return w.CreateGameObject("AIPlayer"); });
-    }
-    void TearDown() override {
-        world.reset();
-        Nuvo::Sdk::Set(nullptr);
-        engine::Log::SetStderr(true);
     }
 
     // Templates of every world Build makes from now on, registered in this order (a later
@@ -87,14 +77,14 @@ protected:
     void Build(int stageNum, std::vector<std::string> stages, bool withAI = true) {
         world.reset();
         engine::PlayerPrefs::SetInt("StageNumber", stageNum);
-        world = std::make_unique<engine::World>();
+        const testsupport::Managers m = testsupport::NewManagersWorld(world);
+        dm = m.data;
+        gm = m.game;
         if (gameStages) {
             EXPECT_TRUE(StageTemplates::RegisterStageTemplates(*world));
         }
         for (const auto& [name, build] : templates)
             world->RegisterTemplate(name, build);
-        dm = world->CreateGameObject("DataManager")->AddComponent<DataManager>();
-        gm = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
         res = world->CreateGameObject("ResourceManager")->AddComponent<ResourceManager>();
         if (withAI) res->AIPlayerPrefab = kAITemplate;
         sm = world->CreateGameObject("StageManager")->AddComponent<StageManager>();
@@ -110,10 +100,7 @@ protected:
         EXPECT_TRUE(stage && stage->started());
         return stage;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(engine::Time::kFixedStep);
-    }
+    void Frames(int n) { testsupport::StepFrames(*world, n); }
     static engine::GameObject& Child(MineActiveManager* stage, int i) {
         return stage->transform().GetChild(i)->gameObject();
     }
@@ -132,11 +119,13 @@ protected:
         return out;
     }
 
+    testsupport::HeadlessGame env{11};
     TempStore store;
     std::vector<std::pair<std::string, engine::TemplateFn>> templates;
     bool gameStages = false;
+    // Goes before the store and the recording SDK.
     std::unique_ptr<engine::World> world;
-    Nuvo::RecordingSdk* sdk = nullptr;
+    Nuvo::RecordingSdk* sdk = &env.sdk();
     DataManager* dm = nullptr;
     GameManager* gm = nullptr;
     ResourceManager* res = nullptr;

@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/store/PlayerPrefs.h"
 #include "support/PhysicsFixtures.h"
 #include "support/SceneryWorld.h"
-#include "support/TempStore.h"
 
 using engine::PlayerPrefs;
 using engine::Vec3;
@@ -17,18 +15,12 @@ using testsupport::SceneryWorld;
 
 namespace {
 
-class MovingWalkTest : public testing::Test {
+class MovingWalkTest : public testsupport::SceneryWorldTest {
 protected:
-    void SetUp() override { engine::Log::SetStderr(false); }
-    void TearDown() override {
-        scene_.reset();
-        engine::Log::SetStderr(true);
-    }
     SceneryWorld& Start(int movingSkill) {
         PlayerPrefs::SetInt("StageNumber", 2);
         PlayerPrefs::SetInt("MovingSkill", movingSkill);
-        scene_ = std::make_unique<SceneryWorld>();
-        scene_->Step();
+        NewScene().Step();
         return *scene_;
     }
     engine::BoxCollider& Trigger() const {
@@ -49,8 +41,6 @@ protected:
         return go;
     }
 
-    TempStore store_;
-    std::unique_ptr<SceneryWorld> scene_;
     testsupport::ContactLog contacts_;
 };
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/input/InputService.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
+#include "game/flow/GameManager.h"
 #include "game/rewards/AddSpeed.h"
 #include "game/scene/AutoPlay.h"
 #include "game/services/NetServe.h"
@@ -120,6 +122,28 @@ TEST_F(AutoPlaySceneTest, BuysTheCheapestItemsItsDiamondsPayForThenClosesTheShop
             ASSERT_TRUE(StepUntil([&] { return bot->goal() == AutoPlay::Goal::Mine; }, 600));
         }
     }
+}
+
+// A launch with every vein of the stage mined opens the way to the ending vein at once, and the
+// walk there from the start line is a long one. The bot does not give the ending vein up while
+// it keeps getting closer, however long the walk takes, and mines it.
+TEST_F(AutoPlaySceneTest, AFarTargetIsNotGivenUpWhileTheMinerKeepsGettingCloser) {
+    PlayerPrefs::SetInt("StageNumber", 20);  // a stage without bones
+    Play();
+    const int veins = GameManager::instance->TotalMineSetCount;
+    ASSERT_GT(veins, 0);
+    world.reset();
+    std::string mined;
+    for (int i = 0; i < veins; ++i)
+        mined += (i > 0 ? "," : "") + std::to_string(i);
+    PlayerPrefs::SetString("MineActive", mined);
+    AutoPlay::Options options;
+    options.targetFrames = 120;  // far less than the walk
+    options.giveUpFrames = 1000000;
+    Play(options);
+    ASSERT_TRUE(StepUntil([] { return GameManager::instance->isClear(); }, 60));
+    EXPECT_TRUE(StepUntil([] { return DataManager::instance->StageNum() == 21; }, 60 * 60))
+        << AutoPlay::GoalName(bot->goal());
 }
 
 }  // namespace

@@ -13,23 +13,15 @@
 #include "game/player/UpgradeZone.h"
 #include "support/PhysicsFixtures.h"
 #include "support/SceneryWorld.h"
-#include "support/TempStore.h"
 
 using engine::GameObject;
 using engine::Vec3;
 
 namespace {
 
-class SceneryTest : public testing::Test {
+class SceneryTest : public testsupport::SceneryWorldTest {
 protected:
-    void SetUp() override { engine::Log::SetStderr(false); }
-    void TearDown() override {
-        scene_.reset();
-        engine::Log::SetStderr(true);
-    }
-    TempStore store_;
-    std::unique_ptr<testsupport::SceneryWorld> scene_ =
-        std::make_unique<testsupport::SceneryWorld>();
+    void SetUp() override { NewScene(); }
 };
 
 TEST_F(SceneryTest, TheBackgroundKeepsItsChildOrder) {

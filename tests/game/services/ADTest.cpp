@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -21,6 +18,8 @@
 #include "game/services/ShowInterstitialButton.h"
 #include "game/util/CoroutinesMng.h"
 #include "sdk/RecordingSdk.h"
+#include "support/FixedSteps.h"
+#include "support/HeadlessGame.h"
 #include "support/TempStore.h"
 
 using engine::PlayerPrefs;
@@ -30,32 +29,10 @@ namespace {
 class ADTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::ClearLines();
-        engine::Log::SetStderr(false);
-        auto sdk = std::make_unique<Nuvo::RecordingSdk>();
-        sdk_ = sdk.get();
-        Nuvo::Sdk::Set(std::move(sdk));
-        AD::ResetState();
         world_.CreateGameObject("CoroutinesMng")->AddComponent<CoroutinesMng>();
     }
-    void TearDown() override {
-        Nuvo::Sdk::Set(nullptr);
-        AD::ResetState();
-        NetServe::ResetState();
-        engine::Time::timeScale = 1.0f;
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        engine::Log::SetStderr(true);
-    }
-    void Seconds(float s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s * 60.0f)); i < n; ++i)
-            world_.Step(engine::Time::kFixedStep);
-    }
-    bool Logged(const std::string& line) const {
-        for (const auto& l : engine::Log::Lines())
-            if (l.text == line) return true;
-        return false;
-    }
+    void Seconds(float s) { testsupport::StepSeconds(world_, s); }
+    static bool Logged(const std::string& line) { return testsupport::LogCapture::Has(line); }
     std::vector<std::string> Calls(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const auto& c : sdk_->calls)
@@ -63,9 +40,10 @@ protected:
         return out;
     }
 
+    testsupport::HeadlessGame env_{3};
     TempStore store_;
     engine::World world_;
-    Nuvo::RecordingSdk* sdk_ = nullptr;
+    Nuvo::RecordingSdk* sdk_ = &env_.sdk();
 };
 
 TEST_F(ADTest, PlacementNamesAreTheMemberIdentifiers) {

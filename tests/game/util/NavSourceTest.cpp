@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavSources.h"
 #include "game/util/LocalNavMeshBuilder.h"
 #include "game/util/NavSource.h"
 #include "support/NavFixtures.h"
@@ -10,19 +14,18 @@ using namespace engine;
 
 namespace {
 
+// Walkable ground around the origin, large enough to keep a region once the agent radius and
+// the ledges are cut away.
+GameObject* AddFloor(World& world, const char* name) {
+    GameObject* go = world.CreateGameObject(name);
+    go->AddComponent<MeshFilter>(testsupport::FloorQuad(-3, -3, 3, 3));
+    go->AddComponent<NavSource>();
+    return go;
+}
+
 class NavSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NavSource::m_Meshes.clear();
-        NavSource::m_Terrains.clear();
-    }
-    // Large enough to keep a region once the agent radius and the ledges are cut away.
-    GameObject* Floor(const char* name) {
-        GameObject* go = world.CreateGameObject(name);
-        go->AddComponent<MeshFilter>(testsupport::FloorQuad(-3, -3, 3, 3));
-        go->AddComponent<NavSource>();
-        return go;
-    }
+    GameObject* Floor(const char* name) { return AddFloor(world, name); }
     World world;
 };
 
@@ -31,14 +34,14 @@ TEST_F(NavSourceTest, DestroyedSourcesAreSkippedAndDisabledOnesUnlisted) {
     GameObject* b = Floor("b");
     Floor("c");
     std::vector<NavBuildSource> sources;
-    NavSource::Collect(sources);
+    NavSource::Collect(world, sources);
     EXPECT_EQ(sources.size(), 3u);
 
     b->GetComponent<NavSource>()->SetEnabled(false);
-    EXPECT_EQ(NavSource::m_Meshes.size(), 2u);
+    EXPECT_EQ(world.Get<NavSources>().meshCount(), 2);
     world.Destroy(a);
     world.Step(1.0f / 60.0f);
-    NavSource::Collect(sources);
+    NavSource::Collect(world, sources);
     EXPECT_EQ(sources.size(), 1u);
 }
 
@@ -49,9 +52,34 @@ TEST_F(NavSourceTest, AnObjectWithAMeshAndATerrainRegistersBoth) {
     go->AddComponent<Terrain>();
     go->AddComponent<NavSource>();
     std::vector<NavBuildSource> sources;
-    NavSource::Collect(sources);
+    NavSource::Collect(world, sources);
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(Vec3(sources[1].transform[3]), Vec3(3, 0, 4));
+}
+
+// Each world builds from its own ground: a second world in the same process neither walks on
+// the first one's floor nor loses its own when the first one goes.
+TEST(NavSourceWorlds, EachWorldBuildsFromItsOwnGroundOnly) {
+    auto first = std::make_unique<World>();
+    AddFloor(*first, "first floor");
+    auto* firstBuilder = first->CreateGameObject("builder")->AddComponent<LocalNavMeshBuilder>();
+
+    World second;
+    auto* secondBuilder = second.CreateGameObject("builder")->AddComponent<LocalNavMeshBuilder>();
+    std::vector<NavBuildSource> sources;
+    NavSource::Collect(second, sources);
+    EXPECT_TRUE(sources.empty());
+    secondBuilder->UpdateNavMesh(false);
+    EXPECT_FALSE(second.Get<NavMesh>().hasMesh()) << "built on the first world's floor";
+    firstBuilder->UpdateNavMesh(false);
+    EXPECT_TRUE(first->Get<NavMesh>().hasMesh());
+
+    AddFloor(second, "second floor");
+    first.reset();
+    NavSource::Collect(second, sources);
+    EXPECT_EQ(sources.size(), 1u);
+    secondBuilder->UpdateNavMesh(false);
+    EXPECT_TRUE(second.Get<NavMesh>().hasMesh());
 }
 
 TEST(LocalNavMeshBuilder, QuantizeSnapsDownToTenthsOfTheBox) {
