@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-constexpr int kFloatsPerVertex = 15;
+constexpr int kFloatsPerVertex = GpuCache::kFloatsPerVertex;
 
 struct PositionLess {
     bool operator()(const Vec3& a, const Vec3& b) const {
@@ -103,6 +103,12 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.indexCount = static_cast<GLsizei>(idx.size());
     gpu.bounds = mesh.bounds();
     gpu.version = mesh.version;
+    gpu.vertices.clear();
+    gpu.indices.clear();
+    if (n <= kKeptVertices) {
+        gpu.vertices = std::move(v);
+        gpu.indices = std::move(idx);
+    }
 }
 
 GLuint GpuCache::Get(const std::shared_ptr<Texture>& texture) {
