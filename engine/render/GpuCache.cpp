@@ -8,8 +8,6 @@
 
 namespace engine {
 namespace {
-constexpr int kFloatsPerVertex = GpuCache::kFloatsPerVertex;
-
 struct PositionLess {
     bool operator()(const Vec3& a, const Vec3& b) const {
         return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
