@@ -282,7 +282,8 @@ void MeshPass::Merge() {
 
 // Does for each instance what the vertex shader does with an instance's attributes: places
 // the mesh in the world, tints its colours and places its texture. A mirrored instance's
-// triangles are wound back, so the merged call draws with the plain winding.
+// triangles are wound back, so the merged call draws with the plain winding. A change to
+// what shaders::kMeshVertex does with the instance attributes belongs here too.
 void MeshPass::AppendMerged(const Group& g) {
     struct MergedVertex {
         Vec3 position, normal;
