@@ -8,8 +8,6 @@
 
 namespace engine {
 namespace {
-constexpr int kFloatsPerVertex = 15;
-
 struct PositionLess {
     bool operator()(const Vec3& a, const Vec3& b) const {
         return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
@@ -103,6 +101,12 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.indexCount = static_cast<GLsizei>(idx.size());
     gpu.bounds = mesh.bounds();
     gpu.version = mesh.version;
+    gpu.vertices.clear();
+    gpu.indices.clear();
+    if (n <= kKeptVertices) {
+        gpu.vertices = std::move(v);
+        gpu.indices = std::move(idx);
+    }
 }
 
 GLuint GpuCache::Get(const std::shared_ptr<Texture>& texture) {

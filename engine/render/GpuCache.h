@@ -10,8 +10,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -25,12 +28,19 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     Bounds bounds;  // of the positions, in mesh space
     std::uint64_t version = 0;
+    // What was uploaded, kept for small meshes (at most GpuCache::kKeptVertices vertices) so
+    // that the mesh pass can merge them on the CPU: kFloatsPerVertex floats a vertex in the
+    // layout above, and the triangles drawn. Empty for larger meshes.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
 };
 
 class GpuCache {
 public:
     // First attribute location free for per-instance data.
     static constexpr GLuint kFirstInstanceAttribute = 5;
+    static constexpr int kFloatsPerVertex = 15;
+    static constexpr std::size_t kKeptVertices = 1024;
 
     GpuCache() = default;
     ~GpuCache();

@@ -54,10 +54,14 @@ MeshPass::~MeshPass() {
     if (shadowCorners_) glDeleteBuffers(1, &shadowCorners_);
     if (shadowBuffer_) glDeleteBuffers(1, &shadowBuffer_);
     if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+    if (batchVertexBuffer_) glDeleteBuffers(1, &batchVertexBuffer_);
+    if (batchIndexBuffer_) glDeleteBuffers(1, &batchIndexBuffer_);
+    if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
 }
 
 void MeshPass::Abandon() {
     instanceBuffer_ = shadowCorners_ = shadowBuffer_ = shadowVao_ = 0;
+    batchVao_ = batchVertexBuffer_ = batchIndexBuffer_ = 0;
     for (GlProgram& p : programs_)
         p.Abandon();
     programFailed_.fill(false);
@@ -90,6 +94,24 @@ bool MeshPass::Init() {
     glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, sizeof(Shadow),
                           reinterpret_cast<const void*>(offsetof(Shadow, strength)));
     glVertexAttribDivisor(6, 1);
+
+    // Merged vertices have the layout of an uploaded mesh; the instance attributes stay
+    // off and read the constant values DrawBatch sets.
+    glGenVertexArrays(1, &batchVao_);
+    glBindVertexArray(batchVao_);
+    glGenBuffers(1, &batchVertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer_);
+    glGenBuffers(1, &batchIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer_);
+    const GLsizei stride = GpuCache::kFloatsPerVertex * sizeof(float);
+    const GLint sizes[] = {3, 3, 2, 4, 3};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
     glBindVertexArray(0);
     return true;
 }
@@ -188,15 +210,135 @@ void MeshPass::Collect(const RenderFrame& frame, const std::vector<MeshRenderer*
         if (ra == 2) return a.distance > b.distance;
         return a.nearest < b.nearest;
     });
+    Merge();
     uploaded_.clear();
     groupOffset_.clear();
     for (const Group& g : groups_) {
         groupOffset_.push_back(uploaded_.size());
-        uploaded_.insert(uploaded_.end(), g.instances.begin(), g.instances.end());
+        if (g.batch < 0) uploaded_.insert(uploaded_.end(), g.instances.begin(), g.instances.end());
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)),
                  uploaded_.data(), GL_STREAM_DRAW);
+}
+
+bool MeshPass::Mergeable(const Group& g) {
+    const int program = ProgramFor(g.key);
+    if (g.key.flags & kTransparent || (program != 0 && program != kOutlineProgram)) return false;
+    const std::size_t vertices = g.key.mesh->vertices.size() / GpuCache::kFloatsPerVertex;
+    return vertices > 0 && g.instances.size() * vertices <= kMergedVerticesPerGroup;
+}
+
+void MeshPass::Merge() {
+    batches_.clear();
+    batchVertices_.clear();
+    batchIndices_.clear();
+    for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+        Group& g = groups_[gi];
+        g.batch = -1;
+        if (!Mergeable(g)) continue;
+        // Neither program reads the emission map; mirroring is undone in the merged winding.
+        Key look = g.key;
+        look.mesh = nullptr;
+        look.emissionMap = 0;
+        look.flags &= ~kMirrored;
+        std::size_t b = 0;
+        while (b < batches_.size() && !(batches_[b].look == look))
+            ++b;
+        if (b == batches_.size()) {
+            Batch batch;
+            batch.look = look;
+            batch.firstGroup = gi;
+            batches_.push_back(batch);
+        }
+        ++batches_[b].groups;
+        g.batch = static_cast<int>(b);
+    }
+    // A look with one group left keeps its instanced call.
+    for (Group& g : groups_) {
+        if (g.batch >= 0 && batches_[static_cast<std::size_t>(g.batch)].groups < 2) g.batch = -1;
+    }
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        Batch& batch = batches_[b];
+        if (batch.groups < 2) continue;
+        batch.indexStart = batchIndices_.size();
+        for (std::size_t gi = batch.firstGroup; gi < groups_.size(); ++gi) {
+            if (groups_[gi].batch != static_cast<int>(b)) continue;
+            AppendMerged(groups_[gi]);
+            batch.instances += static_cast<int>(groups_[gi].instances.size());
+        }
+        batch.indexCount = batchIndices_.size() - batch.indexStart;
+    }
+    if (batchIndices_.empty()) return;
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices_.size() * sizeof(float)),
+                 batchVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(std::uint32_t)),
+                 batchIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+// Does for each instance what the vertex shader does with an instance's attributes: places
+// the mesh in the world, tints its colours and places its texture. A mirrored instance's
+// triangles are wound back, so the merged call draws with the plain winding. A change to
+// what shaders::kMeshVertex does with the instance attributes belongs here too.
+void MeshPass::AppendMerged(const Group& g) {
+    struct MergedVertex {
+        Vec3 position, normal;
+        Vec2 uv;
+        Vec4 color;
+        Vec3 smooth;
+    };
+    static_assert(sizeof(MergedVertex) == GpuCache::kFloatsPerVertex * sizeof(float));
+    constexpr std::size_t kFloats = GpuCache::kFloatsPerVertex;
+    const std::vector<float>& source = g.key.mesh->vertices;
+    const std::vector<std::uint32_t>& triangles = g.key.mesh->indices;
+    const std::size_t count = source.size() / kFloats;
+    const bool mirrored = g.key.flags & kMirrored;
+    for (const Instance& instance : g.instances) {
+        const Mat4& model = instance.model;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Vec4 st = instance.mainST;
+        const Vec4 tint = instance.tint;
+        const auto base = static_cast<std::uint32_t>(batchVertices_.size() / kFloats);
+        batchVertices_.resize(batchVertices_.size() + source.size());
+        float* out = batchVertices_.data() + static_cast<std::size_t>(base) * kFloats;
+        for (std::size_t i = 0; i < count; ++i, out += kFloats) {
+            const float* v = source.data() + i * kFloats;
+            const Vec4 p = model * Vec4(v[0], v[1], v[2], 1.0f);
+            const Vec3 n = normalMatrix * Vec3(v[3], v[4], v[5]);
+            const Vec4 c(v[8], v[9], v[10], v[11]);
+            const Vec4 color = c.a < 0.0f ? Vec4(c.r, c.g, c.b, -c.a) : c * tint;
+            const Vec3 smooth = normalMatrix * Vec3(v[12], v[13], v[14]);
+            const MergedVertex merged{Vec3(p), n, Vec2(v[6] * st.z + st.x, v[7] * st.w + st.y),
+                                      color, smooth};
+            std::memcpy(out, &merged, sizeof(merged));
+        }
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const std::uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+            batchIndices_.push_back(base + a);
+            batchIndices_.push_back(base + (mirrored ? c : b));
+            batchIndices_.push_back(base + (mirrored ? b : c));
+        }
+    }
+}
+
+void MeshPass::DrawBatch(const Batch& b) {
+    // The instance of the vertex shader that leaves merged vertices where they are.
+    const GLuint first = GpuCache::kFirstInstanceAttribute;
+    glVertexAttrib4f(first + 0, 1, 0, 0, 0);
+    glVertexAttrib4f(first + 1, 0, 1, 0, 0);
+    glVertexAttrib4f(first + 2, 0, 0, 1, 0);
+    glVertexAttrib4f(first + 3, 0, 0, 0, 1);
+    glVertexAttrib4f(first + 4, 1, 1, 1, 1);
+    glVertexAttrib4f(first + 5, 0, 0, 1, 1);
+    glVertexAttrib4f(first + 6, 0, 0, 1, 1);
+    glVertexAttrib4f(first + 7, 0, 0, 0, 0);
+    glBindVertexArray(batchVao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(b.indexStart * sizeof(std::uint32_t)));
 }
 
 int MeshPass::EmissionOf(const Key& key, const Instance& instance, GLuint white) {
@@ -242,6 +384,8 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
     for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
         const Group& g = groups_[gi];
         if (((g.key.flags & kTransparent) != 0) != transparent) continue;
+        const Batch* batch = g.batch >= 0 ? &batches_[static_cast<std::size_t>(g.batch)] : nullptr;
+        if (batch && batch->firstGroup != gi) continue;
         const bool outline = g.key.flags & kOutline;
         const int wanted = ProgramFor(g.key);
         if (wanted != current) {
@@ -257,8 +401,13 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         glBindTexture(GL_TEXTURE_2D, g.key.emissionMap);
         // The camera's view mirrors z, so outward faces wind clockwise on screen; a
         // mirrored model flips that again.
-        glFrontFace(g.key.flags & kMirrored ? GL_CCW : GL_CW);
+        glFrontFace(!batch && g.key.flags & kMirrored ? GL_CCW : GL_CW);
         glCullFace(outline ? GL_FRONT : GL_BACK);
+        if (batch) {
+            DrawBatch(*batch);
+            Count(frame, batch->instances);
+            continue;
+        }
 
         glBindVertexArray(g.key.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -4,12 +4,15 @@
 // back to front. What lies wholly outside the camera's view is skipped (a blob shadow is
 // tested on its own, so one whose caster is off screen still shows). Renderers whose materials
 // differ only in colour, texture placement or emission colour share a group: those travel
-// with the instance.
+// with the instance. Opaque groups of small meshes that share a look but not a mesh (the
+// parts of the figures, their gear, the props) are merged on the CPU: their vertices are
+// placed in the world and drawn in one call per look.
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -59,7 +62,20 @@ private:
         std::vector<Instance> instances;
         float distance = 0.0f;  // from the camera, of the first instance (transparent order)
         float nearest = 0.0f;   // of the nearest instance (opaque order)
+        int batch = -1;         // the merged call it is drawn in, if any
     };
+    // Groups merged into one call: their vertices in the world, in batchVertices_, and their
+    // triangles at [indexStart, indexStart + indexCount) of batchIndices_.
+    struct Batch {
+        Key look;                    // the key of its groups without mesh and mirroring
+        std::size_t firstGroup = 0;  // the nearest of its groups: drawn in its place
+        int groups = 0;
+        int instances = 0;
+        std::size_t indexStart = 0, indexCount = 0;
+    };
+    // Instances times vertices of a group at most for it to be merged: beyond that the
+    // CPU's work costs more than the call it saves.
+    static constexpr std::size_t kMergedVerticesPerGroup = 1536;
     // One program per surface kind, built when first drawn: the four emission kinds (see
     // shaders::kMeshFragment), then the outline hull.
     static constexpr int kOutlineProgram = 4;
@@ -72,6 +88,10 @@ private:
     void Collect(const RenderFrame& frame, const std::vector<MeshRenderer*>& renderers,
                  float outlineWidth);
     void AddInstance(const Key& key, const Instance& instance, const RenderFrame& frame);
+    static bool Mergeable(const Group& g);
+    void Merge();
+    void AppendMerged(const Group& g);
+    void DrawBatch(const Batch& b);
     void DrawGroups(const RenderFrame& frame, const Lighting& lighting, float outlineWidth,
                     bool transparent);
     void DrawShadows(const RenderFrame& frame);
@@ -89,11 +109,15 @@ private:
     GlProgram shadowProgram_;
     GLuint instanceBuffer_ = 0;
     GLuint shadowVao_ = 0, shadowCorners_ = 0, shadowBuffer_ = 0;
+    GLuint batchVao_ = 0, batchVertexBuffer_ = 0, batchIndexBuffer_ = 0;
     std::vector<Group> groups_;
     std::unordered_map<Key, std::size_t, KeyHash> groupIndex_;
     std::vector<Instance> uploaded_;
     std::vector<std::size_t> groupOffset_;
     std::vector<Shadow> shadows_;
+    std::vector<Batch> batches_;
+    std::vector<float> batchVertices_;
+    std::vector<std::uint32_t> batchIndices_;
 };
 
 }  // namespace engine

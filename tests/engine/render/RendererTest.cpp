@@ -151,7 +151,7 @@ TEST_F(RenderTest, RenderersOutsideTheViewAreSkipped) {
     AddBox(*world, Vec3(80, 0.2f, 1), Vec3(-41, -1, 0), kBlue);
     Draw(*world);
     EXPECT_EQ(renderer().stats().culled, 2);
-    EXPECT_EQ(renderer().drawCalls(), 2);
+    EXPECT_EQ(renderer().stats().instances, 2);
 }
 
 TEST_F(RenderTest, LitFacesAreBrighterTowardTheLight) {
@@ -242,6 +242,86 @@ TEST_F(RenderTest, OutlinedRendererGetsARimOfItsOutlineColour) {
     EXPECT_TRUE(Near(Draw(*world).At(x, y), ToRgb(kBackground)));
 }
 
+// Small meshes of one look (texture, lighting) but not one mesh are merged into one call,
+// and their hulls into another; each must come out as it does when drawn on its own: placed,
+// turned, scaled and mirrored, lit by its turned normals, tinted (a fixed colour kept), its
+// texture placed, its hull in its outline colour.
+TEST_F(RenderTest, SmallMeshesOfOneLookShareACallAndLookAsTheyDoAlone) {
+    AddCamera(*world, kBackground);
+    renderer().outlineWidth = 0.08f;
+    renderer().lighting.direction = Normalized(Vec3(0.6f, -0.3f, 1.0f));
+    const auto texture = RedBlueTexture();
+    // The last one is turned inside a squashed parent, so its faces slant in its world matrix.
+    struct Piece {
+        Vec3 size, position, euler, scale, parentScale;
+        Vec4 tint;
+        Vec2 offset, textureScale;
+        bool outlined, fixedCorners;
+    };
+    const Piece pieces[] = {
+        {Vec3(0.9f, 0.6f, 0.5f), Vec3(0, 1.7f, 0), Vec3(20, 35, 0), Vec3(1), Vec3(1),
+         Vec4(1, 0.6f, 0.6f, 1), Vec2(0), Vec2(1), true, false},
+        {Vec3(0.7f, 0.5f, 0.6f), Vec3(0.2f, 0, 0), Vec3(-25, 50, 10), Vec3(-1.3f, 1, 1), Vec3(1),
+         Vec4(0.4f, 1, 0.5f, 1), Vec2(0.5f, 0), Vec2(0.5f, 1), true, true},
+        {Vec3(0.8f, 0.5f, 0.4f), Vec3(-0.2f, -1.7f, 0), Vec3(10, -40, 30), Vec3(1),
+         Vec3(1.8f, 0.6f, 1.0f), Vec4(0.7f, 0.7f, 1, 1), Vec2(0.25f, 0), Vec2(2, 1), false, false},
+    };
+    std::vector<GameObject*> objects;
+    for (const Piece& p : pieces) {
+        GameObject* holder = world->CreateGameObject("holder");
+        holder->transform().SetPosition(p.position);
+        holder->transform().SetLocalScale(p.parentScale);
+        GameObject* go = world->CreateGameObject("piece", &holder->transform());
+        go->transform().SetLocalRotation(Euler(p.euler));
+        go->transform().SetLocalScale(p.scale);
+        auto mesh = Primitives::Box(p.size);
+        if (p.fixedCorners) {
+            mesh->colors.assign(mesh->positions.size(), Vec4(1));
+            for (std::size_t i = 0; i < mesh->colors.size(); i += 2)
+                mesh->colors[i] = Vec4(1, 1, 0, -1);
+        }
+        go->AddComponent<MeshFilter>(mesh);
+        auto m = std::make_shared<Material>();
+        m->color = p.tint;
+        m->mainTexture = texture;
+        m->mainTextureOffset = p.offset;
+        m->mainTextureScale = p.textureScale;
+        auto* r = go->AddComponent<MeshRenderer>(m);
+        r->outlined = p.outlined;
+        r->outlineColor = Vec4(p.position.y > 0 ? 1.0f : 0.0f, 0.9f, 0.1f, 1);
+        objects.push_back(go);
+    }
+    const Frame together = Draw(*world);
+    EXPECT_EQ(renderer().drawCalls(), 2) << "one call for the pieces, one for their hulls";
+    EXPECT_EQ(renderer().stats().instances, 5);
+
+    std::vector<Frame> alone;
+    for (GameObject* shown : objects) {
+        for (GameObject* go : objects)
+            go->SetActive(go == shown);
+        alone.push_back(Draw(*world));
+        EXPECT_EQ(renderer().drawCalls(), shown->GetComponent<MeshRenderer>()->outlined ? 2 : 1);
+    }
+    for (GameObject* go : objects)
+        go->SetActive(false);
+    const Frame empty = Draw(*world);
+    int covered = 0, wrong = 0;
+    for (int y = 0; y < together.height; ++y) {
+        for (int x = 0; x < together.width; ++x) {
+            const Rgb bg = empty.At(x, y);
+            Rgb expected = bg;
+            for (const Frame& f : alone) {
+                if (!Near(f.At(x, y), bg, 0)) expected = f.At(x, y);
+            }
+            if (Near(expected, bg, 0)) continue;
+            ++covered;
+            wrong += !Near(together.At(x, y), expected, 2);
+        }
+    }
+    EXPECT_GT(covered, 3 * 1500) << "the pieces fill much of the frame";
+    EXPECT_LE(wrong, covered / 500) << "pixels that differ from the pieces drawn alone";
+}
+
 TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderAFlaggedRenderer) {
     Camera* cam = AddCamera(*world, kBackground);
     cam->transform().SetPosition(Vec3(0, 8, 0));
@@ -259,7 +339,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderAFlaggedRenderer) {
     const Vec3 p = cam->WorldToScreenPoint(beside);
     const Rgb shaded = Draw(*world).At(static_cast<int>(p.x), static_cast<int>(p.y));
     EXPECT_LT(shaded.r, 225);
-    EXPECT_EQ(renderer().stats().drawCalls, 3) << "floor, wall, one call for all shadows";
+    EXPECT_EQ(renderer().stats().drawCalls, 2) << "floor and wall, one call for all shadows";
     wall->castsBlobShadow = false;
     EXPECT_TRUE(
         Near(Draw(*world).At(static_cast<int>(p.x), static_cast<int>(p.y)), Rgb{255, 255, 255}));

@@ -1,7 +1,8 @@
 // The game scene at its most crowded, drawn offscreen: a late stage with a field of loose
-// ore, a full pile of money bundles at the counter and AI miners at work. Figures, bundles
-// and pieces share their meshes and are drawn instanced, so the whole frame stays within a
-// small, fixed number of draw calls however many of them there are.
+// ore, a full pile of money bundles at the counter and AI miners at work. Bundles and pieces
+// share their meshes and are drawn instanced, the figures' parts and gear are merged into one
+// call, so the whole frame stays within a small, fixed number of draw calls however many of
+// them there are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,9 +123,10 @@ TEST_F(HeavySceneDrawTest, ALateStageFullOfPiecesBundlesAndAIMinersDrawsInAFixed
     RecordProperty("drawCalls", most);
     std::printf("heavy late stage: %d draw calls at most, %d instances\n", most,
                 renderer.stats().instances);
-    // One call per kind of mesh and look on screen: the scenery, the ore of each level, the
-    // figures' part kinds and their gear, one for all bundles, the shadows and the canvas.
-    EXPECT_LE(most, 45);
+    // The blocks and the pieces of ore, all bundles, the figures with their gear and the
+    // small props together, the textured scenery by texture, outlines, shadows, the glows
+    // and the canvas.
+    EXPECT_LE(most, 22);
     EXPECT_GT(renderer.stats().culled, 0) << "what lies behind the camera is not drawn";
 }
 
