@@ -129,6 +129,8 @@ rows = [
      ms(counter("BM_NavRebuildOfTheGameScene", "first_build_ms")), "<= 4 ms"),
     ("  rebuild of a layout built before (p50)",
      ms(counter("BM_NavRebuildOfTheGameScene", "build_p50_ms")), ""),
+    ("  the same layout built with Recast (not baked)",
+     ms(counter("BM_NavRebuildOfTheGameScene", "recast_build_ms")), ""),
 ]
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'now':>18}  target")

@@ -57,6 +57,8 @@ def shown_chars(root):
                         chars |= literal_chars(f.read())
     for base, _, files in os.walk(os.path.join(root, "assets")):
         for name in files:
+            if name.endswith(".bin"):  # data, such as the baked walkable areas: no text
+                continue
             with open(os.path.join(base, name), encoding="utf-8") as f:
                 chars |= set(f.read())
     return {c for c in chars if ord(c) >= 0x20 and c not in "\x7f\u200b\ufeff"}

@@ -5,13 +5,18 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <list>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace engine {
 namespace {
@@ -36,10 +41,16 @@ struct RecastScratch {
 
 // Built meshes by what they were built from: the voxel settings and every input triangle,
 // byte for byte. The walkable area of a stage switches between a few layouts (a bridge in or
-// out, the floor of one size or another); each is built once per run and reused as it was.
+// out, the floor of one size or another); each is built once per run and reused as it was,
+// or taken from the baked meshes when they hold it.
 class BuiltMeshes {
 public:
-    static constexpr std::size_t kLayouts = 8;
+    static constexpr std::size_t kLayouts = NavMesh::kRecentMeshes;
+
+    struct Entry {
+        std::string key;
+        std::vector<unsigned char> data;
+    };
 
     static std::string Key(const rcConfig& cfg, const NavBuildSettings& s,
                            const std::vector<float>& verts, const std::vector<int>& tris) {
@@ -61,21 +72,43 @@ public:
         }
         return nullptr;
     }
-    const std::vector<unsigned char>& Add(std::string key, const unsigned char* data, int size) {
-        entries_.push_front({std::move(key), std::vector<unsigned char>(data, data + size)});
+    const std::vector<unsigned char>& Add(std::string key, std::vector<unsigned char> data) {
+        entries_.push_front({std::move(key), std::move(data)});
         if (entries_.size() > kLayouts) entries_.pop_back();
         return entries_.front().data;
     }
+    const std::list<Entry>& recent() const { return entries_; }
+
+    // The baked mesh of `key`, or null; reads the packaged file the first time.
+    const Entry* FindBaked(const std::string& key) {
+        if (!bakedRead_) {
+            bakedRead_ = true;
+            const std::string path = AssetPath(NavMesh::kBakedAsset);
+            std::error_code ec;
+            std::string error;
+            if (std::filesystem::is_regular_file(path, ec) && !NavMesh::ReadBaked(path, error))
+                Log::Error("NavMesh: the baked meshes are not used (" + error + ")");
+        }
+        for (const Entry& e : baked_)
+            if (e.key == key) return &e;
+        return nullptr;
+    }
+    void SetBaked(std::vector<Entry> baked) {
+        bakedRead_ = true;
+        baked_ = std::move(baked);
+    }
+    void Forget() {
+        entries_.clear();
+        SetBaked({});
+    }
 
 private:
-    struct Entry {
-        std::string key;
-        std::vector<unsigned char> data;
-    };
     static void Append(std::string& key, const void* bytes, std::size_t n) {
         key.append(static_cast<const char*>(bytes), n);
     }
     std::list<Entry> entries_;
+    std::vector<Entry> baked_;
+    bool bakedRead_ = false;
 };
 
 BuiltMeshes& Built() {
@@ -83,7 +116,83 @@ BuiltMeshes& Built() {
     return built;
 }
 
+// The baked file: the magic, the number of meshes, then for each its key and its Detour
+// data, each as a 32-bit length (in the byte order of the machine; every target of the game
+// is little-endian) and the bytes.
+constexpr char kBakedMagic[8] = {'M', 'I', 'N', 'E', 'N', 'A', 'V', '1'};
+constexpr std::uint32_t kMostBaked = 64;
+constexpr std::uint32_t kLargestPart = 16u << 20;
+
 }  // namespace
+
+bool NavMesh::ReadBaked(const std::string& path, std::string& error) {
+    Built().SetBaked({});
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    auto readCount = [&in](std::uint32_t& n) {
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(&n), sizeof n));
+    };
+    char magic[sizeof kBakedMagic] = {};
+    std::uint32_t count = 0;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kBakedMagic, sizeof magic) != 0 ||
+        !readCount(count) || count > kMostBaked) {
+        error = path + " is not a file of baked meshes";
+        return false;
+    }
+    std::vector<BuiltMeshes::Entry> baked(count);
+    for (BuiltMeshes::Entry& e : baked) {
+        std::uint32_t keySize = 0, dataSize = 0;
+        if (!readCount(keySize) || keySize == 0 || keySize > kLargestPart) break;
+        e.key.resize(keySize);
+        if (!in.read(e.key.data(), keySize) || !readCount(dataSize) || dataSize == 0 ||
+            dataSize > kLargestPart)
+            break;
+        e.data.resize(dataSize);
+        if (!in.read(reinterpret_cast<char*>(e.data.data()), dataSize)) break;
+    }
+    if (!in || in.peek() != std::ifstream::traits_type::eof()) {
+        error = path + " is cut short or too long";
+        return false;
+    }
+    Built().SetBaked(std::move(baked));
+    return true;
+}
+
+bool NavMesh::WriteBaked(const std::string& path, std::string& error) {
+    // Sorted by key, so that the same layouts give the same file.
+    std::vector<const BuiltMeshes::Entry*> entries;
+    for (const BuiltMeshes::Entry& e : Built().recent())
+        entries.push_back(&e);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return a->key < b->key; });
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto writeCount = [&out](std::size_t n) {
+        const auto v = static_cast<std::uint32_t>(n);
+        out.write(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    out.write(kBakedMagic, sizeof kBakedMagic);
+    writeCount(entries.size());
+    for (const BuiltMeshes::Entry* e : entries) {
+        writeCount(e->key.size());
+        out.write(e->key.data(), static_cast<std::streamsize>(e->key.size()));
+        writeCount(e->data.size());
+        out.write(reinterpret_cast<const char*>(e->data.data()),
+                  static_cast<std::streamsize>(e->data.size()));
+    }
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void NavMesh::ForgetBuilt() {
+    Built().Forget();
+}
 
 NavMesh::NavMesh(World& /*world*/) {}
 
@@ -96,6 +205,8 @@ void NavMesh::Clear() {
     dtFreeNavMesh(mesh_);
     query_ = nullptr;
     mesh_ = nullptr;
+    origin_ = NavMeshOrigin::None;
+    data_.clear();
 }
 
 bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& box,
@@ -158,12 +269,22 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     std::string key = BuiltMeshes::Key(cfg, s, verts, tris);
-    if (const std::vector<unsigned char>* built = Built().Find(key)) {
-        const bool ok = Use(built->data(), static_cast<int>(built->size()));
+    const auto taken = [&](const std::vector<unsigned char>& data, NavMeshOrigin origin) {
+        const bool ok = Use(data, origin);
         lastBuildMs_ =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
         return ok;
+    };
+    if (const std::vector<unsigned char>* built = Built().Find(key))
+        return taken(*built, NavMeshOrigin::Recent);
+    // A baked mesh that Detour refuses is built anew.
+    if (const BuiltMeshes::Entry* baked = Built().FindBaked(key)) {
+        std::vector<unsigned char> data = baked->data;
+        if (taken(data, NavMeshOrigin::Baked)) {
+            Built().Add(std::move(key), std::move(data));
+            return true;
+        }
     }
 
     rcContext ctx(false);
@@ -238,19 +359,19 @@ bool NavMesh::Build(const std::vector<NavBuildSource>& sources, const Bounds& bo
         Log::Error("NavMesh: cannot create the Detour data");
         return false;
     }
-    const std::vector<unsigned char>& built = Built().Add(std::move(key), data, dataSize);
+    const std::vector<unsigned char>& built =
+        Built().Add(std::move(key), std::vector<unsigned char>(data, data + dataSize));
     dtFree(data);
-    const bool ok = Use(built.data(), static_cast<int>(built.size()));
-    lastBuildMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return ok;
+    return taken(built, NavMeshOrigin::Built);
 }
 
-bool NavMesh::Use(const unsigned char* built, int size) {
+bool NavMesh::Use(const std::vector<unsigned char>& built, NavMeshOrigin origin) {
+    Clear();
     // Detour owns and frees its copy of the data.
-    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    const int size = static_cast<int>(built.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(built.size(), DT_ALLOC_PERM));
     if (!data) return false;
-    std::memcpy(data, built, static_cast<std::size_t>(size));
+    std::memcpy(data, built.data(), built.size());
     mesh_ = dtAllocNavMesh();
     if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -264,6 +385,8 @@ bool NavMesh::Use(const unsigned char* built, int size) {
         Log::Error("NavMesh: cannot initialise the query");
         return false;
     }
+    origin_ = origin;
+    data_ = built;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -34,6 +35,14 @@ struct NavBuildSettings {
     float cellHeight = 0.1f;
 };
 
+// Where the current mesh came from.
+enum class NavMeshOrigin {
+    None,    // no mesh
+    Built,   // built with Recast by this Build
+    Recent,  // one of the last meshes built in this process, from the same input
+    Baked,   // the baked meshes of the packaged files, from the same input
+};
+
 class NavMesh : public Service {
 public:
     static constexpr ServiceOrder kOrder = ServiceOrder::Navigation;
@@ -49,6 +58,26 @@ public:
                const NavBuildSettings& settings = {});
     void Clear();
     bool hasMesh() const { return query_ != nullptr; }
+    NavMeshOrigin origin() const { return hasMesh() ? origin_ : NavMeshOrigin::None; }
+    // The Detour data of the current mesh; empty with no mesh.
+    const std::vector<unsigned char>& data() const { return data_; }
+
+    // Baked meshes: the meshes of the walkable layouts a game makes, built ahead by the same
+    // code and packaged ("nav/meshes.bin" in the assets), so that a layout's first build in
+    // a process is a look-up. Each keeps the whole input it was built from: a mesh is only
+    // taken for the same settings and triangles, byte for byte; any other input is built.
+    // The packaged file is read at the first Build of the process, unless ReadBaked ran.
+    static constexpr const char* kBakedAsset = "nav/meshes.bin";
+    // How many of the last meshes built a process keeps (and WriteBaked writes).
+    static constexpr std::size_t kRecentMeshes = 8;
+    // Replaces the baked meshes with those of `path`; false, with none kept and the reason
+    // in `error`, when it cannot be read or is not a file of baked meshes.
+    static bool ReadBaked(const std::string& path, std::string& error);
+    // Writes the meshes built or taken in this process (the last few) as a baked file.
+    static bool WriteBaked(const std::string& path, std::string& error);
+    // Forgets the recent and the baked meshes, and reads no packaged file after (tools
+    // and tests: every layout is then built with Recast).
+    static void ForgetBuilt();
     const NavBuildSettings& settings() const { return settings_; }
     // Milliseconds the last Build took.
     double lastBuildMs() const { return lastBuildMs_; }
@@ -61,11 +90,13 @@ public:
 
 private:
     // Takes a copy of built Detour data as the mesh; false (and no mesh) when it does not load.
-    bool Use(const unsigned char* built, int size);
+    bool Use(const std::vector<unsigned char>& built, NavMeshOrigin origin);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     NavBuildSettings settings_;
+    NavMeshOrigin origin_ = NavMeshOrigin::None;
+    std::vector<unsigned char> data_;
     double lastBuildMs_ = 0.0;
 };
 

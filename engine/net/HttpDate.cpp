@@ -1,8 +1,8 @@
 #include "engine/net/HttpDate.h"
 
-#include <curl/curl.h>
-
 #include <string>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -10,7 +10,9 @@ std::optional<std::int64_t> ParseHttpDate(std::string_view text) {
     // curl_getdate reads a C string: a NUL inside would cut the text short unseen.
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string copy(text);
-    const time_t t = curl_getdate(copy.c_str(), nullptr);
+    const CurlApi* curl = Curl();
+    if (!curl) return std::nullopt;
+    const time_t t = curl->getdate(copy.c_str(), nullptr);
     if (t == static_cast<time_t>(-1)) return std::nullopt;
     return static_cast<std::int64_t>(t);
 }

@@ -220,8 +220,12 @@ GameObject* BuildPickaxeEffect(engine::World& w, engine::Transform& parent, bool
 GameObject* BuildAura(engine::World& w, engine::Transform& parent, bool power) {
     GameObject* go = Node(w, &parent, power ? "PowerAura" : "SpeedAura");
     const Vec4 c = power ? Vec4(1, 0.35f, 0.15f, 1) : Vec4(0.3f, 0.85f, 1, 1);
-    TexturePainter ring(64, 64, Vec4(0));
-    ring.Ring(Vec2(32), 26, 8, c).Ring(Vec2(32), 16, 3, c * Vec4(1, 1, 1, 0.5f));
+    // Painted when first drawn, like the label below.
+    auto ring = TexturePainter::Later(go->name + " ring", false, [c, name = go->name] {
+        TexturePainter p(64, 64, Vec4(0));
+        p.Ring(Vec2(32), 26, 8, c).Ring(Vec2(32), 16, 3, c * Vec4(1, 1, 1, 0.5f));
+        return p.Build(name + " ring", false);
+    });
     MeshBuilder b;
     b.Plane(Vec2(1.6f), Vec3(0, 0.03f, 0));
     // Rising sparks around the figure.
@@ -231,22 +235,26 @@ GameObject* BuildAura(engine::World& w, engine::Transform& parent, bool power) {
             .At(Vec3(0.6f * std::sin(a), 0.3f + 0.25f * (k % 3), 0.6f * std::cos(a)))
             .Sphere(0.04f, 4, 2);
     }
-    Show(go, b.Build(go->name), GlowMaterial(go->name, c, ring.Build(go->name + " ring", false)));
+    Show(go, b.Build(go->name), GlowMaterial(go->name, c, std::move(ring)));
     go->SetActive(false);
     return go;
 }
 
 GameObject* BuildFullBagLabel(engine::World& w, engine::Transform& parent) {
     GameObject* go = Node(w, &parent, "MaxText", Vec3(0, 2.1f, 0));
-    TexturePainter p(128, 64, Vec4(0));
-    p.RoundedRect(Vec2(4), Vec2(124, 60), 20, palette::Red)
-        .RoundedRect(Vec2(8), Vec2(120, 56), 16, Rgb(255, 90, 80))
-        .Text("MAX", Vec2(19, 11), 6.0f, palette::White);
+    // Painted when first drawn: a headless run never paints it.
+    auto label = TexturePainter::Later("MAX", false, [] {
+        TexturePainter p(128, 64, Vec4(0));
+        p.RoundedRect(Vec2(4), Vec2(124, 60), 20, palette::Red)
+            .RoundedRect(Vec2(8), Vec2(120, 56), 16, Rgb(255, 90, 80))
+            .Text("MAX", Vec2(19, 11), 6.0f, palette::White);
+        return p.Build("MAX", false);
+    });
     MeshBuilder b;
     // Upright, facing −z toward the camera, with a back face so it shows from behind too.
     b.At(Vec3(0), Euler(-90, 0, 0)).Plane(Vec2(0.9f, 0.45f));
     b.At(Vec3(0), Euler(-90, 180, 0)).Plane(Vec2(0.9f, 0.45f));
-    Show(go, b.Build("MaxText"), GlowMaterial("full bag label", Vec4(1.0f), p.Build("MAX", false)));
+    Show(go, b.Build("MaxText"), GlowMaterial("full bag label", Vec4(1.0f), std::move(label)));
     go->SetActive(false);
     return go;
 }

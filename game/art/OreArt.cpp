@@ -51,24 +51,27 @@ Vec4 Mix(Vec4 a, Vec4 b, float t) {
 // blocks and pieces of every level share one texture and are drawn together; a level's
 // material looks at its band through its texture offset and scale.
 std::shared_ptr<engine::Texture> Atlas(
-    std::string name, const std::vector<std::array<Vec4, std::size_t{2} * kCellsX>>& levels) {
+    std::string name, std::vector<std::array<Vec4, std::size_t{2} * kCellsX>> levels) {
     auto t = std::make_shared<engine::Texture>();
     t->name = std::move(name);
     t->smooth = false;
     t->repeat = false;
-    const int bandHeight = 2 * kCellTexels;
-    t->Resize(kCellsX * kCellTexels, bandHeight * static_cast<int>(levels.size()));
-    for (int y = 0; y < t->height; ++y) {
-        const auto& cells = levels[static_cast<std::size_t>(y / bandHeight)];
-        for (int x = 0; x < t->width; ++x) {
-            const int cell = ((y % bandHeight) / kCellTexels) * kCellsX + x / kCellTexels;
-            const Vec4& c = cells[static_cast<std::size_t>(cell)];
-            std::uint8_t* px = t->Pixel(x, y);
-            for (int k = 0; k < 4; ++k)
-                px[k] =
-                    static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+    // Painted when first drawn: a headless run never paints it.
+    t->paint = [levels = std::move(levels)](engine::Texture& tex) {
+        const int bandHeight = 2 * kCellTexels;
+        tex.Resize(kCellsX * kCellTexels, bandHeight * static_cast<int>(levels.size()));
+        for (int y = 0; y < tex.height; ++y) {
+            const auto& cells = levels[static_cast<std::size_t>(y / bandHeight)];
+            for (int x = 0; x < tex.width; ++x) {
+                const int cell = ((y % bandHeight) / kCellTexels) * kCellsX + x / kCellTexels;
+                const Vec4& c = cells[static_cast<std::size_t>(cell)];
+                std::uint8_t* px = tex.Pixel(x, y);
+                for (int k = 0; k < 4; ++k)
+                    px[k] = static_cast<std::uint8_t>(
+                        std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+            }
         }
-    }
+    };
     return t;
 }
 
@@ -117,7 +120,8 @@ std::vector<std::vector<std::shared_ptr<engine::Material>>> OreMaterialSets() {
             glows.push_back({black, black, black, black, ore, ore, ore, ore});
         }
         const std::string scheme = "MineMat" + std::to_string(s + 1);
-        auto look = Atlas(scheme, looks), glow = Atlas(scheme + "Glow", glows);
+        auto look = Atlas(scheme, std::move(looks)),
+             glow = Atlas(scheme + "Glow", std::move(glows));
         const float band = 1.0f / static_cast<float>(kOreLevelCount);
         for (int l = 0; l < kOreLevelCount; ++l) {
             auto m = TexturedMaterial(scheme + "_" + std::to_string(l), look);

@@ -93,41 +93,53 @@ std::shared_ptr<engine::Material> FloorMaterial(std::string name, int textureInd
     return m;
 }
 
+// The scrolling pictures are painted when first drawn: a headless run never paints them.
 std::shared_ptr<engine::Material> WaterMaterial(bool top) {
-    TexturePainter p(64, 64, top ? Vec4(0.4f, 0.75f, 1.0f, 0.0f) : Rgb(25, 95, 190));
-    if (top) {
-        p.Noise(29, 4, Vec4(0.35f, 0.7f, 1.0f, 0.25f), Vec4(0.55f, 0.85f, 1.0f, 0.5f));
-        for (const Vec2 c : {Vec2(14, 18), Vec2(44, 12), Vec2(30, 44), Vec2(54, 50)})
-            p.Ring(c, 3.5f, 1.0f, Vec4(1, 1, 1, 0.5f));
-    } else {
-        p.Noise(5, 4, Rgb(20, 80, 175), Rgb(50, 135, 225))
-            .Noise(17, 8, Vec4(1, 1, 1, 0), Vec4(1, 1, 1, 0.12f));
-        for (const Vec2 a : {Vec2(6, 10), Vec2(36, 22), Vec2(10, 40), Vec2(40, 52)})
-            p.Line(a, a + Vec2(12, 2), 1.5f, Vec4(1, 1, 1, 0.35f));
-    }
-    auto m = Scrolling(top ? "water top" : "water deep", p.Build(top ? "WaterTop" : "WaterDeep"));
+    const char* name = top ? "WaterTop" : "WaterDeep";
+    auto m = Scrolling(
+        top ? "water top" : "water deep", TexturePainter::Later(name, true, [top, name] {
+            TexturePainter p(64, 64, top ? Vec4(0.4f, 0.75f, 1.0f, 0.0f) : Rgb(25, 95, 190));
+            if (top) {
+                p.Noise(29, 4, Vec4(0.35f, 0.7f, 1.0f, 0.25f), Vec4(0.55f, 0.85f, 1.0f, 0.5f));
+                for (const Vec2 c : {Vec2(14, 18), Vec2(44, 12), Vec2(30, 44), Vec2(54, 50)})
+                    p.Ring(c, 3.5f, 1.0f, Vec4(1, 1, 1, 0.5f));
+            } else {
+                p.Noise(5, 4, Rgb(20, 80, 175), Rgb(50, 135, 225))
+                    .Noise(17, 8, Vec4(1, 1, 1, 0), Vec4(1, 1, 1, 0.12f));
+                for (const Vec2 a : {Vec2(6, 10), Vec2(36, 22), Vec2(10, 40), Vec2(40, 52)})
+                    p.Line(a, a + Vec2(12, 2), 1.5f, Vec4(1, 1, 1, 0.35f));
+            }
+            return p.Build(name);
+        }));
     m->transparent = top;
     return m;
 }
 
 std::shared_ptr<engine::Material> ConveyorMaterial() {
-    TexturePainter p(64, 64, Rgb(60, 60, 70));
-    // Chevrons pointing toward −v, the way the belt runs.
-    for (int k = 0; k < 2; ++k) {
-        const float y = 4.0f + 32 * k;
-        p.Polygon({{8, y + 24}, {32, y + 8}, {56, y + 24}, {56, y + 16}, {32, y}, {8, y + 16}},
-                  palette::Yellow);
-    }
-    return Scrolling("conveyor", p.Build("Conveyor"));
+    return Scrolling(
+        "conveyor", TexturePainter::Later("Conveyor", true, [] {
+            TexturePainter p(64, 64, Rgb(60, 60, 70));
+            // Chevrons pointing toward −v, the way the belt runs.
+            for (int k = 0; k < 2; ++k) {
+                const float y = 4.0f + 32 * k;
+                p.Polygon(
+                    {{8, y + 24}, {32, y + 8}, {56, y + 24}, {56, y + 16}, {32, y}, {8, y + 16}},
+                    palette::Yellow);
+            }
+            return p.Build("Conveyor");
+        }));
 }
 
 std::shared_ptr<engine::Material> MagmaMaterial() {
-    TexturePainter p(64, 64, Rgb(235, 80, 15));
-    p.Noise(9, 4, Rgb(200, 45, 10), Rgb(255, 170, 40))
-        .Noise(31, 8, Vec4(1.0f, 0.9f, 0.4f, 0.0f), Vec4(1.0f, 0.95f, 0.55f, 0.7f));
-    for (const Vec2 c : {Vec2(12, 14), Vec2(46, 24), Vec2(24, 48), Vec2(52, 54)})
-        p.Circle(c, 4.5f, Rgb(130, 35, 10, 210));
-    auto m = Scrolling("magma", p.Build("Magma"));
+    auto m = Scrolling(
+        "magma", TexturePainter::Later("Magma", true, [] {
+            TexturePainter p(64, 64, Rgb(235, 80, 15));
+            p.Noise(9, 4, Rgb(200, 45, 10), Rgb(255, 170, 40))
+                .Noise(31, 8, Vec4(1.0f, 0.9f, 0.4f, 0.0f), Vec4(1.0f, 0.95f, 0.55f, 0.7f));
+            for (const Vec2 c : {Vec2(12, 14), Vec2(46, 24), Vec2(24, 48), Vec2(52, 54)})
+                p.Circle(c, 4.5f, Rgb(130, 35, 10, 210));
+            return p.Build("Magma");
+        }));
     m->unlit = true;
     return m;
 }
@@ -135,13 +147,16 @@ std::shared_ptr<engine::Material> MagmaMaterial() {
 std::shared_ptr<engine::Material> WalkwayMaterial() {
     // Slats across the belt, the same either way it runs; the picture spans the belt's
     // width once.
-    TexturePainter p(64, 64, Rgb(70, 190, 255));
-    for (int k = 0; k < 4; ++k) {
-        const float y = 16.0f * k;
-        p.RoundedRect(Vec2(3, y + 3), Vec2(61, y + 12), 3, Rgb(35, 135, 215))
-            .Line(Vec2(5, y + 12), Vec2(59, y + 12), 1.5f, Vec4(1, 1, 1, 0.6f));
-    }
-    return Scrolling("moving walk", p.Build("MovingWalk"));
+    return Scrolling("moving walk", TexturePainter::Later("MovingWalk", true, [] {
+                         TexturePainter p(64, 64, Rgb(70, 190, 255));
+                         for (int k = 0; k < 4; ++k) {
+                             const float y = 16.0f * k;
+                             p.RoundedRect(Vec2(3, y + 3), Vec2(61, y + 12), 3, Rgb(35, 135, 215))
+                                 .Line(Vec2(5, y + 12), Vec2(59, y + 12), 1.5f,
+                                       Vec4(1, 1, 1, 0.6f));
+                         }
+                         return p.Build("MovingWalk");
+                     }));
 }
 
 std::shared_ptr<engine::Mesh> StripMesh(Vec2 size, float tiles) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,20 @@ namespace {
 constexpr int kTierCount = 10;
 constexpr int kBoneSlots = 3;
 constexpr double kFarthest = 1000.0;  // world units from the stage's origin
+
+// Layouts parsed in this process, by file, with the text they were parsed from.
+struct ParsedLayout {
+    std::string text;
+    StageLayout layout;
+};
+using ParsedLayouts = std::unordered_map<std::string, ParsedLayout>;
+constexpr std::size_t kParsedKept = 64;  // the game's 20 and a few folders of tests' own
+int parseCount = 0;
+
+ParsedLayouts& Parsed() {
+    static ParsedLayouts parsed;
+    return parsed;
+}
 
 // Each reader leaves `error` empty when it read what it was asked for.
 double Coordinate(const json& j, const char* key, std::string& error) {
@@ -145,9 +160,26 @@ std::optional<StageLayout> ReadStageLayoutFile(const std::string& path, std::str
         error = "cannot open " + path;
         return std::nullopt;
     }
-    auto layout = ParseStageLayout(text.str(), error);
-    if (!layout) error = path + ": " + error;
+    // The start checks every layout before the scene registers them: the second read of an
+    // unchanged file takes the layout the first one parsed. Only readable layouts are kept.
+    std::string content = std::move(text).str();
+    ParsedLayouts& parsed = Parsed();
+    if (auto it = parsed.find(path); it != parsed.end() && it->second.text == content)
+        return it->second.layout;
+    ++parseCount;
+    auto layout = ParseStageLayout(content, error);
+    if (!layout) {
+        parsed.erase(path);
+        error = path + ": " + error;
+        return layout;
+    }
+    if (parsed.size() >= kParsedKept) parsed.clear();
+    parsed[path] = ParsedLayout{std::move(content), *layout};
     return layout;
+}
+
+int StageLayoutParseCount() {
+    return parseCount;
 }
 
 std::optional<StageLayout> LoadStageLayoutFile(const std::string& path) {

@@ -41,7 +41,10 @@ std::string StageLayoutPath(int stage);
 // missing or malformed.
 std::optional<StageLayout> LoadStageLayout(int stage);
 // The same without the line: the reason, naming the file, is put in `error`.
+// A file read again with the same text gives the layout parsed the first time.
 std::optional<StageLayout> ReadStageLayoutFile(const std::string& path, std::string& error);
+// How many times a layout file's text has been parsed in this process.
+int StageLayoutParseCount();
 std::optional<StageLayout> LoadStageLayoutFile(const std::string& path);
 // The layout in a file's text; nullopt, with the reason in `error`, unless it is a stage a
 // game can be played on: at least one vein, tiers 0–9, bone slots 0–2, every position and

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "support/NavFixtures.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using testsupport::FloorQuad;
@@ -94,6 +101,65 @@ TEST_F(NavMeshTest, ALayoutBuiltBeforeGivesItsOwnMeshAgainAndNoOther) {
     EXPECT_EQ(here, there);
     EXPECT_EQ(other.Get<NavMesh>().MoveAlongSurface(Vec3(0, 0, 0), Vec3(0, 0, 12)),
               nav.MoveAlongSurface(Vec3(0, 0, 0), Vec3(0, 0, 12)));
+}
+
+TEST_F(NavMeshTest, ABakedMeshIsTakenOnlyForItsOwnInputAndABadFileIsRefused) {
+    const NavBuildSource near{FloorQuad(-5, -5, 5, 5), Mat4(1.0f), 0};
+    const NavBuildSource far{FloorQuad(-5, 7, 5, 17), Mat4(1.0f), 0};
+    const NavBuildSource bridge{FloorQuad(-1.5f, 4, 1.5f, 8), Mat4(1.0f), 0};
+    const std::vector<NavBuildSource> open = {near, far, bridge}, shut = {near, far};
+    NavMesh& nav = world.Get<NavMesh>();
+    const testsupport::TempDir dir("mine-baked-nav");
+    const std::string path = (dir / "meshes.bin").string();
+    std::string error;
+
+    NavMesh::ForgetBuilt();
+    Build(open);
+    EXPECT_EQ(nav.origin(), NavMeshOrigin::Built);
+    const std::vector<unsigned char> openMesh = nav.data();
+    ASSERT_TRUE(NavMesh::WriteBaked(path, error)) << error;
+
+    NavMesh::ForgetBuilt();
+    ASSERT_TRUE(NavMesh::ReadBaked(path, error)) << error;
+    Build(open);
+    EXPECT_EQ(nav.origin(), NavMeshOrigin::Baked);
+    EXPECT_EQ(nav.data(), openMesh);
+    Vec3 p;
+    EXPECT_TRUE(nav.SamplePosition(Vec3(0, 0, 6), Vec3(0.2f, 1.0f, 0.2f), &p));
+    Build(open);
+    EXPECT_EQ(nav.origin(), NavMeshOrigin::Recent);
+    Build(shut);
+    EXPECT_EQ(nav.origin(), NavMeshOrigin::Built);
+    EXPECT_FALSE(nav.SamplePosition(Vec3(0, 0, 6), Vec3(0.2f, 1.0f, 0.2f), &p));
+
+    std::string good;
+    {
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 16u);
+    std::uint32_t keySize = 0;
+    std::memcpy(&keySize, good.data() + 12, sizeof keySize);
+    std::string badMesh = good;
+    badMesh[16 + keySize + 4] ^= 0x5a;  // the Detour data's own magic
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    };
+    for (const Case& c :
+         {Case{"empty", "", false}, Case{"not baked meshes", "MINENAV0" + good.substr(8), false},
+          Case{"cut short", good.substr(0, good.size() - 3), false},
+          Case{"too long", good + "x", false}, Case{"a mesh Detour refuses", badMesh, true}}) {
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes; }
+        NavMesh::ForgetBuilt();
+        EXPECT_EQ(NavMesh::ReadBaked(path, error), c.read) << c.what;
+        // Nothing wrong is taken: the layout is built, and walks as it should.
+        Build(open);
+        EXPECT_EQ(nav.origin(), NavMeshOrigin::Built) << c.what;
+        EXPECT_EQ(nav.data(), openMesh) << c.what;
+    }
+    NavMesh::ForgetBuilt();
 }
 
 TEST_F(NavMeshTest, AnActiveObstacleBlocksAndFreesTheWayWhenSwitchedOff) {

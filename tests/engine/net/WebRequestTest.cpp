@@ -1,5 +1,6 @@
 #include "engine/net/WebRequest.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ WebResponse Fetch(const std::string& url, long timeoutMs = 3000) {
     auto& web = world.Get<WebRequests>();
     std::optional<WebResponse> got;
     web.Get(url, timeoutMs, [&](const WebResponse& r) { got = r; });
+    web.WaitAll(10000);
+    EXPECT_TRUE(got) << "no callback for " << url;
+    return got.value_or(WebResponse{});
+}
+
+WebResponse FetchWith(const std::string& url, const WebRequestOptions& options) {
+    World world;
+    auto& web = world.Get<WebRequests>();
+    std::optional<WebResponse> got;
+    web.Get(url, options, [&](const WebResponse& r) { got = r; });
     web.WaitAll(10000);
     EXPECT_TRUE(got) << "no callback for " << url;
     return got.value_or(WebResponse{});
@@ -95,14 +106,54 @@ TEST(WebRequest, GarbageReplyIsAProtocolError) {
 
 TEST(WebRequest, ReadsFileUrls) {
     const testsupport::TempDir dir("mine-web");
-    const std::string name = (dir / "local.txt").string();
+    fs::create_directory(dir / "my game");
+    const std::string name = (dir / "my game" / "local.txt").string();
     const std::string text = "local text\nline two ⛏\n";
     std::ofstream(name, std::ios::binary) << text;
-    const WebResponse r = Fetch("file://" + name);
-    EXPECT_TRUE(r.ok()) << r.errorText;
-    EXPECT_EQ(r.body, text);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.headers.empty());
+    const std::string root = dir.string();
+    // The game's own form, percent-encoded, and the forms only curl reads.
+    for (const std::string& url :
+         {"file://" + root + "/my%20game/local.txt", "file://" + root + "/my game/local.txt",
+          "file://" + root + "/my%20game/./local.txt",
+          "file://localhost" + root + "/my%20game/local.txt"}) {
+        const WebResponse r = Fetch(url);
+        EXPECT_TRUE(r.ok()) << url << ": " << r.errorText;
+        EXPECT_EQ(r.body, text) << url;
+        EXPECT_EQ(r.status, 0) << url;
+        EXPECT_TRUE(r.headers.empty()) << url;
+    }
+    const std::string url = "file://" + root + "/my%20game/local.txt";
+    WebRequestOptions options;
+    options.keepBody = false;
+    const WebResponse headersOnly = FetchWith(url, options);
+    EXPECT_TRUE(headersOnly.ok()) << headersOnly.errorText;
+    EXPECT_TRUE(headersOnly.body.empty());
+    options = {};
+    options.maxBodyBytes = text.size() - 1;
+    const WebResponse tooLarge = FetchWith(url, options);
+    EXPECT_EQ(tooLarge.error, WebResponse::Error::TooLarge) << tooLarge.errorText;
+    EXPECT_TRUE(tooLarge.body.empty());
+}
+
+// A start reads its packaged files with no network library loaded (it brings a few dozen
+// libraries of its own); the first address that needs it loads it.
+TEST(WebRequest, ReadingLocalFilesLeavesTheNetworkLibraryUnloaded) {
+    auto loaded = [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (library) dlclose(library);
+        return library != nullptr;
+    };
+    const testsupport::TempDir dir("mine-web");
+    const std::string name = (dir / "packaged.json").string();
+    std::ofstream(name, std::ios::binary) << "{}";
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    if (tests.test_to_run_count() > 1)
+        GTEST_SKIP() << "needs a process of its own, as ctest runs it";
+    ASSERT_FALSE(loaded());
+    EXPECT_EQ(Fetch("file://" + name).body, "{}");
+    EXPECT_FALSE(loaded());
+    EXPECT_FALSE(Fetch("file://" + name + ".missing").ok());
+    EXPECT_TRUE(loaded());
 }
 
 TEST(WebRequest, MissingFileIsAnError) {
@@ -171,16 +222,6 @@ TEST(WebRequest, DestroyingWithTransfersInFlightDropsThem) {
         world.Step(1.0f / 60.0f);
     }
     EXPECT_FALSE(called);
-}
-
-WebResponse FetchWith(const std::string& url, const WebRequestOptions& options) {
-    World world;
-    auto& web = world.Get<WebRequests>();
-    std::optional<WebResponse> got;
-    web.Get(url, options, [&](const WebResponse& r) { got = r; });
-    web.WaitAll(10000);
-    EXPECT_TRUE(got) << "no callback for " << url;
-    return got.value_or(WebResponse{});
 }
 
 TEST(WebRequest, AHeadersOnlyRequestStoresNoBody) {

@@ -58,6 +58,7 @@ TEST(ArtSet, OreSchemesGiveThirtyFiveDistinctCrystalsOnRock) {
         for (int l = 0; l < 7; ++l) {
             const auto& m = sets[s][l];
             ASSERT_NE(m->mainTexture, nullptr);
+            m->mainTexture->Paint();  // as the renderer does before it first draws it
             // Where the material looks on its texture: its level's band of the scheme's.
             auto shown = [&m](engine::Vec2 uv) {
                 return TexelAt(*m->mainTexture, m->mainTextureOffset + uv * m->mainTextureScale) *

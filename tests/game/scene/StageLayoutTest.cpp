@@ -236,4 +236,38 @@ TEST(StageLayout, AGameDoesNotStartWhileALayoutIsMissingOrBroken) {
     stageLayoutDirectory = saved;
 }
 
+TEST(StageLayout, EachFileIsParsedOnceUntilItsTextChanges) {
+    const std::string saved = stageLayoutDirectory;
+    const testsupport::TempDir layouts("mine-stage-parsed");
+    const std::string dir = layouts.string();
+    for (int s = 0; s < StageTemplates::kStageCount; ++s)
+        std::filesystem::copy_file(
+            StageLayoutPath(s),
+            dir + "/" + std::filesystem::path(StageLayoutPath(s)).filename().string());
+    stageLayoutDirectory = dir;
+    // A start checks every layout, then the scene registers them.
+    const int before = StageLayoutParseCount();
+    ASSERT_EQ(StageTemplates::CheckLayouts(), "");
+    {
+        engine::World world;
+        EXPECT_TRUE(StageTemplates::RegisterStageTemplates(world));
+    }
+    EXPECT_EQ(StageLayoutParseCount() - before, StageTemplates::kStageCount);
+
+    // A file written anew is read as it is now, and a broken one is refused again each time.
+    const std::string path = dir + "/stage_03.json";
+    {
+        std::ofstream(path)
+            << R"({"stage": 3, "floor": {"x": 16, "z": 20}, "veins": [{"x": 1, "z": 2, "tier": 4}], "ending": {"x": 0, "z": 30, "tier": 0}, "bones": []})";
+    }
+    auto rewritten = LoadStageLayout(3);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->veins.size(), 1u);
+    EXPECT_EQ(rewritten->veins[0].tier, 4);
+    { std::ofstream(path) << R"({"stage": 3)"; }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(StageTemplates::CheckLayouts(), path + ": not valid JSON");
+    stageLayoutDirectory = saved;
+}
+
 }  // namespace
