@@ -76,6 +76,18 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
     return out;
 }
 
+// Closes the store and folds what its log holds into the file, as another program's last
+// connection does on closing, so that the file alone holds every save.
+void CloseFolded(const fs::path& file) {
+    P::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+}
+
 class PlayerPrefsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -327,7 +339,7 @@ TEST_F(PlayerPrefsTest, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
     ASSERT_TRUE(P::Open(dir_.string()));
     P::SetInt("a", 1);
     P::Save();
-    P::Close();
+    CloseFolded(file());
     const std::string garbage = Garbage(8192, 7);
     WriteFile(file(), garbage);
 
@@ -356,7 +368,7 @@ TEST_F(PlayerPrefsTest, DamagedPagesAreFoundAndMovedAside) {
     for (int i = 0; i < 200; ++i)
         P::SetString("key" + std::to_string(i), std::string(100, 'v'));
     P::Save();
-    P::Close();
+    CloseFolded(file());
     // Keep the 100-byte header and the schema page, ruin the table's pages.
     std::string bytes = ReadFile(file());
     ASSERT_GT(bytes.size(), 8192u);
@@ -539,7 +551,7 @@ TEST_F(PlayerPrefsTest, ADamagedPageLosesOnlyTheRowsOnIt) {
     for (int i = 0; i < 200; ++i)
         P::SetString("key" + std::to_string(1000 + i), std::string(100, 'v') + std::to_string(i));
     P::Save();
-    P::Close();
+    CloseFolded(file());
     std::string bytes = ReadFile(file());
     const std::size_t pages = bytes.size() / 4096;
     ASSERT_GE(pages, 6u);
@@ -630,7 +642,7 @@ void WriteGoodSave(const fs::path& dir) {
     P::SetString("Gold", "1234.5");
     P::SetFloat("volume", 0.25f);
     P::Save();
-    P::Close();
+    CloseFolded(dir / P::kFileName);
 }
 
 void ExpectGoodSave(int stage) {
