@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "support/CountingVfs.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -270,6 +271,70 @@ TEST_F(PlayerPrefsTest, DeleteAllKeepsLaterWrites) {
     Reopen();
     ASSERT_EQ(P::All().size(), 1u);
     EXPECT_EQ(P::GetInt("new"), 2);
+}
+
+// A launch writes to the disk only what changed: nothing when the values it saves are the
+// ones the file holds (as when a first-time player's launch clears the store and sets the
+// same starting values again), and a close leaves the log as it is, syncing nothing.
+TEST_F(PlayerPrefsTest, ALaunchWritesOnlyWhatChangedAndClosingSyncsNothing) {
+    testsupport::CountingVfs vfs;
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("Guide", 0);
+    P::SetString("Gold", "10");
+    P::SetFloat("volume", 0.5f);
+    P::Save();
+    P::Close();
+    struct Case {
+        const char* name;
+        void (*play)();
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing saved", [] {}, false},
+        {"the same values saved again",
+         [] {
+             P::SetString("Gold", "10");
+             P::SetFloat("volume", 0.5f);
+             P::Save();
+         },
+         false},
+        {"cleared and set as before",
+         [] {
+             P::DeleteAll();
+             P::SetInt("Guide", 0);
+             P::SetString("Gold", "10");
+             P::SetFloat("volume", 0.5f);
+             P::Save();
+         },
+         false},
+        {"a key set and deleted before a save",
+         [] {
+             P::SetInt("x", 1);
+             P::DeleteKey("x");
+             P::Save();
+         },
+         false},
+        {"a change saved",
+         [] {
+             P::SetString("Gold", "11");
+             P::Save();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        vfs.Reset();
+        c.play();
+        P::Close();
+        EXPECT_EQ(vfs.writes() > 0, c.writes);
+        EXPECT_EQ(vfs.syncs(), 0);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        EXPECT_EQ(P::All().size(), 3u);
+        EXPECT_EQ(P::GetFloat("volume"), 0.5f);
+        EXPECT_EQ(P::GetString("Gold"), c.writes ? "11" : "10");
+        P::Close();
+    }
 }
 
 TEST_F(PlayerPrefsTest, AllListsKeysSorted) {
