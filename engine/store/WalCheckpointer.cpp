@@ -117,12 +117,16 @@ struct WalCheckpointer::Impl {
     // Called by SQLite on the writer's thread after each of its commits, with the log's size.
     // It never waits for this thread: when that one holds the lock it is awake already or
     // about to look at the log again (within kRecheck).
+    // Only a change of what is wanted wakes this thread: one waiting for a pause looks again
+    // when the pause would have begun, so a commit meanwhile costs the writer no wake-up.
     static int AfterCommit(void* self, sqlite3*, const char*, int logPages) {
         auto* impl = static_cast<Impl*>(self);
-        impl->pages.store(logPages);
+        const int before = impl->pages.exchange(logPages);
         impl->lastCommit.store(Clock::now().time_since_epoch().count());
         impl->commits.fetch_add(1);
-        if (logPages >= kRestartPages && impl->mutex.try_lock()) {
+        const bool wanted = logPages - impl->folded.load() >= kPages || logPages >= kMaxPages ||
+                            (logPages >= kRestartPages && before < kRestartPages);
+        if (wanted && impl->mutex.try_lock()) {
             impl->mutex.unlock();
             impl->wake.notify_one();
         }
