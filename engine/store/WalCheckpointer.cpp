@@ -115,10 +115,9 @@ struct WalCheckpointer::Impl {
     std::thread* thread = nullptr;
 
     // Called by SQLite on the writer's thread after each of its commits, with the log's size.
-    // It never waits for this thread: when that one holds the lock it is awake already or
-    // about to look at the log again (within kRecheck).
-    // Only a change of what is wanted wakes this thread: one waiting for a pause looks again
-    // when the pause would have begun, so a commit meanwhile costs the writer no wake-up.
+    // It never waits for this thread (a wake-up it cannot deliver is picked up within
+    // kRecheck), and wakes it only when what is wanted changes: a thread waiting for a pause
+    // looks again when the pause would have begun, so a commit meanwhile costs nothing.
     static int AfterCommit(void* self, sqlite3*, const char*, int logPages) {
         auto* impl = static_cast<Impl*>(self);
         const int before = impl->pages.exchange(logPages);
