@@ -974,10 +974,12 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     int last = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 12; ++round) {
         // A clearing round's kills land mostly in DeleteAll's slow checkpoint; a plain
-        // round's inside ordinary transactions.
-        const bool clearing = round % 2 == 1;
+        // round's inside ordinary transactions; a pausing round's also while the store folds
+        // its log in and starts it over in the pauses between runs of saves.
+        const bool clearing = round % 3 == 1;
+        const bool pausing = round % 3 == 2;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -993,6 +995,8 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
             while (std::chrono::steady_clock::now() < end) {
                 WriteGeneration(++g, clearing);
                 if (!told) told = write(ready[1], "x", 1) == 1;
+                if (pausing && g % 40 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
             }
             _exit(3);
         }
@@ -1001,7 +1005,8 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
         const bool started = read(ready[0], &byte, 1) == 1;  // after its first Save
         close(ready[0]);
         if (started) {
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(rng() % (pausing ? 500000 : 15000)));
         }
         kill(child, SIGKILL);
         int status = 0;
