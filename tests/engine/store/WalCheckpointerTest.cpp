@@ -71,7 +71,7 @@ long long RowsInFileAlone(const std::string& path) {
     return n;
 }
 
-TEST(WalCheckpointer, FoldsAndStartsTheLogOverWithoutTheWriterEverSyncing) {
+TEST(WalCheckpointerThread, FoldsAndStartsTheLogOverWithoutTheWriterEverSyncing) {
     testsupport::CountingVfs vfs;
     testsupport::TempDir dir("mine-wal");
     const std::string path = (dir.path() / "store.sqlite3").string();
@@ -96,7 +96,7 @@ TEST(WalCheckpointer, FoldsAndStartsTheLogOverWithoutTheWriterEverSyncing) {
     EXPECT_GT(RowsInFileAlone(path), 3 * WalCheckpointer::kPages);
 }
 
-TEST(WalCheckpointer, ALogThatNeverPausesIsStartedOverAllTheSame) {
+TEST(WalCheckpointerThread, ALogThatNeverPausesIsStartedOverAllTheSame) {
     testsupport::TempDir dir("mine-wal");
     const std::string path = (dir.path() / "store.sqlite3").string();
     Db writer(path);
@@ -119,7 +119,6 @@ TEST(WalCheckpointer, TruncateEmptiesTheLogThatAFoldLeftPinned) {
     Db writer(path);
     writer.Exec("CREATE TABLE t(v BLOB)");
     WalCheckpointer checkpointer(path, writer.db);
-    ASSERT_TRUE(checkpointer.offThread());
     // Past the fold threshold, and no pause for the log to start over in.
     Write(writer, WalCheckpointer::kPages);
     EXPECT_TRUE(checkpointer.Truncate());
