@@ -1,7 +1,10 @@
 // Saving as the game does: a few keys changed and saved at a time (gold every second, a
-// stage's progress, the settings) into a store of the game's size, 2500 times 2 ms apart,
-// so the write-ahead log fills and is folded into the file many times. Reports the longest
-// and the 99th-percentile time the saving thread spends in Save().
+// stage's progress, the settings) into a store of the game's size, 2500 times, so the
+// write-ahead log fills, is folded into the file and started over many times. The saves come
+// in runs of 250, 2 ms apart, far more often than the game saves; after each run the saves
+// pause for a moment, as the game's do between one event and the next, and the store starts
+// its log over in that pause. Reports the longest and the 99th-percentile time the saving
+// thread spends in Save().
 //
 // On a loaded machine the scheduler takes the thread away now and then for a few
 // milliseconds, in the middle of whatever it runs; a save during which that happened (an
@@ -23,6 +26,9 @@ namespace {
 // level-ups and stage ends), so that a run folds the log in a few times, with time between
 // saves for the work done after one.
 constexpr std::chrono::milliseconds kBetweenSaves{2};
+// A run of saves, and the pause after it (the game's saves pause for far longer).
+constexpr int kRun = 250;
+constexpr std::chrono::milliseconds kPause{100};
 
 long InvoluntarySwitches() {
     rusage usage{};
@@ -53,11 +59,11 @@ static void BM_SaveStall(benchmark::State& state) {
         const auto took = bench::Samples::Clock::now() - t0;
         if (InvoluntarySwitches() != switches) {
             ++preempted;
-            continue;
+        } else {
+            saves.Add(took);
         }
-        saves.Add(took);
         state.PauseTiming();
-        std::this_thread::sleep_for(kBetweenSaves);
+        std::this_thread::sleep_for(n % kRun == 0 ? kPause : kBetweenSaves);
         state.ResumeTiming();
     }
     state.counters["save_max_ms"] = saves.Max();

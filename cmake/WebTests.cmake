@@ -27,6 +27,6 @@ target_link_options(economy_tests PRIVATE ${MINE_WEB_TEST_LINK_OPTIONS}
 # node 20's fetch stands in the way of the emitted loader reading its .wasm from disk.
 # The browser build has no threads: the store keeps SQLite's own checkpoints there.
 add_test(NAME web_engine_tests COMMAND node --no-experimental-fetch $<TARGET_FILE:engine_tests>
-         --gtest_filter=-WalCheckpointer.FoldsTheLogInOnItsOwnThreadSoTheLogStartsOverInsteadOfGrowing)
+         --gtest_filter=-WalCheckpointerThread.*)
 add_test(NAME web_economy_tests COMMAND node --no-experimental-fetch $<TARGET_FILE:economy_tests>
          --gtest_filter=-DataPrefabsTest.TheOpensslCommandLineDeciphersWhatTheGameStored)

@@ -123,7 +123,7 @@ rows = [
      f"{ms(counter('BM_HeavySceneAutoplay', 'logic_p99_ms'))}", ""),
     ("resident memory of an offscreen run, 2 cores (at 1 s / most in 10 s)",
      f"{rss_first:.0f} / {rss_max:.0f} MiB", "flat, < 200 MiB"),
-    ("longest main-thread stall from saving (2500 saves 2 ms apart)",
+    ("longest main-thread stall from saving (2500 saves 2 ms apart, a pause every 250)",
      ms(counter("BM_SaveStall", "save_max_ms")), "<= 1 ms"),
     ("navigation rebuild at scene start (first build of the layout)",
      ms(counter("BM_NavRebuildOfTheGameScene", "first_build_ms")), "<= 4 ms"),

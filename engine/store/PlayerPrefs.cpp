@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +38,7 @@ struct State {
     std::unique_ptr<prefsfile::WalCheckpointer> checkpointer;
     std::string path;
     prefsfile::Values values;
+    prefsfile::Values saved;                   // what the open file holds
     prefsfile::Values base;                    // what the held file held when it was read
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
     bool clearAll = false;                     // DeleteAll() since the last Save
@@ -50,11 +52,16 @@ State& S() {
     return state;
 }
 
-// Writing to `db` from now on.
-void UseForWriting(State& s, prefsfile::Connection db, const std::string& path) {
+// Writing to `db`, which holds `saved`, from now on.
+void UseForWriting(State& s, prefsfile::Connection db, const std::string& path,
+                   prefsfile::Values saved) {
     s.checkpointer.reset();
     s.db = std::move(db);
     s.mode = Mode::File;
+    s.saved = std::move(saved);
+    // Closing leaves the log as it is: the next open reads it anyway, and folding it in here
+    // would sync the disk twice on the way out for nothing a kill does not already keep.
+    sqlite3_db_config(s.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     s.checkpointer = std::make_unique<prefsfile::WalCheckpointer>(path, s.db.get());
 }
 
@@ -64,6 +71,7 @@ void CloseDb(State& s) {
     s.mode = Mode::Memory;
     s.path.clear();
     s.values.clear();
+    s.saved.clear();
     s.base.clear();
     s.dirty.clear();
     s.clearAll = false;
@@ -134,9 +142,24 @@ void TryResume(State& s) {
         s.base.clear();
         return;
     }
-    UseForWriting(s, std::move(db), s.path);
+    UseForWriting(s, std::move(db), s.path, std::move(s.base));
     s.base.clear();
     Log::Info("PlayerPrefs: \"" + s.path + "\" can be written again");
+}
+
+// Takes out of the changes every key whose value (or absence) the file holds already; true
+// when none is left.
+bool DropUnchanged(State& s) {
+    for (auto key = s.dirty.begin(); key != s.dirty.end();) {
+        auto now = s.values.find(*key);
+        auto before = s.saved.find(*key);
+        const bool same =
+            now == s.values.end()
+                ? before == s.saved.end()
+                : before != s.saved.end() && prefsfile::SameValue(now->second, before->second);
+        key = same ? s.dirty.erase(key) : std::next(key);
+    }
+    return s.dirty.empty();
 }
 
 void Put(std::string_view key, PlayerPrefs::Value value) {
@@ -184,7 +207,7 @@ bool PlayerPrefs::Open(const std::string& directory) {
         db = prefsfile::OpenForWriting(path, false, loaded);
     }
     if (loaded.outcome == Outcome::Ok) {
-        UseForWriting(s, std::move(db), path);
+        UseForWriting(s, std::move(db), path, loaded.values);
         s.path = path;
         s.values = std::move(loaded.values);
         return true;
@@ -312,6 +335,13 @@ void PlayerPrefs::Save() {
         return;
     }
     if (s.mode != Mode::File || (s.dirty.empty() && !s.clearAll)) return;
+    // What the file holds already is not written again: a launch that clears the store and
+    // sets the same values again writes (and syncs) nothing.
+    if (s.clearAll ? prefsfile::SameValues(s.values, s.saved) : DropUnchanged(s)) {
+        s.dirty.clear();
+        s.clearAll = false;
+        return;
+    }
     std::string error;
     if (!prefsfile::WriteChanges(s.db.get(), s.values, s.dirty, s.clearAll, error)) {
         // The changes stay pending, so the next Save() tries them again; one line says so
@@ -325,11 +355,22 @@ void PlayerPrefs::Save() {
     }
     if (s.failing) Log::Info("PlayerPrefs: saving \"" + s.path + "\" works again");
     s.failing = false;
+    if (s.clearAll) {
+        s.saved = s.values;
+    } else {
+        for (const std::string& key : s.dirty) {
+            auto it = s.values.find(key);
+            if (it == s.values.end()) {
+                s.saved.erase(key);
+            } else {
+                s.saved.insert_or_assign(key, it->second);
+            }
+        }
+    }
     if (s.clearAll || s.afterSave) {
         // Fold the WAL into the file and empty it, so no deleted value stays in either and
         // the file alone holds every saved value.
-        sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                  nullptr);
+        s.checkpointer->Truncate();
     }
     s.dirty.clear();
     s.clearAll = false;

@@ -9,8 +9,9 @@
 // The file is an SQLite database in WAL mode with synchronous=NORMAL: a finished Save()
 // survives the process being killed at any moment; a power cut may lose the newest Save()s
 // but never leaves the file half-written. Keys only ever reach SQL as bound parameters.
-// Save() only appends to the write-ahead log: folding the log into the file runs on a thread
-// of the store's own where there are threads (WalCheckpointer).
+// Save() only appends to the write-ahead log: folding the log into the file and starting it
+// over run on a thread of the store's own where there are threads (WalCheckpointer). Close()
+// leaves the log beside the file, for the next open to read.
 #pragma once
 
 #include <functional>
@@ -65,8 +66,9 @@ public:
     // Forgets every key; the next Save() empties the file as well (deleted values are
     // overwritten in it, not merely unlinked).
     static void DeleteAll();
-    // Writes every change since the last Save() in one transaction. On failure an error
-    // line is logged and the changes stay pending for the next Save().
+    // Writes every change since the last Save() in one transaction; what the file holds
+    // already is not written again. On failure an error line is logged and the changes stay
+    // pending for the next Save().
     static void Save();
     // Keys whose saved rows could not be read when the store was opened (each logged once);
     // they read as missing. Judging values that read is the caller's business.

@@ -568,15 +568,16 @@ static std::uint32_t Bits(float f) {
     return bits;
 }
 
+bool SameValue(const PlayerPrefs::Value& a, const PlayerPrefs::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return Bits(*f) == Bits(std::get<float>(b));
+    return a == b;
+}
+
 bool SameValues(const Values& a, const Values& b) {
     if (a.size() != b.size()) return false;
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-        if (i->first != j->first || i->second.index() != j->second.index()) return false;
-        if (const float* f = std::get_if<float>(&i->second)) {
-            if (Bits(*f) != Bits(std::get<float>(j->second))) return false;
-        } else if (i->second != j->second) {
-            return false;
-        }
+        if (i->first != j->first || !SameValue(i->second, j->second)) return false;
     }
     return true;
 }

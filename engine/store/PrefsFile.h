@@ -89,7 +89,9 @@ bool WriteChanges(sqlite3* db, const Values& values,
                   const std::set<std::string, std::less<>>& dirty, bool clearAll,
                   std::string& error);
 
-// Whether two loads hold the same keys and values (floats compared bit for bit).
+// Whether two values are the same, of one type (floats compared bit for bit).
+bool SameValue(const PlayerPrefs::Value& a, const PlayerPrefs::Value& b);
+// Whether two loads hold the same keys and values.
 bool SameValues(const Values& a, const Values& b);
 
 }  // namespace engine::prefsfile

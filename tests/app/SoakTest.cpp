@@ -197,7 +197,9 @@ TEST(Soak, KillingTheGameNeverDamagesNorRollsBackTheStore) {
         // The bot may stop a run it judges stalled (no vein mined for two minutes of play):
         // a judgement of its play, not of the store, which is checked all the same.
         const std::string output = testsupport::ReadText(log);
-        const bool botStalled = ended && output.find("no vein mined for") != std::string::npos;
+        // It may also end so between the last look and the stop.
+        const bool botStalled =
+            WIFEXITED(status) && output.find("no vein mined for") != std::string::npos;
         ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || botStalled)
             << "the game ended by itself, status " << status << ":\n"
             << output;

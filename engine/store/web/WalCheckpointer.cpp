@@ -4,14 +4,24 @@
 
 namespace engine::prefsfile {
 
-struct WalCheckpointer::Impl {};
+struct WalCheckpointer::Impl {
+    sqlite3* writer = nullptr;
+};
 
-WalCheckpointer::WalCheckpointer(const std::string&, sqlite3*) : impl_(std::make_unique<Impl>()) {}
+WalCheckpointer::WalCheckpointer(const std::string&, sqlite3* writer)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->writer = writer;
+}
 
 WalCheckpointer::~WalCheckpointer() = default;
 
 bool WalCheckpointer::offThread() const {
     return false;
+}
+
+bool WalCheckpointer::Truncate() {
+    return sqlite3_wal_checkpoint_v2(impl_->writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                     nullptr) == SQLITE_OK;
 }
 
 int WalCheckpointer::Settle() {

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "support/CountingVfs.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -74,6 +75,18 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
         }
     }
     return out;
+}
+
+// Closes the store and folds what its log holds into the file, as another program's last
+// connection does on closing, so that the file alone holds every save.
+void CloseFolded(const fs::path& file) {
+    P::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
 }
 
 class PlayerPrefsTest : public testing::Test {
@@ -260,6 +273,70 @@ TEST_F(PlayerPrefsTest, DeleteAllKeepsLaterWrites) {
     EXPECT_EQ(P::GetInt("new"), 2);
 }
 
+// A launch writes to the disk only what changed: nothing when the values it saves are the
+// ones the file holds (as when a first-time player's launch clears the store and sets the
+// same starting values again), and a close leaves the log as it is, syncing nothing.
+TEST_F(PlayerPrefsTest, ALaunchWritesOnlyWhatChangedAndClosingSyncsNothing) {
+    testsupport::CountingVfs vfs;
+    ASSERT_TRUE(P::Open(dir_.string()));
+    P::SetInt("Guide", 0);
+    P::SetString("Gold", "10");
+    P::SetFloat("volume", 0.5f);
+    P::Save();
+    P::Close();
+    struct Case {
+        const char* name;
+        void (*play)();
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing saved", [] {}, false},
+        {"the same values saved again",
+         [] {
+             P::SetString("Gold", "10");
+             P::SetFloat("volume", 0.5f);
+             P::Save();
+         },
+         false},
+        {"cleared and set as before",
+         [] {
+             P::DeleteAll();
+             P::SetInt("Guide", 0);
+             P::SetString("Gold", "10");
+             P::SetFloat("volume", 0.5f);
+             P::Save();
+         },
+         false},
+        {"a key set and deleted before a save",
+         [] {
+             P::SetInt("x", 1);
+             P::DeleteKey("x");
+             P::Save();
+         },
+         false},
+        {"a change saved",
+         [] {
+             P::SetString("Gold", "11");
+             P::Save();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        vfs.Reset();
+        c.play();
+        P::Close();
+        EXPECT_EQ(vfs.writes() > 0, c.writes);
+        EXPECT_EQ(vfs.syncs(), 0);
+        ASSERT_TRUE(P::Open(dir_.string()));
+        EXPECT_EQ(P::All().size(), 3u);
+        EXPECT_EQ(P::GetFloat("volume"), 0.5f);
+        EXPECT_EQ(P::GetString("Gold"), c.writes ? "11" : "10");
+        P::Close();
+    }
+}
+
 TEST_F(PlayerPrefsTest, AllListsKeysSorted) {
     ASSERT_TRUE(P::Open(dir_.string()));
     P::SetInt("b", 2);
@@ -327,7 +404,7 @@ TEST_F(PlayerPrefsTest, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
     ASSERT_TRUE(P::Open(dir_.string()));
     P::SetInt("a", 1);
     P::Save();
-    P::Close();
+    CloseFolded(file());
     const std::string garbage = Garbage(8192, 7);
     WriteFile(file(), garbage);
 
@@ -356,7 +433,7 @@ TEST_F(PlayerPrefsTest, DamagedPagesAreFoundAndMovedAside) {
     for (int i = 0; i < 200; ++i)
         P::SetString("key" + std::to_string(i), std::string(100, 'v'));
     P::Save();
-    P::Close();
+    CloseFolded(file());
     // Keep the 100-byte header and the schema page, ruin the table's pages.
     std::string bytes = ReadFile(file());
     ASSERT_GT(bytes.size(), 8192u);
@@ -539,7 +616,7 @@ TEST_F(PlayerPrefsTest, ADamagedPageLosesOnlyTheRowsOnIt) {
     for (int i = 0; i < 200; ++i)
         P::SetString("key" + std::to_string(1000 + i), std::string(100, 'v') + std::to_string(i));
     P::Save();
-    P::Close();
+    CloseFolded(file());
     std::string bytes = ReadFile(file());
     const std::size_t pages = bytes.size() / 4096;
     ASSERT_GE(pages, 6u);
@@ -630,7 +707,7 @@ void WriteGoodSave(const fs::path& dir) {
     P::SetString("Gold", "1234.5");
     P::SetFloat("volume", 0.25f);
     P::Save();
-    P::Close();
+    CloseFolded(dir / P::kFileName);
 }
 
 void ExpectGoodSave(int stage) {
@@ -897,10 +974,12 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     int last = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 12; ++round) {
         // A clearing round's kills land mostly in DeleteAll's slow checkpoint; a plain
-        // round's inside ordinary transactions.
-        const bool clearing = round % 2 == 1;
+        // round's inside ordinary transactions; a pausing round's also while the store folds
+        // its log in and starts it over in the pauses between runs of saves.
+        const bool clearing = round % 3 == 1;
+        const bool pausing = round % 3 == 2;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -916,6 +995,8 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
             while (std::chrono::steady_clock::now() < end) {
                 WriteGeneration(++g, clearing);
                 if (!told) told = write(ready[1], "x", 1) == 1;
+                if (pausing && g % 40 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
             }
             _exit(3);
         }
@@ -924,7 +1005,8 @@ TEST_F(PlayerPrefsTest, SurvivesBeingKilledWhileSaving) {
         const bool started = read(ready[0], &byte, 1) == 1;  // after its first Save
         close(ready[0]);
         if (started) {
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(rng() % (pausing ? 500000 : 15000)));
         }
         kill(child, SIGKILL);
         int status = 0;
