@@ -43,6 +43,7 @@ struct State {
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
     bool clearAll = false;                     // DeleteAll() since the last Save
     bool failing = false;                      // the last Save() to the file failed
+    bool wrote = false;                        // a Save() wrote to the open file
     std::vector<std::string> unreadable;       // keys whose saved rows did not read
     std::function<void()> afterSave;
 };
@@ -59,15 +60,21 @@ void UseForWriting(State& s, prefsfile::Connection db, const std::string& path,
     s.db = std::move(db);
     s.mode = Mode::File;
     s.saved = std::move(saved);
-    // Closing leaves the log as it is: the next open reads it anyway, and folding it in here
-    // would sync the disk twice on the way out for nothing a kill does not already keep.
+    // Closing leaves the log as it is unless this session wrote to it (see CloseDb).
     sqlite3_db_config(s.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    s.wrote = false;
     s.checkpointer = std::make_unique<prefsfile::WalCheckpointer>(path, s.db.get());
 }
 
 void CloseDb(State& s) {
     s.checkpointer.reset();
+    // A session that saved folds its log into the file on the way out, so a power cut just
+    // after quitting loses none of it. One that wrote nothing leaves the log as it is (the
+    // next open reads it anyway) and syncs nothing.
+    if (s.mode == Mode::File && s.wrote && s.db.get())
+        sqlite3_db_config(s.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     s.db.Close();
+    s.wrote = false;
     s.mode = Mode::Memory;
     s.path.clear();
     s.values.clear();
@@ -355,6 +362,7 @@ void PlayerPrefs::Save() {
     }
     if (s.failing) Log::Info("PlayerPrefs: saving \"" + s.path + "\" works again");
     s.failing = false;
+    s.wrote = true;
     if (s.clearAll) {
         s.saved = s.values;
     } else {

@@ -276,7 +276,7 @@ TEST_F(PlayerPrefsTest, DeleteAllKeepsLaterWrites) {
 // A launch writes to the disk only what changed: nothing when the values it saves are the
 // ones the file holds (as when a first-time player's launch clears the store and sets the
 // same starting values again), and a close leaves the log as it is, syncing nothing.
-TEST_F(PlayerPrefsTest, ALaunchWritesOnlyWhatChangedAndClosingSyncsNothing) {
+TEST_F(PlayerPrefsTest, ALaunchWritesOnlyWhatChangedAndSyncsAtCloseOnlyWhenItWrote) {
     testsupport::CountingVfs vfs;
     ASSERT_TRUE(P::Open(dir_.string()));
     P::SetInt("Guide", 0);
@@ -328,7 +328,8 @@ TEST_F(PlayerPrefsTest, ALaunchWritesOnlyWhatChangedAndClosingSyncsNothing) {
         c.play();
         P::Close();
         EXPECT_EQ(vfs.writes() > 0, c.writes);
-        EXPECT_EQ(vfs.syncs(), 0);
+        // What was written is folded into the file and synced on the way out.
+        EXPECT_EQ(vfs.syncs() > 0, c.writes);
         ASSERT_TRUE(P::Open(dir_.string()));
         EXPECT_EQ(P::All().size(), 3u);
         EXPECT_EQ(P::GetFloat("volume"), 0.5f);
