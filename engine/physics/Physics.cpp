@@ -234,15 +234,18 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
     Collider* self = receiver.get();
     if (!self) return;
     Ref<GameObject> object(&self->gameObject());
-    std::vector<Ref<Component>> targets;
+    // This delivery's receivers go after any of a delivery still running, and are read by
+    // index: a callback may add to the list (and move it).
+    const std::size_t first = receivers_.size();
     for (const auto& component : object->components()) {
-        if (!component->destroyed()) targets.emplace_back(component.get());
+        if (!component->destroyed()) receivers_.emplace_back(component.get());
     }
-    for (const Ref<Component>& target : targets) {
-        Component* component = target.get();
+    const std::size_t end = receivers_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        Component* component = receivers_[i].get();
         Collider* with = other.get();
         GameObject* owner = object.get();
-        if (!owner || !with) return;
+        if (!owner || !with) break;
         if (!component || !owner->activeInHierarchy() || !StillAttached(*owner, component))
             continue;
         if (enter) {
@@ -251,6 +254,7 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
             component->OnTriggerExit(*with);
         }
     }
+    receivers_.erase(receivers_.begin() + static_cast<std::ptrdiff_t>(first), receivers_.end());
 }
 
 }  // namespace engine

@@ -108,6 +108,8 @@ private:
     std::vector<Contact> enters_;
     std::vector<PhysicsBody*> stepHits_;
     std::vector<PhysicsBody*> queryHits_;
+    // The components a contact is sent to, reused from delivery to delivery.
+    std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -37,14 +38,26 @@ public:
     }
 
 private:
-    static std::unique_ptr<btCollisionShape> Build(const ScaledShape& shape);
+    // Makes `shape` in shapeStorage_, in place of the one there.
+    void Build(const ScaledShape& shape);
+    void DropShape();
     void Leave();
+
+    // Room for any of the shapes Build makes. The shape lives inside the body, so a size
+    // that changes every frame (a scale tween) costs no allocation.
+    static constexpr std::size_t kShapeSize =
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                  sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+    static constexpr std::size_t kShapeAlign =
+        std::max({alignof(btBoxShape), alignof(btSphereShape), alignof(btCapsuleShape),
+                  alignof(btCapsuleShapeX), alignof(btCapsuleShapeZ)});
 
     Collider* collider_;
     std::uint64_t registration_;
     btCollisionWorld* world_;
     btCollisionObject object_;
-    std::unique_ptr<btCollisionShape> shape_;
+    alignas(kShapeAlign) std::byte shapeStorage_[kShapeSize];
+    btCollisionShape* shape_ = nullptr;  // in shapeStorage_, or none yet
     ScaledShape built_;
     Vec3 position_{0.0f};
     Quat rotation_ = Identity();
