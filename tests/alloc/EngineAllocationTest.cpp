@@ -33,7 +33,12 @@ void Steps(World& world, int frames) {
 // all have completed and returns how many did.
 int PlayOneOfEach(World& world, Transform& t) {
     int completed = 0;
-    auto done = [&completed] { ++completed; };
+    // Like the game's completions: handles to objects that may be gone by then, and a number.
+    const Ref<GameObject> self(&t.gameObject());
+    const Ref<Object> other(&t.gameObject());
+    auto done = [&completed, self, other, step = 1] {
+        if (self && other) completed += step;
+    };
     DoMove(t, Vec3(1.0f, 2.0f, 3.0f), 0.1f)->OnComplete(done);
     DoMoveY(t, 2.0f, 0.1f)->SetEase(Ease::OutBack)->OnComplete(done);
     DoLocalMove(t, Vec3(0.5f), 0.1f)->SetDelay(0.05f)->OnComplete(done);
