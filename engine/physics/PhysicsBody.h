@@ -31,6 +31,16 @@ public:
 
     Collider& collider() const { return *collider_; }
     std::uint64_t registration() const { return registration_; }
+
+    // A parked body belongs to a collider that is switched off: it stays in the collision
+    // world (entering it again would allocate), but no query or contact ever finds it.
+    bool parked() const { return parked_; }
+    void Park() { parked_ = true; }
+    // Back in use under a new registration; the next Sync brings it up to date.
+    void Unpark(std::uint64_t registration) {
+        parked_ = false;
+        registration_ = registration;
+    }
     btCollisionObject& object() { return object_; }
 
     static PhysicsBody* Of(const btCollisionObject* object) {
@@ -62,6 +72,7 @@ private:
     Vec3 position_{0.0f};
     Quat rotation_ = Identity();
     bool inWorld_ = false;
+    bool parked_ = false;
 };
 
 }  // namespace engine

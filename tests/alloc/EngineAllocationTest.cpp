@@ -103,6 +103,29 @@ TEST(EngineAllocation, AColliderResizedEveryFrameAndItsContactsMakeNoAllocation)
     EXPECT_EQ(pieceHears->enters, zoneHears->enters);
 }
 
+// A money bundle's collider is switched off while it flies and on once it lies on the pile.
+TEST(EngineAllocation, AColliderSwitchedOffAndOnAgainMakesNoAllocation) {
+    World world;
+    GameObject* zone = world.CreateGameObject("zone");
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    auto* zoneHears = zone->AddComponent<Contacts>();
+    GameObject* bundle = world.CreateGameObject("bundle");
+    auto* box = bundle->AddComponent<BoxCollider>();
+    auto toggle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            box->SetEnabled(i % 2 == 0);
+            world.Step(Time::kFixedStep);
+        }
+    };
+    toggle();
+    const int enters = zoneHears->enters;
+    testsupport::CountAllocations counting;
+    toggle();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(zoneHears->enters, enters + 5);  // a fresh enter at every switch on
+}
+
 class Hits : public Component {
 public:
     void OnAnimationEvent(std::string_view name) override { count += name == "Hit" ? 1 : 0; }
