@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
@@ -151,6 +152,29 @@ TEST(EngineAllocation, AnimationEventsRaisedFrameAfterFrameMakeNoAllocation) {
     Steps(world, 60);
     EXPECT_EQ(counting.count(), 0);
     EXPECT_GT(hits->count, heard + 60);
+}
+
+engine::Routine AfterAFrame(int* done) {
+    co_await engine::NextFrame();
+    ++*done;
+}
+
+// A sale or a pick-up starts a routine of its own each time.
+TEST(EngineAllocation, RoutinesStartedAgainReuseTheirFrames) {
+    World world;
+    auto* runner = world.CreateGameObject("runner")->AddComponent<Hits>();
+    int done = 0;
+    auto round = [&] {
+        for (int i = 0; i < 5; ++i)
+            runner->StartCoroutine(AfterAFrame(&done));
+        Steps(world, 3);
+    };
+    round();
+    ASSERT_EQ(done, 5);
+    testsupport::CountAllocations counting;
+    round();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(done, 10);
 }
 
 // Saved amounts and shown numbers: the shortest text that reads back, and printf's forms.
