@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
@@ -130,19 +131,27 @@ void Animator::CollectEvents(const Playback& p, double from, double to) {
             pending_.push_back(Occurrence{t + k * length, e.name});
         }
     }
-    // Events are sorted by time, so a stable sort keeps equal times in their given order.
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Occurrence& a, const Occurrence& b) { return a.at < b.at; });
+    // Events are sorted by time, so a stable sort keeps equal times in their given order. An
+    // insertion sort is stable too, and unlike std::stable_sort needs no buffer of its own
+    // (a frame raises a handful of events at most).
+    for (std::size_t i = 1; i < pending_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && pending_[j].at < pending_[j - 1].at; --j)
+            std::swap(pending_[j], pending_[j - 1]);
+    }
 }
 
 void Animator::RaiseEvents(unsigned generation) {
     // Handlers may switch state, add states or change the object: work on copies, and stop
     // as soon as this animator no longer plays the state whose events these are.
-    std::vector<Occurrence> events;
+    // The buffers are lent out for the dispatch and handed back after it, so that frame after
+    // frame no allocation is made (a nested dispatch works in buffers of its own).
+    std::vector<Occurrence> events = std::move(raising_);
+    events.clear();
     events.swap(pending_);
+    std::vector<Ref<Component>> receivers = std::move(receivers_);
     for (const Occurrence& occurrence : events) {
-        if (generation_ != generation || !isActiveAndEnabled()) return;
-        std::vector<Ref<Component>> receivers;
+        if (generation_ != generation || !isActiveAndEnabled()) break;
+        receivers.clear();
         for (const auto& c : gameObject().components())
             receivers.emplace_back(c.get());
         for (const Ref<Component>& ref : receivers) {
@@ -150,6 +159,10 @@ void Animator::RaiseEvents(unsigned generation) {
             if (c && c->isActiveAndEnabled()) c->OnAnimationEvent(occurrence.name);
         }
     }
+    events.clear();
+    receivers.clear();
+    raising_ = std::move(events);
+    receivers_ = std::move(receivers);
 }
 
 void Animator::EvaluatePose(const Playback& p, Pose& out) {

@@ -117,6 +117,9 @@ private:
     double fadeElapsed_ = 0.0;
     unsigned generation_ = 0;  // bumped by every switch, so a dispatch can tell it was cut
     std::vector<Occurrence> pending_;
+    // Buffers RaiseEvents works in, kept from frame to frame (empty while lent out).
+    std::vector<Occurrence> raising_;
+    std::vector<Ref<Component>> receivers_;
     Pose from_;
     Pose to_;
     std::vector<Rest> rest_;

@@ -19,114 +19,158 @@ namespace {
 // build for; only the locale's decimal point differs. Printing goes through snprintf and the
 // point is put back to '.'; reading hands strtod a text without any point ("12345e-3").
 
-std::to_chars_result Copy(char* first, char* last, const std::string& text) {
-    if (static_cast<std::size_t>(last - first) < text.size()) {
-        return {last, std::errc::value_too_large};
-    }
-    return {std::copy(text.begin(), text.end(), first), std::errc()};
+// Texts are built in fixed buffers on the stack: formatting a number (a save of the gold
+// every second, a shown amount) makes no heap allocation.
+constexpr std::size_t kBuffer = 512;
+
+std::to_chars_result Copy(char* first, char* last, const char* text, std::size_t size) {
+    if (static_cast<std::size_t>(last - first) < size) return {last, std::errc::value_too_large};
+    return {std::copy(text, text + size, first), std::errc()};
 }
 
-// printf output with the locale's decimal point replaced by '.'.
-std::string Printf(const char* format, int precision, double value) {
-    char buf[512];
-    int n = std::snprintf(buf, sizeof buf, format, precision, value);
-    std::string text;
-    if (n < 0) return text;
-    if (static_cast<std::size_t>(n) < sizeof buf) {
-        text.assign(buf, static_cast<std::size_t>(n));
-    } else {
-        text.resize(static_cast<std::size_t>(n) + 1);
-        std::snprintf(text.data(), text.size(), format, precision, value);
-        text.resize(static_cast<std::size_t>(n));
-    }
+// The locale's decimal point in `text` (of `size` chars) replaced by '.'; the new size.
+std::size_t PointToDot(char* text, std::size_t size) {
     const char* point = std::localeconv()->decimal_point;
-    if (point && std::strcmp(point, ".") != 0 && *point) {
-        const auto at = text.find(point);
-        if (at != std::string::npos) text.replace(at, std::strlen(point), ".");
+    if (!point || !*point || std::strcmp(point, ".") == 0) return size;
+    const std::size_t width = std::strlen(point);
+    for (std::size_t at = 0; at + width <= size; ++at) {
+        if (std::memcmp(text + at, point, width) != 0) continue;
+        text[at] = '.';
+        std::memmove(text + at + 1, text + at + width, size - at - width);
+        return size - width + 1;
     }
+    return size;
+}
+
+// printf output with the locale's decimal point replaced by '.', into `buf` (NUL-ended);
+// its size, or -1 when it does not fit or cannot be printed.
+int Printf(char* buf, std::size_t capacity, const char* format, int precision, double value) {
+    const int n = std::snprintf(buf, capacity, format, precision, value);
+    if (n < 0 || static_cast<std::size_t>(n) >= capacity) return -1;
+    const std::size_t size = PointToDot(buf, static_cast<std::size_t>(n));
+    buf[size] = '\0';
+    return static_cast<int>(size);
+}
+
+// The same for a text of any length (a fixed format with a large precision), on the heap.
+std::string PrintfLong(const char* format, int precision, double value) {
+    const int n = std::snprintf(nullptr, 0, format, precision, value);
+    if (n < 0) return std::string();
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, value);
+    text.resize(PointToDot(text.data(), static_cast<std::size_t>(n)));
     return text;
 }
 
-// `value` (finite, > 0) rounded to `count` significant digits: the digits and the decimal
-// exponent of the first one.
-void Digits(double value, int count, std::string& digits, int& exponent) {
-    const std::string text = Printf("%.*e", count - 1, value);
-    digits.clear();
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] != 'e'; ++i) {
-        if (text[i] >= '0' && text[i] <= '9') digits += text[i];
+// `value` (finite, > 0) rounded to `count` (at most 17) significant digits: the digits
+// (NUL-ended) and the decimal exponent of the first one; the number of digits.
+int Digits(double value, int count, char (&digits)[32], int& exponent) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%.*e", count - 1, value);
+    int size = 0;
+    int i = 0;
+    for (; i < n && text[i] != 'e'; ++i) {
+        if (text[i] >= '0' && text[i] <= '9' && size < 31) digits[size++] = text[i];
     }
-    exponent = std::atoi(text.c_str() + std::min(i + 1, text.size()));
-}
-
-// The digit string with its exponent as strtod reads it, with no decimal point.
-std::string PointlessText(const std::string& digits, int exponent) {
-    return digits + "e" + std::to_string(exponent - static_cast<int>(digits.size()) + 1);
+    digits[size] = '\0';
+    exponent = i < n ? std::atoi(text + i + 1) : 0;
+    return size;
 }
 
 template <class T>
-T ReadBack(const std::string& text) {
+T ReadBack(const char* text) {
     if constexpr (std::is_same_v<T, float>) {
-        return std::strtof(text.c_str(), nullptr);
+        return std::strtof(text, nullptr);
     } else {
-        return std::strtod(text.c_str(), nullptr);
+        return std::strtod(text, nullptr);
     }
 }
 
+// Digits `digits` times ten to `scale` as strtod reads it (no decimal point) reads back to
+// `magnitude`.
 template <class T>
-std::string Shortest(T value) {
-    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-    const std::string sign = std::signbit(value) ? "-" : "";
-    if (std::isinf(value)) return sign + "inf";
-    if (value == 0) return sign + "0";
+bool ReadsBack(const char* digits, int scale, T magnitude) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%se%d", digits, scale);
+    return ReadBack<T>(text) == magnitude;
+}
+
+template <class T>
+std::to_chars_result Shortest(char* first, char* last, T value) {
+    auto put = [first, last](const char* text) {
+        return Copy(first, last, text, std::strlen(text));
+    };
+    if (std::isnan(value)) return put(std::signbit(value) ? "-nan" : "nan");
+    const bool negative = std::signbit(value);
+    if (std::isinf(value)) return put(negative ? "-inf" : "inf");
+    if (value == 0) return put(negative ? "-0" : "0");
     const T magnitude = std::fabs(value);
     constexpr int kMaxDigits = std::is_same_v<T, float> ? 9 : 17;
     // The correctly rounded digits of each length in turn; where they do not read back,
     // the neighbour on the other side of the exact value may (near a power of two the
     // values that read back lie unevenly around it).
-    std::string digits;
+    char digits[32] = {};
+    int size = 0;
     int exponent = 0;
     for (int count = 1; count <= kMaxDigits; ++count) {
-        Digits(static_cast<double>(magnitude), count, digits, exponent);
-        if (ReadBack<T>(PointlessText(digits, exponent)) == magnitude) break;
-        const unsigned long long n = std::stoull(digits);
+        size = Digits(static_cast<double>(magnitude), count, digits, exponent);
+        if (ReadsBack<T>(digits, exponent - size + 1, magnitude)) break;
+        const unsigned long long n = std::strtoull(digits, nullptr, 10);
         const int scale = exponent - count + 1;
         bool found = false;
         for (const unsigned long long candidate : {n + 1, n - 1}) {
-            const std::string text = std::to_string(candidate);
-            const std::string read = text + "e" + std::to_string(scale);
-            if (candidate != 0 && ReadBack<T>(read) == magnitude) {
-                digits = text;
-                exponent = scale + static_cast<int>(text.size()) - 1;
+            char text[32];
+            const int length = std::snprintf(text, sizeof text, "%llu", candidate);
+            if (candidate != 0 && ReadsBack<T>(text, scale, magnitude)) {
+                std::memcpy(digits, text, static_cast<std::size_t>(length) + 1);
+                size = length;
+                exponent = scale + length - 1;
                 found = true;
                 break;
             }
         }
         if (found) break;
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const int count = static_cast<int>(digits.size());
+    while (size > 1 && digits[size - 1] == '0')
+        digits[--size] = '\0';
+    const int count = size;
 
-    std::string scientific = digits.substr(0, 1);
-    if (count > 1) scientific += "." + digits.substr(1);
-    const int absExponent = exponent < 0 ? -exponent : exponent;
-    scientific += exponent < 0 ? "e-" : "e+";
-    if (absExponent < 10) scientific += '0';
-    scientific += std::to_string(absExponent);
+    char scientific[64];
+    {
+        const int absExponent = exponent < 0 ? -exponent : exponent;
+        std::snprintf(scientific, sizeof scientific, "%s%c%s%s%s%02d", negative ? "-" : "",
+                      digits[0], count > 1 ? "." : "", digits + 1, exponent < 0 ? "e-" : "e+",
+                      absExponent);
+    }
 
-    std::string fixed;
+    char fixed[kBuffer];
+    std::size_t fixedSize = 0;
+    auto append = [&fixed, &fixedSize](const char* text, std::size_t n) {
+        std::memcpy(fixed + fixedSize, text, n);
+        fixedSize += n;
+    };
+    if (negative) append("-", 1);
     if (exponent >= count - 1) {
         // A whole number: its exact value, as printf writes it (not the shortest digits
-        // padded with zeros).
-        fixed = Printf("%.*f", 0, static_cast<double>(magnitude));
+        // padded with zeros). At most 309 digits for a double.
+        const int n = Printf(fixed + fixedSize, sizeof fixed - fixedSize, "%.*f", 0,
+                             static_cast<double>(magnitude));
+        fixedSize += n > 0 ? static_cast<std::size_t>(n) : 0;
     } else if (exponent >= 0) {
-        fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
-                digits.substr(static_cast<std::size_t>(exponent) + 1);
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        append(digits, whole);
+        append(".", 1);
+        append(digits + whole, static_cast<std::size_t>(count) - whole);
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        // At most 323 zeros after the point, then the digits.
+        append("0.", 2);
+        for (int i = 0; i < -exponent - 1; ++i)
+            append("0", 1);
+        append(digits, static_cast<std::size_t>(count));
     }
-    return sign + (scientific.size() < fixed.size() ? scientific : fixed);
+    const std::size_t scientificSize = std::strlen(scientific);
+    return scientificSize < fixedSize ? Copy(first, last, scientific, scientificSize)
+                                      : Copy(first, last, fixed, fixedSize);
 }
 
 bool IsDigit(char c) {
@@ -219,7 +263,7 @@ std::from_chars_result Parse(const char* first, const char* last, T& value, std:
     if (top < -100000) exponent = -100000 - static_cast<long long>(digits.size());
     const std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
     errno = 0;
-    const T result = ReadBack<T>(text);
+    const T result = ReadBack<T>(text.c_str());
     if (errno == ERANGE && (result == 0 || std::isinf(result))) {
         return {p, std::errc::result_out_of_range};
     }
@@ -230,11 +274,11 @@ std::from_chars_result Parse(const char* first, const char* last, T& value, std:
 }  // namespace
 
 std::to_chars_result ToChars(char* first, char* last, double value) {
-    return Copy(first, last, Shortest(value));
+    return Shortest(first, last, value);
 }
 
 std::to_chars_result ToChars(char* first, char* last, float value) {
-    return Copy(first, last, Shortest(value));
+    return Shortest(first, last, value);
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format fmt,
@@ -243,7 +287,11 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
     const char* format = fmt == std::chars_format::fixed        ? "%.*f"
                          : fmt == std::chars_format::scientific ? "%.*e"
                                                                 : "%.*g";
-    return Copy(first, last, Printf(format, precision, value));
+    char buf[kBuffer];
+    const int n = Printf(buf, sizeof buf, format, precision, value);
+    if (n >= 0) return Copy(first, last, buf, static_cast<std::size_t>(n));
+    const std::string text = PrintfLong(format, precision, value);
+    return Copy(first, last, text.data(), text.size());
 }
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value,

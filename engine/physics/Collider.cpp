@@ -7,6 +7,7 @@ namespace engine {
 
 Collider::~Collider() {
     if (physics_) physics_->Unregister(*this);
+    if (parkedIn_) parkedIn_->DropParked(*this);
 }
 
 void Collider::OnEnable() {
@@ -14,7 +15,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (physics_) physics_->Unregister(*this);
+    if (physics_) physics_->Unregister(*this, true);
 }
 
 }  // namespace engine

@@ -53,6 +53,7 @@ private:
 
     Physics* physics_ = nullptr;      // the service this collider is registered with, if any
     std::uint64_t registration_ = 0;  // 0 while unregistered; new for every registration
+    Physics* parkedIn_ = nullptr;     // the service keeping its body while it is switched off
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == self_) return false;
         const PhysicsBody* body = PhysicsBody::Of(object);
-        if (!body) return false;
+        if (!body || body->parked()) return false;
         // Colliders of one object are parts of one body and never touch each other.
         const PhysicsBody* selfBody = PhysicsBody::Of(self_);
         if (selfBody && &selfBody->collider().gameObject() == &body->collider().gameObject()) {
@@ -80,7 +80,10 @@ Physics::~Physics() {
         body->collider().physics_ = nullptr;
         body->collider().registration_ = 0;
     }
+    for (auto& body : parked_)
+        body->collider().parkedIn_ = nullptr;
     bodies_.clear();  // they leave the collision world, which must still exist
+    parked_.clear();
 }
 
 Physics* Physics::current() {
@@ -98,20 +101,46 @@ void Physics::Register(Collider& collider) {
     if (collider.physics_) return;
     collider.physics_ = this;
     collider.registration_ = ++lastRegistration_;
+    if (collider.parkedIn_ == this) {
+        // Switched on again: its body comes back, so registering costs no allocation.
+        collider.parkedIn_ = nullptr;
+        auto it = std::find_if(parked_.begin(), parked_.end(), [&collider](const auto& body) {
+            return &body->collider() == &collider;
+        });
+        if (it != parked_.end()) {
+            (*it)->Unpark(collider.registration_);
+            bodies_.push_back(std::move(*it));
+            parked_.erase(it);
+            return;
+        }
+    }
     bodies_.push_back(
         std::make_unique<PhysicsBody>(collider, collider.registration_, *collisionWorld_));
 }
 
-void Physics::Unregister(Collider& collider) {
+void Physics::Unregister(Collider& collider, bool park) {
     if (collider.physics_ != this) return;
     const std::uint64_t reg = collider.registration_;
     auto it = std::lower_bound(
         bodies_.begin(), bodies_.end(), reg,
         [](const auto& body, std::uint64_t r) { return body->registration() < r; });
-    if (it != bodies_.end() && (*it)->registration() == reg) bodies_.erase(it);
+    if (it != bodies_.end() && (*it)->registration() == reg) {
+        if (park) {
+            (*it)->Park();
+            parked_.push_back(std::move(*it));
+            collider.parkedIn_ = this;
+        }
+        bodies_.erase(it);
+    }
     std::erase_if(contacts_, [reg](const Pair& p) { return p.a == reg || p.b == reg; });
     collider.physics_ = nullptr;
     collider.registration_ = 0;
+}
+
+void Physics::DropParked(Collider& collider) {
+    collider.parkedIn_ = nullptr;
+    std::erase_if(parked_,
+                  [&collider](const auto& body) { return &body->collider() == &collider; });
 }
 
 PhysicsBody* Physics::BodyOf(std::uint64_t registration) const {
@@ -234,15 +263,18 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
     Collider* self = receiver.get();
     if (!self) return;
     Ref<GameObject> object(&self->gameObject());
-    std::vector<Ref<Component>> targets;
+    // This delivery's receivers go after any of a delivery still running, and are read by
+    // index: a callback may add to the list (and move it).
+    const std::size_t first = receivers_.size();
     for (const auto& component : object->components()) {
-        if (!component->destroyed()) targets.emplace_back(component.get());
+        if (!component->destroyed()) receivers_.emplace_back(component.get());
     }
-    for (const Ref<Component>& target : targets) {
-        Component* component = target.get();
+    const std::size_t end = receivers_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        Component* component = receivers_[i].get();
         Collider* with = other.get();
         GameObject* owner = object.get();
-        if (!owner || !with) return;
+        if (!owner || !with) break;
         if (!component || !owner->activeInHierarchy() || !StillAttached(*owner, component))
             continue;
         if (enter) {
@@ -251,6 +283,7 @@ void Physics::Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other,
             component->OnTriggerExit(*with);
         }
     }
+    receivers_.erase(receivers_.begin() + static_cast<std::ptrdiff_t>(first), receivers_.end());
 }
 
 }  // namespace engine

@@ -87,7 +87,10 @@ private:
     };
 
     void Register(Collider& collider);
-    void Unregister(Collider& collider);
+    // `park`: the collider is only switched off; its body is kept for its next Register.
+    void Unregister(Collider& collider, bool park = false);
+    // Forgets the parked body of a collider that is going away.
+    void DropParked(Collider& collider);
     PhysicsBody* BodyOf(std::uint64_t registration) const;
     void FindTriggerPairs(std::vector<Pair>& pairs);
     // Exits, then enters, into `changes`.
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btCollisionWorld> collisionWorld_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;  // ascending registration
+    std::vector<std::unique_ptr<PhysicsBody>> parked_;  // of switched-off colliders
     std::vector<Pair> contacts_;                        // sorted; overlapping at the last step
     std::uint64_t lastRegistration_ = 0;
     // Kept between frames for their capacity: a step allocates nothing once they have grown.
@@ -108,6 +112,8 @@ private:
     std::vector<Contact> enters_;
     std::vector<PhysicsBody*> stepHits_;
     std::vector<PhysicsBody*> queryHits_;
+    // The components a contact is sent to, reused from delivery to delivery.
+    std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine

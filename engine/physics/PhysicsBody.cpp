@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsBody.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,30 +25,43 @@ PhysicsBody::PhysicsBody(Collider& collider, std::uint64_t registration, btColli
 
 PhysicsBody::~PhysicsBody() {
     Leave();
+    DropShape();
 }
 
-std::unique_ptr<btCollisionShape> PhysicsBody::Build(const ScaledShape& s) {
+void PhysicsBody::DropShape() {
+    if (!shape_) return;
+    shape_->~btCollisionShape();
+    shape_ = nullptr;
+}
+
+void PhysicsBody::Build(const ScaledShape& s) {
+    DropShape();
+    void* at = shapeStorage_;
     switch (s.kind) {
         case ScaledShape::Kind::Box: {
-            auto box =
-                std::make_unique<btBoxShape>(ToBt(glm::max(s.halfExtents, Vec3(kMinExtent))));
+            auto* box = ::new (at) btBoxShape(ToBt(glm::max(s.halfExtents, Vec3(kMinExtent))));
             // Bullet rounds a box's edges by its margin; a zero margin keeps corners exact,
             // which overlap queries must be.
             box->setMargin(0.0f);
-            return box;
+            shape_ = box;
+            return;
         }
         case ScaledShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(s.radius, kMinExtent));
+            shape_ = ::new (at) btSphereShape(std::max(s.radius, kMinExtent));
+            return;
         case ScaledShape::Kind::Capsule: {
             const float r = std::max(s.radius, kMinExtent);
             // Bullet's capsule height is the straight part between the caps.
             const float straight = std::max(s.height - 2.0f * r, 0.0f);
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
-            return std::make_unique<btCapsuleShape>(r, straight);
+            if (s.axis == 0)
+                shape_ = ::new (at) btCapsuleShapeX(r, straight);
+            else if (s.axis == 2)
+                shape_ = ::new (at) btCapsuleShapeZ(r, straight);
+            else
+                shape_ = ::new (at) btCapsuleShape(r, straight);
+            return;
         }
     }
-    return nullptr;
 }
 
 void PhysicsBody::Sync() {
@@ -55,11 +69,10 @@ void PhysicsBody::Sync() {
     const ScaledShape wanted = collider_->Scaled(t.lossyScale());
     bool moved = false;
     if (!shape_ || !(wanted == built_)) {
-        // Out of the world while the shape changes, so no cached pair keeps the old one.
-        Leave();
-        std::unique_ptr<btCollisionShape> next = Build(wanted);
-        object_.setCollisionShape(next.get());
-        shape_ = std::move(next);
+        // Bodies never form cached pairs (their filter mask is empty), so the shape can be
+        // swapped while the body stays in the world; its bounds are updated below.
+        Build(wanted);
+        object_.setCollisionShape(shape_);
         built_ = wanted;
         moved = true;
     }

@@ -4,8 +4,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -30,6 +31,16 @@ public:
 
     Collider& collider() const { return *collider_; }
     std::uint64_t registration() const { return registration_; }
+
+    // A parked body belongs to a collider that is switched off: it stays in the collision
+    // world (entering it again would allocate), but no query or contact ever finds it.
+    bool parked() const { return parked_; }
+    void Park() { parked_ = true; }
+    // Back in use under a new registration; the next Sync brings it up to date.
+    void Unpark(std::uint64_t registration) {
+        parked_ = false;
+        registration_ = registration;
+    }
     btCollisionObject& object() { return object_; }
 
     static PhysicsBody* Of(const btCollisionObject* object) {
@@ -37,18 +48,31 @@ public:
     }
 
 private:
-    static std::unique_ptr<btCollisionShape> Build(const ScaledShape& shape);
+    // Makes `shape` in shapeStorage_, in place of the one there.
+    void Build(const ScaledShape& shape);
+    void DropShape();
     void Leave();
+
+    // Room for any of the shapes Build makes. The shape lives inside the body, so a size
+    // that changes every frame (a scale tween) costs no allocation.
+    static constexpr std::size_t kShapeSize =
+        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                  sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+    static constexpr std::size_t kShapeAlign =
+        std::max({alignof(btBoxShape), alignof(btSphereShape), alignof(btCapsuleShape),
+                  alignof(btCapsuleShapeX), alignof(btCapsuleShapeZ)});
 
     Collider* collider_;
     std::uint64_t registration_;
     btCollisionWorld* world_;
     btCollisionObject object_;
-    std::unique_ptr<btCollisionShape> shape_;
+    alignas(kShapeAlign) std::byte shapeStorage_[kShapeSize];
+    btCollisionShape* shape_ = nullptr;  // in shapeStorage_, or none yet
     ScaledShape built_;
     Vec3 position_{0.0f};
     Quat rotation_ = Identity();
     bool inWorld_ = false;
+    bool parked_ = false;
 };
 
 }  // namespace engine

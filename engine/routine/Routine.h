@@ -10,10 +10,12 @@
 // StopAllCoroutines, or when that component's object is deactivated or destroyed.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "engine/core/BlockPool.h"
 #include "engine/platform/Coroutine.h"
 
 namespace engine {
@@ -26,6 +28,13 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<promise_type> parent;
+
+        // Routine frames live in reused blocks: a routine started at every event (a sale, a
+        // pick-up) allocates nothing once routines of its size have run before.
+        static void* operator new(std::size_t size) { return blockpool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            blockpool::Give(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -27,7 +27,7 @@ RoutineRunner::~RoutineRunner() {
 
 RoutineHandle RoutineRunner::Start(const void* owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(blockpool::Allocator<RoutineState>{});
     state->root = routine.Release();
     state->root.promise().state = state.get();
     state->leaf = state->root;

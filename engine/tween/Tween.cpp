@@ -51,7 +51,7 @@ TweenPtr Tween::SetDelay(float seconds) {
     return shared_from_this();
 }
 
-TweenPtr Tween::OnComplete(std::function<void()> action) {
+TweenPtr Tween::OnComplete(InplaceFunction<void()> action) {
     onComplete_ = std::move(action);
     return shared_from_this();
 }

@@ -16,9 +16,9 @@
 // Tweens with infinite loops (-1) only end by kill or by losing their target.
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -66,7 +66,8 @@ public:
     TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);
     // Seconds to wait (on the tween's clock) before the start value is read; negative is 0.
     TweenPtr SetDelay(float seconds);
-    TweenPtr OnComplete(std::function<void()> action);
+    // The action is kept inside the tween (no allocation) when it captures up to 64 bytes.
+    TweenPtr OnComplete(InplaceFunction<void()> action);
     // true: advance by real (unscaled) time, so it runs on while the time scale is 0.
     TweenPtr SetRealTime(bool realTime = true);
 
@@ -116,7 +117,7 @@ private:
     bool realTime_ = false;
     bool begun_ = false;
     State state_ = State::Active;
-    std::function<void()> onComplete_;
+    InplaceFunction<void()> onComplete_;
 };
 
 }  // namespace engine

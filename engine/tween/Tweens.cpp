@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/tween/JumpTween.h"
 #include "engine/tween/ShakeTween.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/TweenService.h"
 #include "engine/tween/ValueTween.h"
 
@@ -31,8 +32,7 @@ TweenPtr Start(TweenService* service, TweenPtr tween) {
 
 // Handed back for a missing target: already killed, so chained setters stay safe.
 TweenPtr Inert() {
-    auto t =
-        std::make_shared<ValueTween<float>>(TweenLife(), nullptr, nullptr, nullptr, 0.0f, 0.0f);
+    auto t = MakeTween<ValueTween<float>>(TweenLife(), nullptr, nullptr, nullptr, 0.0f, 0.0f);
     t->Kill();
     return t;
 }
@@ -48,8 +48,8 @@ TweenService& ServiceOf(Transform& t) {
 template <class T>
 TweenPtr StartValue(Transform& t, std::function<T()> get, std::function<void(const T&)> set, T end,
                     float duration) {
-    return ServiceOf(t).Add(std::make_shared<ValueTween<T>>(LifeOf(t), &t, std::move(get),
-                                                            std::move(set), end, duration));
+    return ServiceOf(t).Add(
+        MakeTween<ValueTween<T>>(LifeOf(t), &t, std::move(get), std::move(set), end, duration));
 }
 
 // One axis of a position, read and written whole each frame so that tweens of the other
@@ -73,8 +73,8 @@ TweenPtr StartTo(std::function<T()> get, std::function<void(const T&)> set, T en
                  Ref<Object> life, const void* target) {
     const void* key = target ? target : static_cast<const void*>(life.get());
     return Start(CurrentService(),
-                 std::make_shared<ValueTween<T>>(TweenLife(std::move(life)), key, std::move(get),
-                                                 std::move(set), end, duration));
+                 MakeTween<ValueTween<T>>(TweenLife(std::move(life)), key, std::move(get),
+                                          std::move(set), end, duration));
 }
 
 std::weak_ptr<const void> WeakOf(const std::shared_ptr<Material>& material) {
@@ -135,27 +135,24 @@ TweenPtr DoScaleZ(Transform& t, float end, float duration) {
 }
 
 TweenPtr DoRotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode) {
-    return ServiceOf(t).Add(
-        std::make_shared<RotateTween>(LifeOf(t), t, endEuler, duration, mode, false));
+    return ServiceOf(t).Add(MakeTween<RotateTween>(LifeOf(t), t, endEuler, duration, mode, false));
 }
 TweenPtr DoLocalRotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode) {
-    return ServiceOf(t).Add(
-        std::make_shared<RotateTween>(LifeOf(t), t, endEuler, duration, mode, true));
+    return ServiceOf(t).Add(MakeTween<RotateTween>(LifeOf(t), t, endEuler, duration, mode, true));
 }
 
 TweenPtr DoJump(Transform& t, Vec3 end, float height, int jumps, float duration) {
     return ServiceOf(t).Add(
-        std::make_shared<JumpTween>(LifeOf(t), t, end, height, jumps, duration, false));
+        MakeTween<JumpTween>(LifeOf(t), t, end, height, jumps, duration, false));
 }
 TweenPtr DoLocalJump(Transform& t, Vec3 end, float height, int jumps, float duration) {
-    return ServiceOf(t).Add(
-        std::make_shared<JumpTween>(LifeOf(t), t, end, height, jumps, duration, true));
+    return ServiceOf(t).Add(MakeTween<JumpTween>(LifeOf(t), t, end, height, jumps, duration, true));
 }
 
 TweenPtr DoShakeRotation(Transform& t, float duration, float strength, int vibrato,
                          float randomness, bool fadeOut) {
-    return ServiceOf(t).Add(std::make_shared<ShakeTween>(LifeOf(t), t, duration, Vec3(strength),
-                                                         vibrato, randomness, fadeOut));
+    return ServiceOf(t).Add(MakeTween<ShakeTween>(LifeOf(t), t, duration, Vec3(strength), vibrato,
+                                                  randomness, fadeOut));
 }
 
 TweenPtr DoOffset(const std::shared_ptr<Material>& material, Vec2 end, float duration,
@@ -165,7 +162,7 @@ TweenPtr DoOffset(const std::shared_ptr<Material>& material, Vec2 end, float dur
     auto get = [m, property] { return m->GetTextureOffset(property); };
     auto set = [m, property](const Vec2& v) { m->SetTextureOffset(property, v); };
     return Start(CurrentService(),
-                 std::make_shared<ValueTween<Vec2>>(WeakOf(material), m, get, set, end, duration));
+                 MakeTween<ValueTween<Vec2>>(WeakOf(material), m, get, set, end, duration));
 }
 
 TweenPtr DoFade(const std::shared_ptr<Material>& material, float endAlpha, float duration) {
@@ -173,8 +170,8 @@ TweenPtr DoFade(const std::shared_ptr<Material>& material, float endAlpha, float
     Material* m = material.get();
     auto get = [m] { return m->color.a; };
     auto set = [m](const float& a) { m->color.a = a; };
-    return Start(CurrentService(), std::make_shared<ValueTween<float>>(WeakOf(material), m, get,
-                                                                       set, endAlpha, duration));
+    return Start(CurrentService(),
+                 MakeTween<ValueTween<float>>(WeakOf(material), m, get, set, endAlpha, duration));
 }
 
 TweenPtr DoTo(std::function<float()> get, std::function<void(const float&)> set, float end,

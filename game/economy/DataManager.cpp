@@ -256,7 +256,8 @@ void DataManager::StoreGold() {
 void DataManager::StoreAmount(std::string_view key, double value) {
     // Every amount is held finite where it is computed; this is the last guard, so that no
     // text but a finite number is ever stored.
-    PlayerPrefs::SetString(key, PrefText::FromDouble(Amount::Held(value)));
+    char text[PrefText::kNumberTextSize];
+    PlayerPrefs::SetString(key, PrefText::FromDouble(Amount::Held(value), text));
 }
 
 void DataManager::UseGold(double value) {

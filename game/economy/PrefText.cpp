@@ -31,20 +31,25 @@ std::optional<T> Parse(std::string_view text) {
 }
 
 template <class T>
-std::string Shortest(T value) {
-    if (!std::isfinite(value)) return std::string();
-    char buf[64];
+std::string_view Shortest(T value, char (&buf)[kNumberTextSize]) {
+    if (!std::isfinite(value)) return {};
     auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    return ec == std::errc() ? std::string_view(buf, static_cast<std::size_t>(end - buf))
+                             : std::string_view();
 }
 
 }  // namespace
 
 std::string FromDouble(double value) {
-    return Shortest(value);
+    char buf[kNumberTextSize];
+    return std::string(Shortest(value, buf));
 }
 std::string FromFloat(float value) {
-    return Shortest(value);
+    char buf[kNumberTextSize];
+    return std::string(Shortest(value, buf));
+}
+std::string_view FromDouble(double value, char (&buffer)[kNumberTextSize]) {
+    return Shortest(value, buffer);
 }
 
 std::optional<double> ToDouble(std::string_view text) {

@@ -4,6 +4,7 @@
 // and numbers beyond the type's range fail). Pure functions of their text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace PrefText {
 // value that is not finite has no text that reads back ("" is returned).
 std::string FromDouble(double value);
 std::string FromFloat(float value);
+// FromDouble's text written into `buffer` (no allocation); a view of it.
+inline constexpr std::size_t kNumberTextSize = 64;
+std::string_view FromDouble(double value, char (&buffer)[kNumberTextSize]);
 
 std::optional<double> ToDouble(std::string_view text);
 std::optional<float> ToFloat(std::string_view text);

@@ -10,6 +10,8 @@ void ParticleManager::Awake() {
     instance = this;
     for (int i = 0; i < kPooledBursts; ++i)
         _minepopQueue.emplace_back(MakeInstance(MinePopEffectPrefab, true));
+    if (!_minepopQueue.empty() && _minepopQueue.front())
+        _burstScale = _minepopQueue.front()->transform().localScale();
     for (int i = 0; i < kMoneyEffects; ++i)
         _moneyEffects.emplace_back(MakeInstance(MoneyEffectPrefab, true));
     _upgradeEffect = MakeInstance(UpgrageEffectPrefab, false);
@@ -73,7 +75,7 @@ void ParticleManager::SpawnMinePopEffect(Vec3 pos) {
     go->transform().SetPosition(pos);
     go->transform().SetLocalScale(Vec3(1.0f));
     go->SetActive(true);
-    _usedPops.push_back({go, Time::time});
+    _usedPops.emplace_back(go, Time::time);
 }
 
 void ParticleManager::SpawnEndingMinePopEffect(Vec3 pos) {
@@ -82,7 +84,7 @@ void ParticleManager::SpawnEndingMinePopEffect(Vec3 pos) {
     go->transform().SetPosition(pos);
     go->transform().SetLocalScale(go->transform().localScale() * 3.0f);
     go->SetActive(true);
-    _usedPops.push_back({go, Time::time});
+    _usedPops.emplace_back(go, Time::time);
 }
 
 void ParticleManager::SpawnMoneyEffect(Vec3 pos) {
@@ -112,9 +114,14 @@ void ParticleManager::SpawnBoneCollectEffect(Vec3 pos) {
 }
 
 void ParticleManager::Update() {
-    // Used bursts are not pooled again; once played out they are destroyed.
+    // Played-out bursts go back into the queue, switched off and at the scale they were made
+    // with (an ending burst was enlarged).
     while (!_usedPops.empty() && Time::time - _usedPops.front().spawnedAt >= kBurstLifetime) {
-        if (GameObject* go = _usedPops.front().effect.get()) world().Destroy(go);
+        if (GameObject* go = _usedPops.front().effect.get()) {
+            go->SetActive(false);
+            go->transform().SetLocalScale(_burstScale);
+            _minepopQueue.emplace_back(go);
+        }
         _usedPops.pop_front();
     }
 }

@@ -4,8 +4,9 @@
 // play when activated.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,7 +30,8 @@ public:
 
     static constexpr int kPooledBursts = 20;
     static constexpr int kMoneyEffects = 60;
-    // A used burst has played out long before this and is then destroyed.
+    // A used burst has played out long before this and is then switched off and queued
+    // again, so bursts after the first ones reuse the instances made so far.
     static constexpr float kBurstLifetime = 3.0f;
 
     void Awake() override;
@@ -64,12 +66,41 @@ private:
         engine::Ref<engine::GameObject> effect;
         float spawnedAt;
     };
+    // A first-in first-out queue that keeps its storage: unlike a deque, taking from the
+    // front and adding at the back allocates nothing once it has held its most.
+    template <class T>
+    class Fifo {
+    public:
+        bool empty() const { return head_ == items_.size(); }
+        std::size_t size() const { return items_.size() - head_; }
+        T& front() { return items_[head_]; }
+        void pop_front() {
+            items_[head_++] = T{};
+            if (empty()) {
+                items_.clear();
+                head_ = 0;
+            }
+        }
+        template <class... A>
+        void emplace_back(A&&... args) {
+            if (head_ > 0 && items_.size() == items_.capacity()) {
+                items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+                head_ = 0;
+            }
+            items_.push_back(T{std::forward<A>(args)...});
+        }
 
-    std::deque<engine::Ref<engine::GameObject>> _minepopQueue;
+    private:
+        std::vector<T> items_;
+        std::size_t head_ = 0;
+    };
+
+    Fifo<engine::Ref<engine::GameObject>> _minepopQueue;
     std::vector<engine::Ref<engine::GameObject>> _moneyEffects;
     engine::Ref<engine::GameObject> _upgradeEffect, _gemGetEffect, _tntEffect, _boneGetEffect,
         _boneCollectEffect;
     int _moneyCount = 0;
-    std::deque<UsedBurst> _usedPops;
+    Fifo<UsedBurst> _usedPops;
     int _createdBursts = 0;
+    engine::Vec3 _burstScale{1.0f};  // the scale a burst is made with
 };

@@ -74,9 +74,16 @@ void AD::OpenVideo(ADName name, Action PlaySuccessaction, Action PlayFailedactio
 
 bool AD::IsVideoReady(ADName name) {
     const std::string text = ToString(name);
-    debug::Log("unity:IsVideoReady:" + text);
+    // Asked at every refresh of the upgrade panel: its lines are put together in one buffer.
+    static std::string line;
+    line.assign("unity:IsVideoReady:").append(text);
+    debug::Log(line);
     const bool ready = isSkipVideo || Sdk().IsAdReady(text);
-    debug::Log("=========> AD " + text + " isReady = " + (ready ? "True" : "False"));
+    line.assign("=========> AD ")
+        .append(text)
+        .append(" isReady = ")
+        .append(ready ? "True" : "False");
+    debug::Log(line);
     return ready;
 }
 

@@ -9,15 +9,19 @@
 using FDebug::debug;
 
 void MD::AddMd(const std::string& eventId, const Text& key, const Text& value) {
+    // Events come with every upgrade and sale: their lines are put together in one buffer.
+    static std::string line;
+    line.assign("Md:eventId:").append(eventId);
     if (key && value) {
-        debug::Log("Md:eventId:" + eventId + "  key:" + *key + "  value:" + *value,
-                   debug::Color::black);
+        line.append("  key:").append(*key).append("  value:").append(*value);
+        debug::Log(line, debug::Color::black);
         Nuvo::Sdk::Get().TJCustomEvent(eventId, Nuvo::EventMap{{*key, *value}});
     } else if (key) {
-        debug::Log("Md:eventId:" + eventId + "  key:" + *key, debug::Color::black);
+        line.append("  key:").append(*key);
+        debug::Log(line, debug::Color::black);
         Nuvo::Sdk::Get().TJCustomEvent(eventId, *key);
     } else if (!value) {
-        debug::Log("Md:eventId:" + eventId, debug::Color::black);
+        debug::Log(line, debug::Color::black);
         Nuvo::Sdk::Get().TJCustomEvent(eventId);
     }
 }

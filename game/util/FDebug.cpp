@@ -25,17 +25,29 @@ const char* debug::ColorName(Color color) {
 }
 
 std::string debug::Message(std::string_view message, Color color, bool bold, bool italic) {
-    std::string s =
-        "<color=" + std::string(ColorName(color)) + ">" + std::string(message) + "</color>";
-    if (bold) s = "<b>" + s + "</b>";
-    if (italic) s = "<i>" + s + "</i>";
-    return s;
+    return std::string(MarkUp(message, color, bold, italic));
 }
 
-void debug::WriteInfo(const std::string& line) {
+std::string_view debug::MarkUp(std::string_view message, Color color, bool bold, bool italic) {
+    static std::string line;
+    // `message` never points into `line`: what MarkUp returns is only ever written out.
+    line.clear();
+    if (italic) line += "<i>";
+    if (bold) line += "<b>";
+    line += "<color=";
+    line += ColorName(color);
+    line += '>';
+    line += message;
+    line += "</color>";
+    if (bold) line += "</b>";
+    if (italic) line += "</i>";
+    return line;
+}
+
+void debug::WriteInfo(std::string_view line) {
     engine::Log::Info(line);
 }
-void debug::WriteError(const std::string& line) {
+void debug::WriteError(std::string_view line) {
     engine::Log::Error(line);
 }
 

@@ -36,21 +36,23 @@ public:
         return Message(std::string_view(Text(message)), color, bold, italic);
     }
 
+    // Each line is marked up in a buffer kept from line to line: writing one allocates
+    // nothing for the markup once the buffer has grown to the longest line.
     template <class T>
     static void Log(const T& message, Color color = Color::black) {
-        if (enable) WriteInfo(Message(message, color));
+        if (enable) WriteInfo(MarkUp(AsText(message), color, false, false));
     }
     template <class T>
     static void LogBold(const T& message, Color color = Color::black) {
-        if (enable) WriteInfo(Message(message, color, true));
+        if (enable) WriteInfo(MarkUp(AsText(message), color, true, false));
     }
     template <class T>
     static void LogError(const T& message, Color color = Color::black) {
-        if (enable) WriteError(Message(message, color));
+        if (enable) WriteError(MarkUp(AsText(message), color, false, false));
     }
     template <class T>
     static void LogErrorBoldItalic(const T& message, Color color = Color::black) {
-        if (enable) WriteError(Message(message, color, true, true));
+        if (enable) WriteError(MarkUp(AsText(message), color, true, true));
     }
 
     static const char* ColorName(Color color);
@@ -62,8 +64,17 @@ private:
         out << value;
         return out.str();
     }
-    static void WriteInfo(const std::string& line);
-    static void WriteError(const std::string& line);
+    // Texts as they are; any other value as its streamed text.
+    static std::string_view AsText(std::string_view text) { return text; }
+    static std::string_view AsText(const char* text) { return text ? text : ""; }
+    template <class T, class = std::enable_if_t<!std::is_convertible_v<T, std::string_view>>>
+    static std::string AsText(const T& value) {
+        return Text(value);
+    }
+    // Message's markup, in the reused buffer; valid until the next line.
+    static std::string_view MarkUp(std::string_view message, Color color, bool bold, bool italic);
+    static void WriteInfo(std::string_view line);
+    static void WriteError(std::string_view line);
 };
 
 }  // namespace FDebug

@@ -5,14 +5,35 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MINE_ALLOC_STACKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MINE_ALLOC_STACKS 1
+#endif
+#endif
+#ifdef MINE_ALLOC_STACKS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 // Plain thread-locals of trivial types: reading them never allocates.
 thread_local int countingDepth = 0;
 thread_local long long allocations = 0;
 
+#ifdef MINE_ALLOC_STACKS
+// MINE_ALLOC_STACKS=1 in a sanitizer build prints the stack of every counted allocation to
+// stderr, to find where one comes from.
+const bool printStacks = std::getenv("MINE_ALLOC_STACKS") != nullptr;
+#endif
+
 void Note() {
-    if (countingDepth > 0) ++allocations;
+    if (countingDepth == 0) return;
+    ++allocations;
+#ifdef MINE_ALLOC_STACKS
+    if (printStacks) __sanitizer_print_stack_trace();
+#endif
 }
 
 // `size` bytes (at least one) aligned to `align`, calling the new-handler until they come,

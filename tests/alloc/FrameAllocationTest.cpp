@@ -11,10 +11,15 @@
 #include "engine/input/InputService.h"
 #include "engine/input/InputSource.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/economy/DataManager.h"
 #include "game/scene/AutoPlay.h"
+#include "support/HeavyScene.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
 namespace {
+
+// Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up).
+constexpr long long kHeavyAutoplayAllocations = 448;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
@@ -42,7 +47,7 @@ protected:
     }
     // Steps `frames` frames, counting each one's allocations; returns the frames that
     // allocated, as "frame:count" (empty when none did).
-    std::string Count(int frames) {
+    std::string Count(int frames, long long* total = nullptr) {
         std::string allocating;
         std::vector<long long> counts(static_cast<std::size_t>(frames));
         {
@@ -53,7 +58,9 @@ protected:
                 counts[static_cast<std::size_t>(i)] = counting.count();
             }
         }
+        if (total) *total = 0;
         for (int i = 0; i < frames; ++i) {
+            if (total) *total += counts[static_cast<std::size_t>(i)];
             if (counts[static_cast<std::size_t>(i)] == 0) continue;
             allocating +=
                 " " + std::to_string(i) + ":" + std::to_string(counts[static_cast<std::size_t>(i)]);
@@ -94,6 +101,31 @@ TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
     Seconds(120.0f);
     EXPECT_EQ(counting->allocating, "");
     EXPECT_GT(bot->upgradesTapped(), upgrades) << "the window holds taps too";
+    EXPECT_EQ(bot->failure(), "");
+}
+
+// The heavy late-stage scene under the bot, after a minute of warm-up (pools and buffers at
+// their size): a minute of mining, selling, collecting and upgrading. Tweens, routines,
+// particles, money texts, collider switching, contacts and animation events allocate nothing
+// by now. What still allocates is a few kinds of event work that hands out or keeps what it
+// makes: log lines kept for the state dump, calls recorded by the publisher SDK, store keys
+// marked for the next save, the lists overlap queries return, the saved list of mined veins.
+// The bound holds the line: any new allocation in the frame fails here.
+TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesOnlyAtEventsThatKeepWhatTheyMake) {
+    world = std::make_unique<engine::World>();
+    auto bot = std::make_shared<AutoPlay>(*world);
+    world->Get<engine::InputService>().SetSource(bot);
+    testsupport::BuildHeavyScene(*world);
+    Seconds(60.0f);
+    ASSERT_EQ(bot->failure(), "");
+    const int upgrades = bot->upgradesTapped();
+    const double earned = DataManager::instance->GoldEarned;
+    long long total = 0;
+    const std::string allocating = Count(3600, &total);
+    EXPECT_GT(bot->upgradesTapped(), upgrades);
+    EXPECT_GT(DataManager::instance->GoldEarned, earned);
+    EXPECT_LE(total, kHeavyAutoplayAllocations) << "allocating frames:" << allocating;
+    RecordProperty("allocations", std::to_string(total));
     EXPECT_EQ(bot->failure(), "");
 }
 

@@ -78,6 +78,28 @@ TEST_F(OverlapSphereTest, LayerMaskSelectsCollidersInRegistrationOrderAndSkipsSw
     EXPECT_THAT(Overlap(Vec3(0), 2.0f), ElementsAre("d31", "a0", "c5", "b3"));
 }
 
+// A collider switched off after it has been in the collision world is not found while it is
+// off, wherever it is moved; switched on again, it is found where it is now, as the newest.
+TEST_F(OverlapSphereTest, AColliderSwitchedOffIsNotFoundUntilSwitchedOnWhereItIsThen) {
+    BoxCollider* box = AddBox(OnLayer("box", Vec3(0, 0, 0), 0), Vec3(1.0f));
+    AddSphere(OnLayer("ball", Vec3(0.5f, 0, 0), 0), 0.5f);
+    world.Step(Time::kFixedStep);
+    ASSERT_THAT(Overlap(Vec3(0), 1.0f), ElementsAre("box", "ball"));
+
+    box->SetEnabled(false);
+    EXPECT_THAT(Overlap(Vec3(0), 1.0f), ElementsAre("ball"));
+    box->transform().SetPosition(Vec3(5, 0, 0));
+    world.Step(Time::kFixedStep);
+    EXPECT_THAT(Overlap(Vec3(5, 0, 0), 1.0f), IsEmpty());
+    EXPECT_THAT(Overlap(Vec3(0), 1.0f), ElementsAre("ball"));
+
+    box->SetEnabled(true);
+    EXPECT_THAT(Overlap(Vec3(5, 0, 0), 1.0f), ElementsAre("box"));
+    EXPECT_THAT(Overlap(Vec3(0), 1.0f), ElementsAre("ball"));
+    box->transform().SetPosition(Vec3(0, 0, 0));
+    EXPECT_THAT(Overlap(Vec3(0), 1.0f), ElementsAre("ball", "box"));
+}
+
 TEST_F(OverlapSphereTest, ObjectsOnALayerOutsideTheRangeMatchNoMask) {
     AddSphere(OnLayer("odd", Vec3(0), 40), 0.5f);
     AddSphere(OnLayer("negative", Vec3(0), -1), 0.5f);

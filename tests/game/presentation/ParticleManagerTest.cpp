@@ -88,14 +88,18 @@ TEST_F(ParticleManagerTest, TwentyFiveBurstsUseThePoolThenMakeFiveNewOnes) {
     EXPECT_EQ(pm->createdBursts(), 5);
     EXPECT_EQ(pm->usedBurstCount(), 25u);
 
-    // Played-out bursts do not pile up.
+    // Played-out bursts go back into the queue, and the next ones reuse them.
     for (int f = 0; f < 200; ++f)
         world.Step(Time::kFixedStep);
     EXPECT_EQ(pm->usedBurstCount(), 0u);
-    EXPECT_EQ(pm->transform().childCount(), 60 + 5);
+    EXPECT_EQ(pm->pooledBurstCount(), 25u);
+    for (int i = 0; i < 25; ++i)
+        pm->SpawnMinePopEffect(Vec3(0));
+    EXPECT_EQ(pm->createdBursts(), 5);
+    EXPECT_EQ(pm->transform().childCount(), 60 + 5 + 25);
 }
 
-TEST_F(ParticleManagerTest, AnEndingBurstIsThreeTimesTheSize) {
+TEST_F(ParticleManagerTest, AnEndingBurstIsThreeTimesTheSizeEvenWhenItsInstanceComesBack) {
     pm->SpawnMinePopEffect(Vec3(0));
     pm->SpawnEndingMinePopEffect(Vec3(0, 0, 30));
     const Transform& ordinary = pm->transform().GetChild(0)->gameObject().transform();
@@ -103,6 +107,15 @@ TEST_F(ParticleManagerTest, AnEndingBurstIsThreeTimesTheSize) {
     EXPECT_EQ(ordinary.localScale(), Vec3(1));
     EXPECT_EQ(ending.localScale(), Vec3(3));
     EXPECT_EQ(ending.position(), Vec3(0, 0, 30));
+
+    // Every burst played out and taken again in turn: the ending one is made three times the
+    // size it was made with, not three times its last size.
+    for (int f = 0; f < 200; ++f)
+        world.Step(Time::kFixedStep);
+    for (int i = 0; i < ParticleManager::kPooledBursts; ++i)
+        pm->SpawnEndingMinePopEffect(Vec3(0));
+    EXPECT_EQ(ending.localScale(), Vec3(3));
+    EXPECT_EQ(pm->createdBursts(), 0);
 }
 
 TEST_F(ParticleManagerTest, TheSixtyFirstSparkleRestartsTheFirst) {

@@ -1,0 +1,196 @@
+// Heap allocations of the engine's per-event work once it has run a first time: tweens
+// started and finished, colliders whose size changes while contacts come and go, animation
+// events, numbers written as text. Each case warms up with one round of the work, then
+// counts a second, identical round.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+#include "alloc/AllocationCounter.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tweens.h"
+
+using namespace engine;
+
+namespace {
+
+void Steps(World& world, int frames) {
+    for (int i = 0; i < frames; ++i)
+        world.Step(Time::kFixedStep);
+}
+
+// One tween of each kind the game starts at its events, each with a completion; steps until
+// all have completed and returns how many did.
+int PlayOneOfEach(World& world, Transform& t) {
+    int completed = 0;
+    // Like the game's completions: handles to objects that may be gone by then, and a number.
+    const Ref<GameObject> self(&t.gameObject());
+    const Ref<Object> other(&t.gameObject());
+    auto done = [&completed, self, other, step = 1] {
+        if (self && other) completed += step;
+    };
+    DoMove(t, Vec3(1.0f, 2.0f, 3.0f), 0.1f)->OnComplete(done);
+    DoMoveY(t, 2.0f, 0.1f)->SetEase(Ease::OutBack)->OnComplete(done);
+    DoLocalMove(t, Vec3(0.5f), 0.1f)->SetDelay(0.05f)->OnComplete(done);
+    DoLocalMoveX(t, 2.0f, 0.1f)->SetLoops(2, LoopType::Yoyo)->OnComplete(done);
+    DoScale(t, 2.0f, 0.1f)->OnComplete(done);
+    DoScaleZ(t, 0.5f, 0.1f)->OnComplete(done);
+    DoRotate(t, Vec3(0.0f, 90.0f, 0.0f), 0.1f)->OnComplete(done);
+    DoLocalRotate(t, Vec3(0.0f, 360.0f, 0.0f), 0.1f, RotateMode::Beyond360)->OnComplete(done);
+    DoJump(t, Vec3(2.0f, 0.0f, 0.0f), 1.0f, 1, 0.1f)->OnComplete(done);
+    DoLocalJump(t, Vec3(0.0f), 0.5f, 2, 0.1f)->OnComplete(done);
+    Steps(world, 20);
+    return completed;
+}
+
+TEST(EngineAllocation, TweensStartedAndCompletedAgainReuseTheirStorage) {
+    World world;
+    GameObject* go = world.CreateGameObject("mover");
+    ASSERT_EQ(PlayOneOfEach(world, go->transform()), 10);
+    testsupport::CountAllocations counting;
+    EXPECT_EQ(PlayOneOfEach(world, go->transform()), 10);
+    EXPECT_EQ(counting.count(), 0);
+}
+
+// Counts the trigger contacts its object receives.
+class Contacts : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    int enters = 0;
+    int exits = 0;
+};
+
+// A box that grows and shrinks every frame while it passes through a trigger sphere and
+// back, the way a piece scales as it flies to the miner: its shape changes every frame, and
+// each pass gives an enter and an exit on both sides.
+TEST(EngineAllocation, AColliderResizedEveryFrameAndItsContactsMakeNoAllocation) {
+    World world;
+    GameObject* zone = world.CreateGameObject("zone");
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->radius = 1.0f;
+    sphere->isTrigger = true;
+    auto* zoneHears = zone->AddComponent<Contacts>();
+    GameObject* piece = world.CreateGameObject("piece");
+    piece->AddComponent<BoxCollider>();
+    auto* pieceHears = piece->AddComponent<Contacts>();
+    auto pass = [&] {
+        for (int i = 0; i < 60; ++i) {
+            const float x = 4.0f * std::cos(static_cast<float>(i) * 6.2831853f / 60.0f);
+            piece->transform().SetPosition(Vec3(x, 0.0f, 0.0f));
+            piece->transform().SetLocalScale(Vec3(0.5f + 0.01f * static_cast<float>(i)));
+            world.Step(Time::kFixedStep);
+        }
+    };
+    pass();
+    const int enters = zoneHears->enters, exits = zoneHears->exits;
+    ASSERT_GT(enters, 0);
+    testsupport::CountAllocations counting;
+    pass();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(zoneHears->enters, enters + 2);
+    EXPECT_EQ(zoneHears->exits, exits + 2);
+    EXPECT_EQ(pieceHears->enters, zoneHears->enters);
+}
+
+// A money bundle's collider is switched off while it flies and on once it lies on the pile.
+TEST(EngineAllocation, AColliderSwitchedOffAndOnAgainMakesNoAllocation) {
+    World world;
+    GameObject* zone = world.CreateGameObject("zone");
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    auto* zoneHears = zone->AddComponent<Contacts>();
+    GameObject* bundle = world.CreateGameObject("bundle");
+    auto* box = bundle->AddComponent<BoxCollider>();
+    auto toggle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            box->SetEnabled(i % 2 == 0);
+            world.Step(Time::kFixedStep);
+        }
+    };
+    toggle();
+    const int enters = zoneHears->enters;
+    testsupport::CountAllocations counting;
+    toggle();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(zoneHears->enters, enters + 5);  // a fresh enter at every switch on
+}
+
+class Hits : public Component {
+public:
+    void OnAnimationEvent(std::string_view name) override { count += name == "Hit" ? 1 : 0; }
+    int count = 0;
+};
+
+// A looping swing, played fast enough that a frame raises several events, in time order.
+TEST(EngineAllocation, AnimationEventsRaisedFrameAfterFrameMakeNoAllocation) {
+    World world;
+    GameObject* rig = world.CreateGameObject("rig");
+    auto* animator = rig->AddComponent<Animator>();
+    auto* hits = rig->AddComponent<Hits>();
+    AnimationClip swing;
+    swing.length = 0.01f;
+    swing.loop = true;
+    swing.events = {{0.002f, "Hit"}, {0.006f, "Hit"}};
+    animator->AddState("swing", swing);
+    animator->Play("swing");
+    Steps(world, 60);
+    const int heard = hits->count;
+    ASSERT_GT(heard, 0);
+    testsupport::CountAllocations counting;
+    Steps(world, 60);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_GT(hits->count, heard + 60);
+}
+
+engine::Routine AfterAFrame(int* done) {
+    co_await engine::NextFrame();
+    ++*done;
+}
+
+// A sale or a pick-up starts a routine of its own each time.
+TEST(EngineAllocation, RoutinesStartedAgainReuseTheirFrames) {
+    World world;
+    auto* runner = world.CreateGameObject("runner")->AddComponent<Hits>();
+    int done = 0;
+    auto round = [&] {
+        for (int i = 0; i < 5; ++i)
+            runner->StartCoroutine(AfterAFrame(&done));
+        Steps(world, 3);
+    };
+    round();
+    ASSERT_EQ(done, 5);
+    testsupport::CountAllocations counting;
+    round();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(done, 10);
+}
+
+// Saved amounts and shown numbers: the shortest text that reads back, and printf's forms.
+TEST(EngineAllocation, NumbersWrittenAsTextMakeNoAllocation) {
+    const double values[] = {0.0,   -0.0, 33.0,    40.59000062942505,      0.1,
+                             1e21,  1e-7, 5e-324,  1.7976931348623157e308, -1234.5,
+                             1e300, NAN,  INFINITY};
+    char buf[400];
+    testsupport::CountAllocations counting;
+    for (const double v : values) {
+        EXPECT_EQ(ToChars(buf, buf + sizeof buf, v).ec, std::errc()) << v;
+        EXPECT_EQ(ToChars(buf, buf + sizeof buf, static_cast<float>(v)).ec, std::errc()) << v;
+        EXPECT_EQ(ToChars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ec, std::errc());
+        ToChars(buf, buf + 4, v);  // too small for most: an error, still nothing allocated
+    }
+    EXPECT_EQ(counting.count(), 0);
+}
+
+}  // namespace
