@@ -48,6 +48,11 @@ private:
     ScaledShape built_;
     Vec3 position_{0.0f};
     Quat rotation_ = Identity();
+    // What position_ and rotation_ were made from: the transform's change count after the
+    // last sync and the collider's centre then.
+    std::uint64_t poseChanges_ = 0;
+    Vec3 center_{0.0f};
+    bool posed_ = false;
     bool inWorld_ = false;
 };
 
