@@ -50,6 +50,11 @@ constexpr float kWidgetStill = 0.5f;
 // Room for the entries a stage usually makes, so that adding one seldom allocates.
 constexpr std::size_t kListRoom = 256;
 
+// One bit per name length, the last one for every length from 63 on.
+std::uint64_t NameLengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
 template <class List>
 auto FindEntry(List& list, const GameObject* go) {
     return std::find_if(list.begin(), list.end(), [go](const auto& e) { return e.first == go; });
@@ -111,8 +116,10 @@ void AutoPlay::FindObjects() {
     }
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
+    widgetNameLengths_ = 0;
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
+        widgetNameLengths_ |= NameLengthBit(name.size());
     }
     world_.Roots(roots_);
     for (GameObject* root : roots_)
@@ -120,21 +127,25 @@ void AutoPlay::FindObjects() {
 }
 
 void AutoPlay::Collect(GameObject& go) {
-    if (go.tag == "MineSet") {
+    // Compared as views, so that most tags are told apart by their length alone.
+    const std::string_view tag = go.tag;
+    if (tag == "MineSet") {
         mineSets_.push_back(&go);
         mineSetParts_.push_back(go.GetComponent<MineSet>());
-    } else if (go.tag == "Money") {
+    } else if (tag == "Money") {
         moneyTagged_.push_back(&go);
-    } else if (go.tag == "MinePiece") {
+    } else if (tag == "MinePiece") {
         piecesTagged_.push_back(&go);
         pieceColliders_.push_back(go.GetComponent<engine::Collider>());
-    } else if (go.tag == "SellZone") {
+    } else if (tag == "SellZone") {
         sellZones_.push_back(&go);
-    } else if (go.tag == "UpgradeZone") {
+    } else if (tag == "UpgradeZone") {
         upgradeZones_.push_back(&go);
     }
-    if (const auto it = widgets_.find(go.name); it != widgets_.end())
-        it->second.named.push_back(&go);
+    if (widgetNameLengths_ & NameLengthBit(go.name.size())) {
+        if (const auto it = widgets_.find(go.name); it != widgets_.end())
+            it->second.named.push_back(&go);
+    }
     for (engine::Transform* child : go.transform().children())
         Collect(child->gameObject());
 }

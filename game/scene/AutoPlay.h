@@ -192,6 +192,8 @@ private:
     std::vector<std::pair<const engine::GameObject*, int>> walked_;
     // The widgets the bot has looked for, by object name.
     std::map<std::string, Widget, std::less<>> widgets_;
+    // The lengths of those names, as bits (see FindObjects), to pass over other names fast.
+    std::uint64_t widgetNameLengths_ = 0;
 
     // Objects by tag, in hierarchy order, active or not, as of tree version `treeVersion_`.
     std::uint64_t treeVersion_ = 0;
