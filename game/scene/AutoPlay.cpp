@@ -65,6 +65,7 @@ auto FindEntry(List& list, const GameObject* go) {
 AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), options_(options) {
     givenUp_.reserve(kListRoom);
     walked_.reserve(kListRoom);
+    stackParts_.reserve(kListRoom);
 }
 
 // The avatar's component is looked up again only when the avatar or the tree changed.
@@ -201,9 +202,13 @@ std::string AutoPlay::CheckInvariants() {
         const Player* player = FindPlayer();
         if (player && ItemController::instance) {
             int slots = 0;
-            for (const auto& bagged : pc->bagPieces()) {
-                const engine::GameObject* go = bagged.piece.get();
-                if (const auto* piece = go ? go->GetComponent<MinePiece>() : nullptr)
+            if (stackPartsVersion_ != world_.treeVersion()) {
+                stackParts_.clear();
+                stackPartsVersion_ = world_.treeVersion();
+            }
+            const auto& stack = pc->bagPieces();
+            for (std::size_t i = 0; i < stack.size(); ++i) {
+                if (const MinePiece* piece = StackPart(i, stack[i].piece.get()))
                     slots += piece->Level() + 1;
             }
             for (const MinePiece* piece : ItemController::instance->moveList())
@@ -226,6 +231,18 @@ std::string AutoPlay::CheckInvariants() {
     if (options_.stallFrames > 0 && framesSinceVein_ >= options_.stallFrames)
         return "no vein mined for " + std::to_string(framesSinceVein_ / 60) + " s of play";
     return "";
+}
+
+const MinePiece* AutoPlay::StackPart(std::size_t slot, const GameObject* go) {
+    if (slot < stackParts_.size()) {
+        const auto& [seen, part] = stackParts_[slot];
+        if (seen == go && (!part || !part->destroyed())) return part;
+    } else {
+        stackParts_.resize(slot + 1);
+    }
+    const MinePiece* part = go ? go->GetComponent<MinePiece>() : nullptr;
+    stackParts_[slot] = {go, part};
+    return part;
 }
 
 // Any change of the stage or of its count of mined veins (the avatar's, an AI miner's or a

@@ -50,6 +50,7 @@ class Transform;
 class World;
 }  // namespace engine
 
+class MinePiece;
 class MineSet;
 class Player;
 
@@ -212,6 +213,11 @@ private:
     std::vector<engine::GameObject*> pieces_;
     std::vector<engine::GameObject*> gemMoney_;
     mutable std::vector<engine::RaycastResult> hits_;
+    // The MinePiece of each stack slot's object as last looked up, good while the tree
+    // stays at version `stackPartsVersion_` and the component is not destroyed.
+    const MinePiece* StackPart(std::size_t slot, const engine::GameObject* go);
+    std::vector<std::pair<const engine::GameObject*, const MinePiece*>> stackParts_;
+    std::uint64_t stackPartsVersion_ = 0;
     mutable Player* player_ = nullptr;
     mutable const engine::Transform* playerFrom_ = nullptr;
     mutable std::uint64_t playerVersion_ = 0;
