@@ -1,5 +1,6 @@
 #include "game/art/Poses.h"
 
+#include <bit>
 #include <cmath>
 
 #include "game/art/Rig.h"
@@ -49,7 +50,7 @@ public:
     Poser(const Poser&) = delete;
     Poser& operator=(const Poser&) = delete;
     void Rot(Bone bone, Vec3 euler) const {
-        if (Transform* b = bones_[bone]) out_.SetLocalRotation(*b, engine::Euler(euler));
+        if (Transform* b = bones_[bone]) out_.SetLocalRotation(*b, bones_.Rotation(bone, euler));
     }
     void HipOffset(Vec3 offset) const {
         if (Transform* b = bones_[kHips])
@@ -88,6 +89,17 @@ void RigBones::Resolve(Transform& root) {
     version_ = root.subtreeVersion();
     for (int i = 0; i < kCount; ++i)
         bones_[static_cast<std::size_t>(i)] = root.Find(kBonePaths[i]);
+}
+
+engine::Quat RigBones::Rotation(Bone bone, Vec3 degrees) {
+    const auto bits = std::bit_cast<std::array<std::uint32_t, 3>>(degrees);
+    Turn& turn = turns_[bone];
+    if (!turn.known || turn.degrees != bits) {
+        turn.degrees = bits;
+        turn.rotation = engine::Euler(degrees);
+        turn.known = true;
+    }
+    return turn.rotation;
 }
 
 void ApplyPose(RigPose pose, Transform& root, float normalizedTime, float phase) {

@@ -37,11 +37,20 @@ public:
     void Resolve(engine::Transform& root);
     // Null where the figure lacks that bone.
     engine::Transform* operator[](Bone bone) const { return bones_[bone]; }
+    // engine::Euler(degrees), remembered per bone: many bones hold one angle for a whole
+    // clip. The same bits in give the same bits out.
+    engine::Quat Rotation(Bone bone, engine::Vec3 degrees);
 
 private:
+    struct Turn {
+        std::array<std::uint32_t, 3> degrees{};
+        engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+    };
     const engine::Transform* root_ = nullptr;
     std::uint64_t version_ = 0;
     std::array<engine::Transform*, kCount> bones_{};
+    std::array<Turn, kCount> turns_{};
 };
 
 class PoseTarget {
