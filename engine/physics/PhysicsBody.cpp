@@ -84,8 +84,10 @@ void PhysicsBody::Sync() {
     if (!inWorld_) {
         world_->addCollisionObject(&object_, btBroadphaseProxy::DefaultFilter, 0);
         inWorld_ = true;
+        changedSincePass_ = true;
     } else if (moved) {
         world_->updateSingleAabb(&object_);
+        changedSincePass_ = true;
     }
 }
 

@@ -28,6 +28,16 @@ public:
     // the world on the first call.
     void Sync();
 
+    // Whether the shape or its world pose changed (or the body entered the world) since the
+    // last trigger pass, and whether the collider was a trigger at that pass: an unchanged
+    // pair of bodies touches now exactly when it touched then.
+    bool changedSincePass() const { return changedSincePass_; }
+    bool triggerAtPass() const { return triggerAtPass_; }
+    void MarkPassed() {
+        changedSincePass_ = false;
+        triggerAtPass_ = collider_->isTrigger;
+    }
+
     Collider& collider() const { return *collider_; }
     std::uint64_t registration() const { return registration_; }
     btCollisionObject& object() { return object_; }
@@ -54,6 +64,8 @@ private:
     Vec3 center_{0.0f};
     bool posed_ = false;
     bool inWorld_ = false;
+    bool changedSincePass_ = true;
+    bool triggerAtPass_ = false;
 };
 
 }  // namespace engine
