@@ -100,12 +100,26 @@ std::optional<Vec2> AutoPlay::OnScreen(const Widget& widget) {
 
 void AutoPlay::FindObjects() {
     if (treeWalked_ && treeVersion_ == world_.treeVersion()) return;
+    // A root whose subtree did not change since the last walk holds what it held then; a
+    // new widget name has every root walked again.
+    const bool reuse = treeWalked_;
     treeWalked_ = true;
     treeVersion_ = world_.treeVersion();
+    mineSets_.swap(last_.mineSets);
+    mineSetParts_.swap(last_.mineSetParts);
+    moneyTagged_.swap(last_.moneyTagged);
+    piecesTagged_.swap(last_.piecesTagged);
+    pieceColliders_.swap(last_.pieceColliders);
+    sellZones_.swap(last_.sellZones);
+    upgradeZones_.swap(last_.upgradeZones);
+    widgetHits_.swap(last_.widgetHits);
+    rootWalks_.swap(last_.rootWalks);
     for (auto* list : {&mineSets_, &moneyTagged_, &piecesTagged_, &sellZones_, &upgradeZones_})
         list->clear();
     mineSetParts_.clear();
     pieceColliders_.clear();
+    widgetHits_.clear();
+    rootWalks_.clear();
     for (auto& [name, widget] : widgets_)
         widget.named.clear();
     // No list can hold more than every object: room for twice as many as there are now, so
@@ -117,14 +131,62 @@ void AutoPlay::FindObjects() {
     }
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
+    if (widgetHits_.capacity() < objects) widgetHits_.reserve(2 * objects);
     widgetNameLengths_ = 0;
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
         widgetNameLengths_ |= NameLengthBit(name.size());
     }
     world_.Roots(roots_);
-    for (GameObject* root : roots_)
-        Collect(*root);
+    if (rootWalks_.capacity() < roots_.size()) rootWalks_.reserve(2 * roots_.size());
+    for (std::size_t r = 0; r < roots_.size(); ++r) {
+        GameObject* root = roots_[r];
+        RootWalk walk;
+        walk.root = root;
+        walk.version = root->transform().subtreeVersion();
+        walk.from = Ends();
+        const RootWalk* last = nullptr;
+        if (reuse) {
+            // Roots mostly keep their places in the world's list.
+            const auto& walks = last_.rootWalks;
+            if (r < walks.size() && walks[r].root == root) {
+                last = &walks[r];
+            } else {
+                for (const RootWalk& w : walks)
+                    if (w.root == root) last = &w;
+            }
+        }
+        if (last && last->version == walk.version)
+            Repeat(*last);
+        else
+            Collect(*root);
+        walk.to = Ends();
+        rootWalks_.push_back(walk);
+    }
+}
+
+AutoPlay::ListEnds AutoPlay::Ends() const {
+    return {mineSets_.size(),  moneyTagged_.size(),  piecesTagged_.size(),
+            sellZones_.size(), upgradeZones_.size(), widgetHits_.size()};
+}
+
+void AutoPlay::Repeat(const RootWalk& walk) {
+    auto copy = [](const auto& from, auto& to, std::size_t begin, std::size_t end) {
+        to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(begin),
+                  from.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    copy(last_.mineSets, mineSets_, walk.from.mineSets, walk.to.mineSets);
+    copy(last_.mineSetParts, mineSetParts_, walk.from.mineSets, walk.to.mineSets);
+    copy(last_.moneyTagged, moneyTagged_, walk.from.moneyTagged, walk.to.moneyTagged);
+    copy(last_.piecesTagged, piecesTagged_, walk.from.piecesTagged, walk.to.piecesTagged);
+    copy(last_.pieceColliders, pieceColliders_, walk.from.piecesTagged, walk.to.piecesTagged);
+    copy(last_.sellZones, sellZones_, walk.from.sellZones, walk.to.sellZones);
+    copy(last_.upgradeZones, upgradeZones_, walk.from.upgradeZones, walk.to.upgradeZones);
+    for (std::size_t i = walk.from.widgetHits; i < walk.to.widgetHits; ++i) {
+        const auto& [widget, go] = last_.widgetHits[i];
+        widget->named.push_back(go);
+        widgetHits_.push_back({widget, go});
+    }
 }
 
 void AutoPlay::Collect(GameObject& go) {
@@ -144,8 +206,10 @@ void AutoPlay::Collect(GameObject& go) {
         upgradeZones_.push_back(&go);
     }
     if (widgetNameLengths_ & NameLengthBit(go.name.size())) {
-        if (const auto it = widgets_.find(go.name); it != widgets_.end())
+        if (const auto it = widgets_.find(go.name); it != widgets_.end()) {
             it->second.named.push_back(&go);
+            widgetHits_.push_back({&it->second, &go});
+        }
     }
     for (engine::Transform* child : go.transform().children())
         Collect(child->gameObject());
