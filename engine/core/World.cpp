@@ -364,7 +364,13 @@ void World::RunPhase(Phase phase) {
         const ServiceOrder order = serviceOrder_[at].order;
         const std::size_t services = serviceOrder_.size();
         serviceOrder_[at].service->OnPhase(phase);
-        // Services are only ever added: with none new, those up to here are still in place.
+        // Services are only ever added: with none new, those up to here are still in place,
+        // and the next one is usually the first of a later place.
+        if (serviceOrder_.size() == services &&
+            (at + 1 == services || order < serviceOrder_[at + 1].order)) {
+            ++at;
+            continue;
+        }
         const auto from = serviceOrder_.size() == services
                               ? serviceOrder_.begin() + static_cast<std::ptrdiff_t>(at + 1)
                               : serviceOrder_.begin();
