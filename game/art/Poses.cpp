@@ -1,7 +1,7 @@
 #include "game/art/Poses.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "game/art/Rig.h"
 
@@ -92,7 +92,9 @@ void RigBones::Resolve(Transform& root) {
 }
 
 engine::Quat RigBones::Rotation(Bone bone, Vec3 degrees) {
-    const auto bits = std::bit_cast<std::array<std::uint32_t, 3>>(degrees);
+    std::array<std::uint32_t, 3> bits;
+    static_assert(sizeof(bits) == sizeof(degrees));
+    std::memcpy(bits.data(), &degrees, sizeof(bits));
     Turn& turn = turns_[bone];
     if (!turn.known || turn.degrees != bits) {
         turn.degrees = bits;
