@@ -10,6 +10,17 @@
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+
+// The channel of `bone`, looked for at `hint` first: a clip sets its bones in the same
+// order every frame, so the bone of rest entry k is usually channel k.
+const Pose::Channel* FindChannel(const Pose& pose, const Transform& bone, std::size_t hint) {
+    const std::vector<Pose::Channel>& channels = pose.channels();
+    if (hint < channels.size() && channels[hint].bone == &bone) return &channels[hint];
+    return pose.Find(bone);
+}
+
+}  // namespace
 
 void Animator::AddState(std::string name, AnimationClip clip) {
     if (!(clip.length > 0.0f)) {
@@ -172,10 +183,18 @@ void Animator::EvaluatePose(const Playback& p, Pose& out) {
 }
 
 void Animator::Own(const Pose& pose) {
-    for (const Pose::Channel& c : pose.channels()) {
+    const std::vector<Pose::Channel>& channels = pose.channels();
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        const Pose::Channel& c = channels[k];
+        // A clip sets its bones in the same order every frame, so the bone of channel k
+        // is usually rest entry k; each bone has one entry.
         Rest* rest = nullptr;
-        for (Rest& r : rest_) {
-            if (r.bone.get() == &c.bone->gameObject()) rest = &r;
+        if (k < rest_.size() && rest_[k].bone.get() == &c.bone->gameObject()) {
+            rest = &rest_[k];
+        } else {
+            for (Rest& r : rest_) {
+                if (r.bone.get() == &c.bone->gameObject()) rest = &r;
+            }
         }
         if (!rest) {
             const Transform& bone = *c.bone;
@@ -203,10 +222,11 @@ void Animator::ApplyPose() {
                 rest_.end());
 
     const float w = fading_ ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
-    for (const Rest& r : rest_) {
+    for (std::size_t k = 0; k < rest_.size(); ++k) {
+        const Rest& r = rest_[k];
         Transform& bone = r.bone->transform();
-        const Pose::Channel* a = from_.Find(bone);
-        const Pose::Channel* b = to_.Find(bone);
+        const Pose::Channel* a = FindChannel(from_, bone, k);
+        const Pose::Channel* b = FindChannel(to_, bone, k);
         if (r.ownsPosition) {
             const Vec3 start = a && a->hasPosition ? a->position : r.position;
             const Vec3 end = b && b->hasPosition ? b->position : r.position;

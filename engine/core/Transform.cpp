@@ -12,6 +12,7 @@ void Transform::MarkDirty(unsigned char what) {
     // respect has descendants dirty in it too: the walk stops there.
     if ((dirty_ & what) == what) return;
     dirty_ |= what;
+    ++poseChanges_;
     for (Transform* c : children_)
         c->MarkDirty(what);
 }

@@ -79,6 +79,11 @@ public:
     // Changes whenever an object or component in this subtree is created or freed, or an
     // object enters, leaves or moves inside it (see World::treeVersion).
     std::uint64_t subtreeVersion() const { return subtreeVersion_; }
+    // Grows whenever the world pose or lossy scale may have changed since they were last
+    // read (a change of this transform, of one up its parent chain, or a new parent). While
+    // it stays the same after a read of position, rotation and lossy scale, those still are
+    // what that read returned.
+    std::uint64_t poseChanges() const { return poseChanges_; }
 
 private:
     friend class GameObject;
@@ -101,6 +106,7 @@ private:
     mutable Vec3 worldScale_{1.0f};
     mutable unsigned char dirty_ = kAll;
     std::uint64_t subtreeVersion_ = 0;
+    std::uint64_t poseChanges_ = 0;
 };
 
 }  // namespace engine

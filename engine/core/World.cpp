@@ -12,6 +12,17 @@ std::vector<World*>& WorldStack() {
     return stack;
 }
 
+// The list an update loop of some world is walking, and where it is: an entry put in at or
+// before that place moves the loop on by one, so that nothing runs twice or is skipped.
+struct UpdateLoop {
+    const std::vector<Component*>* list = nullptr;
+    std::size_t at = 0;
+};
+UpdateLoop& RunningLoop() {
+    static UpdateLoop loop;
+    return loop;
+}
+
 // The subtree of `root` in hierarchy order (parents first).
 void PreOrder(Transform& root, std::vector<GameObject*>& out) {
     out.push_back(&root.gameObject());
@@ -242,10 +253,9 @@ World::BuildScope::~BuildScope() {
 void World::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(registry_.size());
     registry_.push_back(c);
-    c->updateIndex_ = static_cast<int>(updaters_.size());
-    updaters_.push_back(c);
-    c->lateUpdateIndex_ = static_cast<int>(lateUpdaters_.size());
-    lateUpdaters_.push_back(c);
+    // Listed for updates once live.
+    c->updateIndex_ = -1;
+    c->lateUpdateIndex_ = -1;
 }
 
 void World::Unlist(Component* c) {
@@ -273,6 +283,35 @@ void World::Activate(Component* c) {
     }
     if (c->enabled_ && !c->live_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) {
         c->live_ = true;
+        // Into the update lists at its place in registry order; entries after it are
+        // renumbered.
+        auto list = [this, c](std::vector<Component*>& list, int Component::*index) {
+            std::size_t at = list.size();
+            if (updatersHaveHoles_) {
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    if (list[i] && list[i]->registryIndex_ > c->registryIndex_) {
+                        at = i;
+                        break;
+                    }
+                }
+            } else {
+                at = static_cast<std::size_t>(
+                    std::upper_bound(list.begin(), list.end(), c,
+                                     [](const Component* a, const Component* b) {
+                                         return a->registryIndex_ < b->registryIndex_;
+                                     }) -
+                    list.begin());
+            }
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), c);
+            for (std::size_t i = at; i < list.size(); ++i) {
+                if (list[i]) list[i]->*index = static_cast<int>(i);
+            }
+            UpdateLoop& loop = RunningLoop();
+            if (loop.list == &list && at <= loop.at) ++loop.at;
+        };
+        if (!c->noUpdate_ && c->updateIndex_ < 0) list(updaters_, &Component::updateIndex_);
+        if (!c->noLateUpdate_ && c->lateUpdateIndex_ < 0)
+            list(lateUpdaters_, &Component::lateUpdateIndex_);
         c->OnEnable();
         if (!c->started_) QueueStart(c);
     }
@@ -281,6 +320,8 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    // It leaves the update lists at the next compaction.
+    updatersHaveHoles_ = true;
     c->OnDisable();
 }
 
@@ -318,13 +359,26 @@ void World::AddService(ServiceOrder order, std::unique_ptr<Service> service) {
 void World::RunPhase(Phase phase) {
     // By place, not by index: a service made during the phase (a tap that starts the first
     // web request, say) joins it when its place is still to come, and none runs twice.
-    auto next = serviceOrder_.begin();
-    while (next != serviceOrder_.end()) {
-        const ServiceOrder order = next->order;
-        next->service->OnPhase(phase);
-        next = std::upper_bound(
-            serviceOrder_.begin(), serviceOrder_.end(), order,
-            [](ServiceOrder o, const PlacedService& placed) { return o < placed.order; });
+    std::size_t at = 0;
+    while (at < serviceOrder_.size()) {
+        const ServiceOrder order = serviceOrder_[at].order;
+        const std::size_t services = serviceOrder_.size();
+        serviceOrder_[at].service->OnPhase(phase);
+        // Services are only ever added: with none new, those up to here are still in place,
+        // and the next one is usually the first of a later place.
+        if (serviceOrder_.size() == services &&
+            (at + 1 == services || order < serviceOrder_[at + 1].order)) {
+            ++at;
+            continue;
+        }
+        const auto from = serviceOrder_.size() == services
+                              ? serviceOrder_.begin() + static_cast<std::ptrdiff_t>(at + 1)
+                              : serviceOrder_.begin();
+        at = static_cast<std::size_t>(
+            std::upper_bound(
+                from, serviceOrder_.end(), order,
+                [](ServiceOrder o, const PlacedService& placed) { return o < placed.order; }) -
+            serviceOrder_.begin());
     }
 }
 
@@ -346,22 +400,30 @@ void World::Step(float realDelta) {
     RunStarts();
     // A component whose class has no Update tells so on its first call; it leaves the list
     // at the next compaction.
-    for (std::size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
+    // The lists hold the live components (and, until the next compaction, those that
+    // stopped being live), in registry order.
+    UpdateLoop& loop = RunningLoop();
+    const UpdateLoop outer = loop;
+    loop.list = &updaters_;
+    for (loop.at = 0; loop.at < updaters_.size(); ++loop.at) {
+        Component* c = updaters_[loop.at];
         if (!c || !c->live_ || !c->started_ || c->noUpdate_) continue;
         c->Update();
         if (c->noUpdate_) updatersHaveHoles_ = true;
     }
+    loop = outer;
     routines_.Step();
     RunPhase(Phase::Tweens);
     RunPhase(Phase::Animation);
     RunPhase(Phase::Physics);
-    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component* c = lateUpdaters_[i];
+    loop.list = &lateUpdaters_;
+    for (loop.at = 0; loop.at < lateUpdaters_.size(); ++loop.at) {
+        Component* c = lateUpdaters_[loop.at];
         if (!c || !c->live_ || !c->started_ || c->noLateUpdate_) continue;
         c->LateUpdate();
         if (c->noLateUpdate_) updatersHaveHoles_ = true;
     }
+    loop = outer;
     routines_.StepEndOfFrame();
     ProcessDestroys();
     inFrame_ = false;
@@ -456,7 +518,7 @@ void World::CompactRegistry() {
         std::size_t w = 0;
         for (Component* c : updaters_) {
             if (!c) continue;
-            if (c->noUpdate_) {
+            if (c->noUpdate_ || !c->live_) {
                 c->updateIndex_ = -1;
                 continue;
             }
@@ -467,7 +529,7 @@ void World::CompactRegistry() {
         w = 0;
         for (Component* c : lateUpdaters_) {
             if (!c) continue;
-            if (c->noLateUpdate_) {
+            if (c->noLateUpdate_ || !c->live_) {
                 c->lateUpdateIndex_ = -1;
                 continue;
             }

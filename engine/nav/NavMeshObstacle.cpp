@@ -25,7 +25,13 @@ bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
     const Vec3 half = glm::abs(size * scale) * 0.5f;
     const Quat rot = t.rotation();
     const Vec3 c = t.TransformPoint(center);
-    const Vec3 local = glm::inverse(rot) * (p - c);
+    const Vec3 d = p - c;
+    // Turning keeps lengths: an agent farther than the corner of the box grown by its radius
+    // and height (with room for rounding) touches it in no turn. Not finite: the full test.
+    const Vec3 corner(half.x + radius, half.y + std::fabs(height), half.z + radius);
+    const float far = glm::dot(d, d);
+    if (std::isfinite(far) && far > 1.01f * glm::dot(corner, corner) + 1e-6f) return false;
+    const Vec3 local = glm::inverse(rot) * d;
     // The agent spans [p.y, p.y + height]; no contact when it passes over or under.
     if (local.y + height < -half.y || local.y > half.y) return false;
     const float ex = half.x + radius, ez = half.z + radius;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -26,6 +27,10 @@ public:
     // Only tested against query bodies when set.
     bool useLayerMask = false;
     std::uint32_t layerMask = Physics::kAllLayers;
+    // Whether the pair of registrations (smaller first) touched at the last trigger pass,
+    // when this is the pass of a trigger: a pair of bodies unchanged since then touches as
+    // it did, without testing the shapes again.
+    const std::function<bool(std::uint64_t, std::uint64_t)>* touchedAtPass = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -37,7 +42,17 @@ public:
         if (selfBody && &selfBody->collider().gameObject() == &body->collider().gameObject()) {
             return false;
         }
-        return !useLayerMask || (LayerBit(body->collider().gameObject().layer) & layerMask) != 0;
+        if (useLayerMask && (LayerBit(body->collider().gameObject().layer) & layerMask) == 0)
+            return false;
+        if (touchedAtPass && selfBody && !selfBody->changedSincePass() &&
+            selfBody->triggerAtPass() && !body->changedSincePass()) {
+            const std::uint64_t a = selfBody->registration();
+            const std::uint64_t b = body->registration();
+            if ((*touchedAtPass)(std::min(a, b), std::max(a, b)))
+                out_->push_back(const_cast<PhysicsBody*>(body));
+            return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -203,10 +218,16 @@ void Physics::Step() {
 void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
     pairs.clear();
     std::vector<PhysicsBody*>& hits = stepHits_;
+    // contacts_ still holds the pairs of the last pass here.
+    const std::function<bool(std::uint64_t, std::uint64_t)> touchedAtPass =
+        [this](std::uint64_t a, std::uint64_t b) {
+            return std::binary_search(contacts_.begin(), contacts_.end(), Pair{a, b});
+        };
     for (auto& body : bodies_) {
         if (!body->collider().isTrigger) continue;
         hits.clear();
         OverlapCollector collect(body->object(), hits);
+        collect.touchedAtPass = &touchedAtPass;
         collisionWorld_->contactTest(&body->object(), collect);
         const std::uint64_t self = body->registration();
         for (PhysicsBody* other : hits) {
@@ -216,6 +237,8 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    for (auto& body : bodies_)
+        body->MarkPassed();
 }
 
 void Physics::Changes(const std::vector<Pair>& now, std::vector<Contact>& exits) {

@@ -76,22 +76,31 @@ void PhysicsBody::Sync() {
         built_ = wanted;
         moved = true;
     }
-    const Vec3 position = t.TransformPoint(collider_->center);
-    const Quat rotation = t.rotation();
-    if (moved || position != position_ || rotation != rotation_) {
-        position_ = position;
-        rotation_ = rotation;
-        btTransform pose;
-        pose.setOrigin(ToBt(position));
-        pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
-        object_.setWorldTransform(pose);
-        moved = true;
+    // An unchanged transform and centre give the pose of the last sync again.
+    if (moved || !posed_ || t.poseChanges() != poseChanges_ || collider_->center != center_) {
+        const Vec3 position = t.TransformPoint(collider_->center);
+        const Quat rotation = t.rotation();
+        if (moved || !posed_ || position != position_ || rotation != rotation_) {
+            position_ = position;
+            rotation_ = rotation;
+            btTransform pose;
+            pose.setOrigin(ToBt(position));
+            pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+            object_.setWorldTransform(pose);
+            moved = true;
+        }
+        // Read after the pose: reading cleans the transform, so any later change counts.
+        poseChanges_ = t.poseChanges();
+        center_ = collider_->center;
+        posed_ = true;
     }
     if (!inWorld_) {
         world_->addCollisionObject(&object_, btBroadphaseProxy::DefaultFilter, 0);
         inWorld_ = true;
+        changedSincePass_ = true;
     } else if (moved) {
         world_->updateSingleAabb(&object_);
+        changedSincePass_ = true;
     }
 }
 

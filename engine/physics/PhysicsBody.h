@@ -29,6 +29,16 @@ public:
     // the world on the first call.
     void Sync();
 
+    // Whether the shape or its world pose changed (or the body entered the world) since the
+    // last trigger pass, and whether the collider was a trigger at that pass: an unchanged
+    // pair of bodies touches now exactly when it touched then.
+    bool changedSincePass() const { return changedSincePass_; }
+    bool triggerAtPass() const { return triggerAtPass_; }
+    void MarkPassed() {
+        changedSincePass_ = false;
+        triggerAtPass_ = collider_->isTrigger;
+    }
+
     Collider& collider() const { return *collider_; }
     std::uint64_t registration() const { return registration_; }
 
@@ -40,6 +50,7 @@ public:
     void Unpark(std::uint64_t registration) {
         parked_ = false;
         registration_ = registration;
+        changedSincePass_ = true;
     }
     btCollisionObject& object() { return object_; }
 
@@ -71,8 +82,15 @@ private:
     ScaledShape built_;
     Vec3 position_{0.0f};
     Quat rotation_ = Identity();
+    // What position_ and rotation_ were made from: the transform's change count after the
+    // last sync and the collider's centre then.
+    std::uint64_t poseChanges_ = 0;
+    Vec3 center_{0.0f};
+    bool posed_ = false;
     bool inWorld_ = false;
     bool parked_ = false;
+    bool changedSincePass_ = true;
+    bool triggerAtPass_ = false;
 };
 
 }  // namespace engine

@@ -11,12 +11,25 @@ namespace engine {
 
 namespace {
 
-void CollectGraphics(const GameObject& go, std::vector<Graphic*>& out) {
+// Adds the graphics of `go`'s subtree in hierarchy order, and a node for each object that
+// holds some of them (its own or below it).
+template <class Node>
+void CollectGraphics(const GameObject& go, std::vector<Graphic*>& graphics,
+                     std::vector<Node>& nodes) {
+    const std::size_t node = nodes.size();
+    const std::size_t first = graphics.size();
+    nodes.push_back(Node{&go, first, first, 0});
     for (const auto& component : go.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(component.get())) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(component.get())) graphics.push_back(g);
     }
+    nodes[node].endGraphic = graphics.size();
     for (const Transform* child : go.transform().children())
-        CollectGraphics(child->gameObject(), out);
+        CollectGraphics(child->gameObject(), graphics, nodes);
+    if (graphics.size() == first) {
+        nodes.resize(node);  // nothing to hit here or below
+        return;
+    }
+    nodes[node].endSubtree = nodes.size();
 }
 
 }  // namespace
@@ -27,7 +40,8 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
     const std::uint64_t version = transform().subtreeVersion();
     if (!graphicsFound_ || graphicsVersion_ != version) {
         graphics_.clear();
-        CollectGraphics(gameObject(), graphics_);
+        nodes_.clear();
+        CollectGraphics(gameObject(), graphics_, nodes_);
         graphicsVersion_ = version;
         graphicsFound_ = true;
     }
@@ -36,13 +50,23 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
     // top first.
     const std::size_t first = results.size();
     int depth = 0;
-    for (Graphic* g : graphics_) {
-        if (g->destroyed() || !g->gameObject().activeInHierarchy()) continue;
-        ++depth;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt || !rt->ContainsScreenPoint(screen)) continue;
-        results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
+    for (std::size_t n = 0; n < nodes_.size();) {
+        const Node& node = nodes_[n];
+        // Everything under a switched-off object is off too.
+        if (!node.object->activeInHierarchy()) {
+            n = node.endSubtree;
+            continue;
+        }
+        for (std::size_t i = node.firstGraphic; i < node.endGraphic; ++i) {
+            Graphic* g = graphics_[i];
+            if (g->destroyed()) continue;
+            ++depth;
+            if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            const RectTransform* rt = g->rectTransform();
+            if (!rt || !rt->ContainsScreenPoint(screen)) continue;
+            results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
+        }
+        ++n;
     }
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }

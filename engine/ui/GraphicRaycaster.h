@@ -3,6 +3,7 @@
 // Canvas on the same object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,16 @@ private:
     // Every graphic of the canvas's tree in hierarchy order, active or not, as of the
     // subtree version `graphicsVersion_` of its transform.
     mutable std::vector<Graphic*> graphics_;
+    // The objects of that tree that hold graphics or have some below them, in hierarchy
+    // order, each with its graphics' range in graphics_ and the node after its subtree: a
+    // switched-off object is passed over with everything under it.
+    struct Node {
+        const GameObject* object = nullptr;
+        std::size_t firstGraphic = 0;
+        std::size_t endGraphic = 0;
+        std::size_t endSubtree = 0;
+    };
+    mutable std::vector<Node> nodes_;
     mutable std::uint64_t graphicsVersion_ = 0;
     mutable bool graphicsFound_ = false;
 };

@@ -5,6 +5,8 @@
 // ApplyPose writes them straight onto the transforms. Bones a figure lacks are skipped.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,11 +14,53 @@
 
 namespace art {
 
+// The bones a pose function moves, found by path under one figure's root. Resolve looks
+// them up again only when given another root or when the root's subtree changed (see
+// Transform::subtreeVersion), so a figure posed every frame pays for the paths once.
+class RigBones {
+public:
+    enum Bone {
+        kHips,
+        kLeftUpperLeg,
+        kLeftLowerLeg,
+        kRightUpperLeg,
+        kRightLowerLeg,
+        kSpine,
+        kChest,
+        kHead,
+        kLeftUpperArm,
+        kLeftLowerArm,
+        kRightUpperArm,
+        kRightLowerArm,
+        kCount
+    };
+    void Resolve(engine::Transform& root);
+    // Null where the figure lacks that bone.
+    engine::Transform* operator[](Bone bone) const { return bones_[bone]; }
+    // engine::Euler(degrees), remembered per bone: many bones hold one angle for a whole
+    // clip. The same bits in give the same bits out.
+    engine::Quat Rotation(Bone bone, engine::Vec3 degrees);
+
+private:
+    struct Turn {
+        std::array<std::uint32_t, 3> degrees{};
+        engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+    };
+    const engine::Transform* root_ = nullptr;
+    std::uint64_t version_ = 0;
+    std::array<engine::Transform*, kCount> bones_{};
+    std::array<Turn, kCount> turns_{};
+};
+
 class PoseTarget {
 public:
     virtual ~PoseTarget() = default;
     virtual void SetLocalPosition(engine::Transform& bone, engine::Vec3 position) = 0;
     virtual void SetLocalRotation(engine::Transform& bone, engine::Quat rotation) = 0;
+    // Bones kept from one call to the next (owned by the caller); null: each call looks
+    // its bones up afresh.
+    RigBones* bones = nullptr;
 };
 
 using RigPose = void (*)(engine::Transform& root, float normalizedTime, float phase,

@@ -29,8 +29,11 @@ engine::AnimationClip MakeClip(const ClipArt& clip, float phase) {
     out.length = clip.length;
     out.loop = clip.loop;
     const RigPose pose = clip.pose;
-    out.pose = [pose, phase](engine::GameObject& root, float t, engine::Pose& into) {
+    // Each clip keeps the bones it found on the figure it last posed.
+    out.pose = [pose, phase, bones = RigBones{}](engine::GameObject& root, float t,
+                                                 engine::Pose& into) mutable {
         AnimatorPoseTarget target(into);
+        target.bones = &bones;
         pose(root.transform(), t, phase, target);
     };
     if (clip.eventName && *clip.eventName) out.events.push_back({clip.eventTime, clip.eventName});

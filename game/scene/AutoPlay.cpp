@@ -53,6 +53,11 @@ constexpr float kNearing = 0.01f;
 // Room for the entries a stage usually makes, so that adding one seldom allocates.
 constexpr std::size_t kListRoom = 256;
 
+// One bit per name length, the last one for every length from 63 on.
+std::uint64_t NameLengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
 template <class List>
 auto FindEntry(List& list, const GameObject* go) {
     return std::find_if(list.begin(), list.end(), [go](const auto& e) { return e.first == go; });
@@ -63,6 +68,7 @@ auto FindEntry(List& list, const GameObject* go) {
 AutoPlay::AutoPlay(engine::World& world, Options options) : world_(world), options_(options) {
     givenUp_.reserve(kListRoom);
     walked_.reserve(kListRoom);
+    stackParts_.reserve(kListRoom);
 }
 
 // The avatar's component is looked up again only when the avatar or the tree changed.
@@ -97,12 +103,26 @@ std::optional<Vec2> AutoPlay::OnScreen(const Widget& widget) {
 
 void AutoPlay::FindObjects() {
     if (treeWalked_ && treeVersion_ == world_.treeVersion()) return;
+    // A root whose subtree did not change since the last walk holds what it held then; a
+    // new widget name has every root walked again.
+    const bool reuse = treeWalked_;
     treeWalked_ = true;
     treeVersion_ = world_.treeVersion();
+    mineSets_.swap(last_.mineSets);
+    mineSetParts_.swap(last_.mineSetParts);
+    moneyTagged_.swap(last_.moneyTagged);
+    piecesTagged_.swap(last_.piecesTagged);
+    pieceColliders_.swap(last_.pieceColliders);
+    sellZones_.swap(last_.sellZones);
+    upgradeZones_.swap(last_.upgradeZones);
+    widgetHits_.swap(last_.widgetHits);
+    rootWalks_.swap(last_.rootWalks);
     for (auto* list : {&mineSets_, &moneyTagged_, &piecesTagged_, &sellZones_, &upgradeZones_})
         list->clear();
     mineSetParts_.clear();
     pieceColliders_.clear();
+    widgetHits_.clear();
+    rootWalks_.clear();
     for (auto& [name, widget] : widgets_)
         widget.named.clear();
     // No list can hold more than every object: room for twice as many as there are now, so
@@ -114,30 +134,86 @@ void AutoPlay::FindObjects() {
     }
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
+    if (widgetHits_.capacity() < objects) widgetHits_.reserve(2 * objects);
+    widgetNameLengths_ = 0;
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
+        widgetNameLengths_ |= NameLengthBit(name.size());
     }
     world_.Roots(roots_);
-    for (GameObject* root : roots_)
-        Collect(*root);
+    if (rootWalks_.capacity() < roots_.size()) rootWalks_.reserve(2 * roots_.size());
+    for (std::size_t r = 0; r < roots_.size(); ++r) {
+        GameObject* root = roots_[r];
+        RootWalk walk;
+        walk.root = root;
+        walk.version = root->transform().subtreeVersion();
+        walk.from = Ends();
+        const RootWalk* last = nullptr;
+        if (reuse) {
+            // Roots mostly keep their places in the world's list.
+            const auto& walks = last_.rootWalks;
+            if (r < walks.size() && walks[r].root == root) {
+                last = &walks[r];
+            } else {
+                for (const RootWalk& w : walks)
+                    if (w.root == root) last = &w;
+            }
+        }
+        if (last && last->version == walk.version)
+            Repeat(*last);
+        else
+            Collect(*root);
+        walk.to = Ends();
+        rootWalks_.push_back(walk);
+    }
+}
+
+AutoPlay::ListEnds AutoPlay::Ends() const {
+    return {mineSets_.size(),  moneyTagged_.size(),  piecesTagged_.size(),
+            sellZones_.size(), upgradeZones_.size(), widgetHits_.size()};
+}
+
+void AutoPlay::Repeat(const RootWalk& walk) {
+    auto copy = [](const auto& from, auto& to, std::size_t begin, std::size_t end) {
+        to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(begin),
+                  from.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    copy(last_.mineSets, mineSets_, walk.from.mineSets, walk.to.mineSets);
+    copy(last_.mineSetParts, mineSetParts_, walk.from.mineSets, walk.to.mineSets);
+    copy(last_.moneyTagged, moneyTagged_, walk.from.moneyTagged, walk.to.moneyTagged);
+    copy(last_.piecesTagged, piecesTagged_, walk.from.piecesTagged, walk.to.piecesTagged);
+    copy(last_.pieceColliders, pieceColliders_, walk.from.piecesTagged, walk.to.piecesTagged);
+    copy(last_.sellZones, sellZones_, walk.from.sellZones, walk.to.sellZones);
+    copy(last_.upgradeZones, upgradeZones_, walk.from.upgradeZones, walk.to.upgradeZones);
+    for (std::size_t i = walk.from.widgetHits; i < walk.to.widgetHits; ++i) {
+        const auto& [widget, go] = last_.widgetHits[i];
+        widget->named.push_back(go);
+        widgetHits_.push_back({widget, go});
+    }
 }
 
 void AutoPlay::Collect(GameObject& go) {
-    if (go.tag == "MineSet") {
+    // Compared as views, so that most tags are told apart by their length alone.
+    const std::string_view tag = go.tag;
+    if (tag == "MineSet") {
         mineSets_.push_back(&go);
         mineSetParts_.push_back(go.GetComponent<MineSet>());
-    } else if (go.tag == "Money") {
+    } else if (tag == "Money") {
         moneyTagged_.push_back(&go);
-    } else if (go.tag == "MinePiece") {
+    } else if (tag == "MinePiece") {
         piecesTagged_.push_back(&go);
         pieceColliders_.push_back(go.GetComponent<engine::Collider>());
-    } else if (go.tag == "SellZone") {
+    } else if (tag == "SellZone") {
         sellZones_.push_back(&go);
-    } else if (go.tag == "UpgradeZone") {
+    } else if (tag == "UpgradeZone") {
         upgradeZones_.push_back(&go);
     }
-    if (const auto it = widgets_.find(go.name); it != widgets_.end())
-        it->second.named.push_back(&go);
+    if (widgetNameLengths_ & NameLengthBit(go.name.size())) {
+        if (const auto it = widgets_.find(go.name); it != widgets_.end()) {
+            it->second.named.push_back(&go);
+            widgetHits_.push_back({&it->second, &go});
+        }
+    }
     for (engine::Transform* child : go.transform().children())
         Collect(child->gameObject());
 }
@@ -193,9 +269,13 @@ std::string AutoPlay::CheckInvariants() {
         const Player* player = FindPlayer();
         if (player && ItemController::instance) {
             int slots = 0;
-            for (const auto& bagged : pc->bagPieces()) {
-                const engine::GameObject* go = bagged.piece.get();
-                if (const auto* piece = go ? go->GetComponent<MinePiece>() : nullptr)
+            if (stackPartsVersion_ != world_.treeVersion()) {
+                stackParts_.clear();
+                stackPartsVersion_ = world_.treeVersion();
+            }
+            const auto& stack = pc->bagPieces();
+            for (std::size_t i = 0; i < stack.size(); ++i) {
+                if (const MinePiece* piece = StackPart(i, stack[i].piece.get()))
                     slots += piece->Level() + 1;
             }
             for (const MinePiece* piece : ItemController::instance->moveList())
@@ -218,6 +298,18 @@ std::string AutoPlay::CheckInvariants() {
     if (options_.stallFrames > 0 && framesSinceVein_ >= options_.stallFrames)
         return "no vein mined for " + std::to_string(framesSinceVein_ / 60) + " s of play";
     return "";
+}
+
+const MinePiece* AutoPlay::StackPart(std::size_t slot, const GameObject* go) {
+    if (slot < stackParts_.size()) {
+        const auto& [seen, part] = stackParts_[slot];
+        if (seen == go && (!part || !part->destroyed())) return part;
+    } else {
+        stackParts_.resize(slot + 1);
+    }
+    const MinePiece* part = go ? go->GetComponent<MinePiece>() : nullptr;
+    stackParts_[slot] = {go, part};
+    return part;
 }
 
 // Any change of the stage or of its count of mined veins (the avatar's, an AI miner's or a

@@ -50,6 +50,7 @@ class Transform;
 class World;
 }  // namespace engine
 
+class MinePiece;
 class MineSet;
 class Player;
 
@@ -143,6 +144,20 @@ private:
     // by tag and by widget name then hold what a walk of the tree this frame would find.
     void FindObjects();
     void Collect(engine::GameObject& go);
+    // Where each list of a walk ended (see RootWalk).
+    struct ListEnds {
+        std::size_t mineSets = 0, moneyTagged = 0, piecesTagged = 0, sellZones = 0,
+                    upgradeZones = 0, widgetHits = 0;
+    };
+    // What one root's subtree added to the lists at a walk, at its subtree version then.
+    struct RootWalk {
+        const engine::GameObject* root = nullptr;
+        std::uint64_t version = 0;
+        ListEnds from, to;
+    };
+    ListEnds Ends() const;
+    // Adds again what the root of `walk` added at the last walk.
+    void Repeat(const RootWalk& walk);
     bool Tap(engine::InputState& into, engine::Vec2 at);
     void CountStall();
     void Steer(engine::InputState& into, engine::Vec3 direction);
@@ -194,6 +209,8 @@ private:
     std::vector<std::pair<const engine::GameObject*, int>> walked_;
     // The widgets the bot has looked for, by object name.
     std::map<std::string, Widget, std::less<>> widgets_;
+    // The lengths of those names, as bits (see FindObjects), to pass over other names fast.
+    std::uint64_t widgetNameLengths_ = 0;
 
     // Objects by tag, in hierarchy order, active or not, as of tree version `treeVersion_`.
     std::uint64_t treeVersion_ = 0;
@@ -206,12 +223,32 @@ private:
     std::vector<engine::Collider*> pieceColliders_;  // each one's collider, found at the walk
     std::vector<engine::GameObject*> sellZones_;
     std::vector<engine::GameObject*> upgradeZones_;
+    // Each widget's objects found at the walk, in the order found, and each root's share.
+    std::vector<std::pair<Widget*, engine::GameObject*>> widgetHits_;
+    std::vector<RootWalk> rootWalks_;
+    // The same lists of the walk before, read while the next walk is made.
+    struct LastWalk {
+        std::vector<engine::GameObject*> mineSets;
+        std::vector<MineSet*> mineSetParts;
+        std::vector<engine::GameObject*> moneyTagged;
+        std::vector<engine::GameObject*> piecesTagged;
+        std::vector<engine::Collider*> pieceColliders;
+        std::vector<engine::GameObject*> sellZones;
+        std::vector<engine::GameObject*> upgradeZones;
+        std::vector<std::pair<Widget*, engine::GameObject*>> widgetHits;
+        std::vector<RootWalk> rootWalks;
+    } last_;
     // This frame's choices, kept between frames for their capacity.
     std::vector<engine::GameObject*> veins_;
     std::vector<engine::GameObject*> money_;
     std::vector<engine::GameObject*> pieces_;
     std::vector<engine::GameObject*> gemMoney_;
     mutable std::vector<engine::RaycastResult> hits_;
+    // The MinePiece of each stack slot's object as last looked up, good while the tree
+    // stays at version `stackPartsVersion_` and the component is not destroyed.
+    const MinePiece* StackPart(std::size_t slot, const engine::GameObject* go);
+    std::vector<std::pair<const engine::GameObject*, const MinePiece*>> stackParts_;
+    std::uint64_t stackPartsVersion_ = 0;
     mutable Player* player_ = nullptr;
     mutable const engine::Transform* playerFrom_ = nullptr;
     mutable std::uint64_t playerVersion_ = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -225,6 +227,101 @@ TEST_F(WorldTest, ASubtreeVersionChangesWithItsOwnTreeOnly) {
     b->transform().SetParent(&other->transform());
     EXPECT_NE(a->transform().subtreeVersion(), aWithPart) << "a child left";
     EXPECT_NE(other->transform().subtreeVersion(), otherBefore) << "a child came";
+}
+
+// Logs "<name>.U" or "<name>.L" on each Update and LateUpdate, then runs its action.
+class Stepper : public Component {
+public:
+    Stepper(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void Update() override {
+        log_.push_back(name_ + ".U");
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void LateUpdate() override { log_.push_back(name_ + ".L"); }
+    std::function<void()> onUpdate;
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// The update loops run the live components in creation order as they stand when the loop
+// reaches each: one switched on during Update runs in that frame only if it comes later.
+TEST(WorldUpdateOrder, ComponentsSwitchedDuringUpdateRunWhenTheLoopReachesThem) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* off;    // switched off after the first frame (empty: none)
+        const char* actor;  // whose Update acts in the third frame
+        const char* target;
+        bool on;        // what the actor does to the target's object
+        bool flipBack;  // and then the opposite at once
+        Log third, fourth;
+    };
+    const Case cases[] = {
+        {"a later one switched on",
+         "D",
+         "B",
+         "D",
+         true,
+         false,
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"},
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"}},
+        {"an earlier one switched on",
+         "A",
+         "C",
+         "A",
+         true,
+         false,
+         {"B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"},
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"}},
+        {"a later one switched off",
+         "",
+         "B",
+         "D",
+         false,
+         false,
+         {"A.U", "B.U", "C.U", "E.U", "A.L", "B.L", "C.L", "E.L"},
+         {"A.U", "B.U", "C.U", "E.U", "A.L", "B.L", "C.L", "E.L"}},
+        {"a later one switched off and on",
+         "",
+         "B",
+         "D",
+         false,
+         true,
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"},
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"}},
+        {"an earlier one switched off and on",
+         "",
+         "D",
+         "B",
+         false,
+         true,
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"},
+         {"A.U", "B.U", "C.U", "D.U", "E.U", "A.L", "B.L", "C.L", "D.L", "E.L"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Log log;
+        std::map<std::string, Stepper*> steppers;
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            steppers[name] = world.CreateGameObject(name)->AddComponent<Stepper>(name, log);
+        world.Step(Time::kFixedStep);
+        if (*c.off) steppers[c.off]->gameObject().SetActive(false);
+        world.Step(Time::kFixedStep);
+        GameObject& target = steppers[c.target]->gameObject();
+        steppers[c.actor]->onUpdate = [&target, &c] {
+            target.SetActive(c.on);
+            if (c.flipBack) target.SetActive(!c.on);
+        };
+        log.clear();
+        world.Step(Time::kFixedStep);
+        EXPECT_EQ(log, c.third);
+        log.clear();
+        world.Step(Time::kFixedStep);
+        EXPECT_EQ(log, c.fourth);
+    }
 }
 
 TEST(WorldLifetime, TwoWorldsOneAfterTheOtherDoNotSeeEachOther) {

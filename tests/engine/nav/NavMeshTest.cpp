@@ -184,6 +184,42 @@ TEST_F(NavMeshTest, AnActiveObstacleBlocksAndFreesTheWayWhenSwitchedOff) {
     EXPECT_GT(agent->transform().position().z, 3.0f);
 }
 
+// A turned, scaled, lifted box touches an agent up to the box grown by the agent's radius,
+// corners too, and pushes it out to that edge.
+TEST_F(NavMeshTest, AnObstacleTouchesUpToItsGrownEdgeInEveryTurn) {
+    GameObject* vein = world.CreateGameObject("vein");
+    vein->transform().SetPosition(Vec3(3, 0, -2));
+    vein->transform().SetEulerAngles(Vec3(0, 30, 0));
+    vein->transform().SetLocalScale(Vec3(2, 1, 1));
+    auto* obstacle = vein->AddComponent<NavMeshObstacle>();
+    obstacle->size = Vec3(1, 2, 2);  // 2×2×2 once scaled, 1.5 from the centre with the radius
+    obstacle->center = Vec3(0, 1, 0);
+    const float radius = 0.5f, height = 1.8f;
+    struct Case {
+        Vec3 local;  // in the box's frame, from its centre
+        bool touches;
+    };
+    const Case cases[] = {
+        {{1.45f, 0, 1.45f}, true},   {{1.55f, 0, 1.45f}, false}, {{-1.45f, 0, -1.45f}, true},
+        {{1.45f, 0, -1.55f}, false}, {{0, 0.9f, 1.4f}, true},    {{0, 1.1f, 0}, false},
+        {{0, -2.7f, 0}, true},       {{0, -2.9f, 0}, false},     {{6, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.local.x << " " << c.local.y << " " << c.local.z);
+        const Vec3 at = vein->transform().TransformPoint(Vec3(0, 1, 0)) +
+                        vein->transform().rotation() * c.local;
+        Vec3 p = at;
+        EXPECT_EQ(obstacle->PushOut(p, radius, height), c.touches);
+        if (!c.touches) {
+            EXPECT_EQ(p, at);
+            continue;
+        }
+        const Vec3 out = glm::inverse(vein->transform().rotation()) *
+                         (p - vein->transform().TransformPoint(Vec3(0, 1, 0)));
+        EXPECT_NEAR(std::max(std::fabs(out.x), std::fabs(out.z)), 1.5f, 1e-4f);
+    }
+}
+
 TEST_F(NavMeshTest, AnAgentWalkingInAtAnAngleSlidesAlongAnObstacleAndPassesIt) {
     Build({{FloorQuad(-10, -10, 10, 10), Mat4(1.0f), 0}});
     GameObject* vein = world.CreateGameObject("vein");

@@ -215,3 +215,94 @@ TEST_F(TriggerContactTest, TriggerThatDestroysItselfInACallbackTellsNoOneElse) {
 }
 
 }  // namespace
+
+TEST_F(TriggerContactTest, RestingPairsKeepTheirContactUntilOneOfThemChanges) {
+    AddSphere(Recorded("T", Vec3(0)), 0.5f, true);
+    GameObject* b = Recorded("B", Vec3(0.8f, 0, 0));
+    AddBox(b, Vec3(1.0f));
+    // Two plain boxes touch without a contact until one of them turns into a trigger.
+    BoxCollider* p = AddBox(Recorded("P", Vec3(10, 0, 0)), Vec3(1.0f));
+    AddBox(Recorded("Q", Vec3(10.5f, 0, 0)), Vec3(1.0f));
+    Step();
+    EXPECT_THAT(log.lines, ElementsAre("T+B", "B+T"));
+
+    log.lines.clear();
+    Step(3);
+    EXPECT_THAT(log.lines, IsEmpty());
+
+    p->isTrigger = true;
+    Step();
+    EXPECT_THAT(log.lines, ElementsAre("P+Q", "Q+P"));
+
+    // A new collider where a touching one was is a new contact.
+    log.lines.clear();
+    world.Destroy(b->GetComponent<BoxCollider>());
+    Step();
+    AddBox(b, Vec3(1.0f));
+    Step(2);
+    EXPECT_THAT(log.lines, ElementsAre("T+B", "B+T"));
+}
+
+// A collider left alone keeps its place in the collision world; every way its world pose can
+// change between two steps must still reach it, also when the pose was read (and its cached
+// values made fresh) after the change and before the step.
+struct PoseChangeCase {
+    const char* name;
+    // Brings "B" (a unit box at x = 3 under parent P under grandparent G, all at the origin)
+    // onto the trigger at `trigger`.
+    std::function<void(GameObject& g, GameObject& p, GameObject& b, BoxCollider& box)> change;
+    Vec3 trigger{0.0f};
+};
+
+TEST(TriggerContactPoseChanges, EveryChangeOfAWorldPoseMovesTheShapeAtTheNextStep) {
+    const PoseChangeCase cases[] = {
+        {"own position", [](auto&, auto&, auto& b, auto&) { b.transform().SetPosition(Vec3(0)); }},
+        {"parent moved",
+         [](auto&, auto& p, auto&, auto&) { p.transform().SetPosition(Vec3(-3, 0, 0)); }},
+        {"grandparent turned",
+         [](auto& g, auto&, auto&, auto&) { g.transform().SetEulerAngles(Vec3(0, 90, 0)); },
+         Vec3(0, 0, -3)},
+        {"grandparent shrunk",
+         [](auto& g, auto&, auto&, auto&) { g.transform().SetLocalScale(Vec3(0.1f)); }},
+        {"new parent",
+         [](auto&, auto&, auto& b, auto&) {
+             GameObject* other = b.world().CreateGameObject("other");
+             other->transform().SetPosition(Vec3(-3, 0, 0));
+             b.transform().SetParent(&other->transform(), false);
+         }},
+        {"centre alone", [](auto&, auto&, auto&, auto& box) { box.center = Vec3(-3, 0, 0); }},
+        {"parent moved, then read",
+         [](auto&, auto& p, auto& b, auto&) {
+             p.transform().SetPosition(Vec3(-3, 0, 0));
+             (void)b.transform().position();
+             (void)b.transform().rotation();
+             (void)b.transform().lossyScale();
+         }},
+        {"read between two moves",
+         [](auto&, auto& p, auto& b, auto&) {
+             p.transform().SetPosition(Vec3(-1, 0, 0));
+             (void)b.transform().position();
+             p.transform().SetPosition(Vec3(-3, 0, 0));
+         }},
+    };
+    for (const PoseChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        ContactLog log;
+        GameObject* t = MakeObject(world, "T", c.trigger);
+        t->AddComponent<ContactRecorder>(log);
+        AddSphere(t, 0.5f, true);
+        GameObject* g = MakeObject(world, "G", Vec3(0));
+        GameObject* p = world.CreateGameObject("P", &g->transform());
+        GameObject* b = world.CreateGameObject("B", &p->transform());
+        b->transform().SetLocalPosition(Vec3(3, 0, 0));
+        BoxCollider* box = AddBox(b, Vec3(1.0f));
+        world.Step(Time::kFixedStep);
+        world.Step(Time::kFixedStep);
+        ASSERT_THAT(log.lines, IsEmpty());
+
+        c.change(*g, *p, *b, *box);
+        world.Step(Time::kFixedStep);
+        EXPECT_THAT(log.lines, UnorderedElementsAre("T+B"));
+    }
+}

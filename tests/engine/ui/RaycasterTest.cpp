@@ -44,8 +44,13 @@ TEST_F(RaycasterTest, ListsCatchingWidgetsTopMostFirstAndSkipsHiddenOrNonCatchin
     panel->gameObject().SetActive(false);  // a hidden parent hides its children
     EXPECT_EQ(HitsAt(centre), (Names{"Back"}));
     EXPECT_EQ(HitsAt({5, 5}), Names{});  // outside everything
+    // What follows a hidden subtree still counts; shown again, the subtree is back in place.
+    top->gameObject().SetActive(true);
+    EXPECT_EQ(HitsAt(centre), (Names{"Top", "Back"}));
+    panel->gameObject().SetActive(true);
+    EXPECT_EQ(HitsAt(centre), (Names{"Top", "Label", "Back"}));
     back->transform().SetLocalScale(Vec3(0.0f));
-    EXPECT_EQ(HitsAt(centre), Names{});  // scaled to nothing covers nothing
+    EXPECT_EQ(HitsAt(centre), (Names{"Top", "Label"}));  // scaled to nothing covers nothing
 }
 
 TEST_F(RaycasterTest, EdgesCountAndRotatedElementsAreHitOnTheirOwnRectangle) {

@@ -42,4 +42,44 @@ TEST(RigClips, TheMinerSwingsThroughItsAnimatorAndStrikesOncePerSwing) {
     EXPECT_EQ(log->events, std::vector<std::string>{"PopMines"});
 }
 
+bool Poses(const Pose& pose, const Transform* bone) {
+    return bone && pose.Find(*bone) && pose.Find(*bone)->hasRotation;
+}
+
+TEST(RigClips, AClipPosesTheBonesOfTheFigureItIsGivenAsItsTreeIsNow) {
+    World world;
+    GameObject* miner = art::BuildMiner(world);
+    GameObject* other = art::BuildMiner(world);
+    const AnimationClip clip = art::MakeClip(art::MinerClips().front());
+    Transform* head = miner->transform().Find(art::rig::kHead);
+    Transform* neck = miner->transform().Find(art::rig::kNeck);
+    ASSERT_TRUE(head && neck);
+    Pose pose;
+    clip.pose(*miner, 0.25f, pose);
+    EXPECT_TRUE(Poses(pose, head));
+    const std::size_t posed = pose.channels().size();
+
+    // The same clip on another figure moves that figure's bones only.
+    pose.Clear();
+    clip.pose(*other, 0.25f, pose);
+    EXPECT_TRUE(Poses(pose, other->transform().Find(art::rig::kHead)));
+    EXPECT_FALSE(Poses(pose, head));
+
+    // A new head in the old one's place is posed, the old one (still alive elsewhere) not.
+    head->SetParent(nullptr);
+    GameObject* fresh = world.CreateGameObject("Head", neck);
+    pose.Clear();
+    clip.pose(*miner, 0.25f, pose);
+    EXPECT_TRUE(Poses(pose, &fresh->transform()));
+    EXPECT_FALSE(Poses(pose, head));
+
+    // Without a head the rest is still posed.
+    world.Destroy(fresh);
+    world.Step(Time::kFixedStep);
+    pose.Clear();
+    clip.pose(*miner, 0.25f, pose);
+    EXPECT_EQ(pose.channels().size(), posed - 1);
+    EXPECT_TRUE(Poses(pose, miner->transform().Find(art::rig::kChest)));
+}
+
 }  // namespace
