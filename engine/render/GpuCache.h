@@ -24,6 +24,8 @@ struct GpuMesh {
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
     Bounds bounds;  // of the positions, in mesh space
+    // Every triangle's three corners share one uv: a texture shows one texel per face.
+    bool uvPerFace = false;
     std::uint64_t version = 0;
 };
 
