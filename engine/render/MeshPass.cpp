@@ -211,7 +211,7 @@ int MeshPass::EmissionOf(const Key& key, const Instance& instance, GLuint white)
 
 int MeshPass::ProgramFor(const Key& key) {
     if (key.flags & kOutline) return kOutlineProgram;
-    return key.emission + (key.mesh->uvPerFace ? kFirstFaceTexelProgram : 0);
+    return key.mesh->uvPerFace ? kFaceTexelProgram : key.emission;
 }
 
 GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Lighting& lighting) {
@@ -219,8 +219,8 @@ GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Light
     GlProgram& p = programs_[i];
     if (!p.id()) {
         if (programFailed_[i]) return nullptr;
-        const bool outline = index == kOutlineProgram, faceTexel = index >= kFirstFaceTexelProgram;
-        const int emission = outline ? 0 : index - (faceTexel ? kFirstFaceTexelProgram : 0);
+        const bool outline = index == kOutlineProgram, faceTexel = index == kFaceTexelProgram;
+        const int emission = outline || faceTexel ? 0 : index;
         if (!BuildMeshProgram(p, emission, outline, faceTexel)) {
             programFailed_[i] = true;
             return nullptr;

@@ -61,11 +61,11 @@ private:
         float nearest = 0.0f;   // of the nearest instance (opaque order)
     };
     // One program per surface kind, built when first drawn: the four emission kinds (see
-    // shaders::kMeshFragment), the outline hull, then the four kinds again for meshes that
+    // shaders::kMeshFragment), the outline hull, then one for every kind of the meshes that
     // show one texel per face (GpuMesh::uvPerFace), which read their textures per vertex.
     static constexpr int kOutlineProgram = 4;
-    static constexpr int kFirstFaceTexelProgram = 5;
-    static constexpr int kProgramCount = 9;
+    static constexpr int kFaceTexelProgram = 5;
+    static constexpr int kProgramCount = 6;
     struct Shadow {
         Vec4 centerRadius;
         float strength;

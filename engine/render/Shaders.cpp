@@ -9,7 +9,8 @@ namespace engine::shaders {
 //
 // FACE_TEXEL: every face of the mesh shows one texel of each texture (its three corners
 // share one uv), so the vertices fetch it, fold it with light and emission into their
-// colour, and a pixel adds only the rim: no texture is read per pixel.
+// colour, and a pixel adds only the rim: no texture is read per pixel. One program serves
+// every emission kind (EMISSION is 0).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,9 +37,7 @@ out vec4 vShade;
 out vec4 vEye;  // xyz: from the point to the camera; w: its dot with the normal
 #if FACE_TEXEL
 uniform sampler2D uMainTex;
-#if EMISSION == 3
 uniform sampler2D uEmissionMap;
-#endif
 #else
 out vec2 vUv;
 #if EMISSION
@@ -70,16 +69,11 @@ void main() {
     vShade = vec4(color.rgb * light, color.a);
     vEye = vec4(eye, dot(n, eye));
 #if FACE_TEXEL
+    // Every emission kind at once: no emission adds nothing, a constant reads the white
+    // texture, the main texture's glow reads it again where it looks.
     vec4 texel = textureLod(uMainTex, aUv * aMainST.zw + aMainST.xy, 0.0);
-    vec3 rgb = texel.rgb * vShade.rgb;
-#if EMISSION == 1
-    rgb += aEmission;
-#elif EMISSION == 2
-    rgb += texel.rgb * aEmission;
-#elif EMISSION == 3
-    rgb += textureLod(uEmissionMap, aUv * aEmissionST.zw + aEmissionST.xy, 0.0).rgb * aEmission;
-#endif
-    vShade = vec4(rgb, texel.a * vShade.a);
+    vec3 glow = textureLod(uEmissionMap, aUv * aEmissionST.zw + aEmissionST.xy, 0.0).rgb;
+    vShade = vec4(texel.rgb * vShade.rgb + glow * aEmission, texel.a * vShade.a);
 #else
     vUv = aUv * aMainST.zw + aMainST.xy;
 #if EMISSION
