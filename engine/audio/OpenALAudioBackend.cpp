@@ -9,6 +9,9 @@
 
 namespace engine {
 namespace {
+// Clips longer than this are made beside the main thread when first played.
+constexpr float kMadeAsideSeconds = 2.0f;
+
 void ApplyParams(ALuint source, const VoiceParams& params) {
     alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, params.volume);
@@ -38,6 +41,7 @@ OpenALAudioBackend::OpenALAudioBackend(ALCdevice* device, ALCcontext* context)
     : device_(device), context_(context) {}
 
 OpenALAudioBackend::~OpenALAudioBackend() {
+    making_.clear();  // waits for what is being made
     MakeCurrent();
     // Sources first: a buffer still attached to a source cannot be deleted.
     for (ALuint s : sources_) {
@@ -83,6 +87,7 @@ void OpenALAudioBackend::DestroyVoice(int voice) {
     ALuint source = SourceOf(voice);
     if (!source) return;
     MakeCurrent();
+    waiting_.erase(voice);
     alSourceStop(source);
     alDeleteSources(1, &source);
     sources_[static_cast<std::size_t>(voice)] = 0;
@@ -91,7 +96,11 @@ void OpenALAudioBackend::DestroyVoice(int voice) {
 unsigned OpenALAudioBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.id;
-    const std::vector<std::int16_t> pcm = clip->ToPcm16();
+    return MakeBuffer(clip, clip->ToPcm16());
+}
+
+unsigned OpenALAudioBackend::MakeBuffer(const std::shared_ptr<const AudioClip>& clip,
+                                        const std::vector<std::int16_t>& pcm) {
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);
@@ -112,24 +121,73 @@ void OpenALAudioBackend::Play(int voice, const std::shared_ptr<const AudioClip>&
     if (!source) return;
     MakeCurrent();
     alSourceStop(source);
+    waiting_.erase(voice);
     if (!clip || clip->sampleCount() == 0) return;
-    const ALuint buffer = BufferFor(clip);
+    if (MakingAside(clip)) {
+        waiting_[voice] = {clip, params};
+        return;
+    }
+    Start(source, BufferFor(clip), params);
+}
+
+void OpenALAudioBackend::Start(unsigned source, unsigned buffer, const VoiceParams& params) {
     if (!buffer) return;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     ApplyParams(source, params);
     alSourcePlay(source);
 }
 
+bool OpenALAudioBackend::MakingAside(const std::shared_ptr<const AudioClip>& clip) {
+    for (const Making& m : making_)
+        if (m.clip == clip) return true;
+    if (clip->rendered() || clip->length() <= kMadeAsideSeconds || buffers_.count(clip.get()) != 0)
+        return false;
+    Making m;
+    m.clip = clip;
+    m.result = std::make_shared<Making::Result>();
+    m.job = BackgroundJob([clip, result = m.result] {
+        result->pcm = clip->ToPcm16();
+        result->done.store(true, std::memory_order_release);
+    });
+    making_.push_back(std::move(m));
+    return true;
+}
+
+void OpenALAudioBackend::Advance(float /*realSeconds*/) {
+    if (making_.empty()) return;
+    MakeCurrent();
+    for (std::size_t i = 0; i < making_.size();) {
+        Making& m = making_[i];
+        if (!m.result->done.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        m.job.Wait();
+        const ALuint buffer = MakeBuffer(m.clip, m.result->pcm);
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->second.clip != m.clip) {
+                ++it;
+                continue;
+            }
+            if (const ALuint source = SourceOf(it->first)) Start(source, buffer, it->second.params);
+            it = waiting_.erase(it);
+        }
+        making_.erase(making_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 void OpenALAudioBackend::Stop(int voice) {
     ALuint source = SourceOf(voice);
     if (!source) return;
     MakeCurrent();
+    waiting_.erase(voice);
     alSourceStop(source);
 }
 
 void OpenALAudioBackend::SetParams(int voice, const VoiceParams& params) {
     ALuint source = SourceOf(voice);
     if (!source) return;
+    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.params = params;
     MakeCurrent();
     ApplyParams(source, params);
 }
@@ -137,6 +195,7 @@ void OpenALAudioBackend::SetParams(int voice, const VoiceParams& params) {
 bool OpenALAudioBackend::IsPlaying(int voice) const {
     ALuint source = SourceOf(voice);
     if (!source) return false;
+    if (waiting_.count(voice) != 0) return true;
     MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -145,7 +204,7 @@ bool OpenALAudioBackend::IsPlaying(int voice) const {
 
 float OpenALAudioBackend::PlaybackPosition(int voice) const {
     ALuint source = SourceOf(voice);
-    if (!source || !IsPlaying(voice)) return 0.0f;
+    if (!source || waiting_.count(voice) != 0 || !IsPlaying(voice)) return 0.0f;
     ALfloat seconds = 0.0f;
     alGetSourcef(source, AL_SEC_OFFSET, &seconds);
     return seconds;

@@ -39,17 +39,39 @@ void CanvasAtlas::Reset() {
     white_ = {};
     white_.width = white_.height = kWhiteSize;
     Allocate(kWhiteSize, kWhiteSize, white_.x, white_.y);
-    const int side = kWhiteSize + 2 * kPad;
+    const int side = RoundUp(kWhiteSize + 2 * kPad);
     staging_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4, 255);
-    Send(white_.x - kPad, white_.y - kPad, side, side, staging_.data());
+    Send(white_.x - kPad, white_.y - kPad, side, side);
 }
 
-void CanvasAtlas::Send(int x, int y, int width, int height, const std::uint8_t* rgba) {
+void CanvasAtlas::Send(int x, int y, int width, int height) {
     EnsureTexture();
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    mipmapsStale_ = true;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    staging_.data());
+    // Each coarser level from the one above, in place: texel (i, j) averages the four
+    // finer ones it covers, rounded to nearest.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int level = 1; level < kLevels; ++level) {
+        width /= 2, height /= 2, x /= 2, y /= 2;
+        const std::size_t finerRow = row >> (level - 1);
+        const std::size_t coarserRow = static_cast<std::size_t>(width) * 4;
+        coarser_.resize(coarserRow * static_cast<std::size_t>(height));
+        const std::uint8_t* finer = staging_.data();
+        for (int j = 0; j < height; ++j) {
+            const std::uint8_t* a = finer + static_cast<std::size_t>(2 * j) * finerRow;
+            const std::uint8_t* b = a + finerRow;
+            std::uint8_t* out = &coarser_[static_cast<std::size_t>(j) * coarserRow];
+            for (std::size_t c = 0; c < coarserRow; ++c) {
+                const std::size_t k = (c / 4) * 8 + c % 4;
+                out[c] = static_cast<std::uint8_t>((a[k] + a[k + 4] + b[k] + b[k + 4] + 2) / 4);
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        coarser_.data());
+        std::copy(coarser_.begin(), coarser_.end(), staging_.begin());
+    }
 }
 
 bool CanvasAtlas::Allocate(int width, int height, int& x, int& y) {
@@ -70,7 +92,9 @@ bool CanvasAtlas::Allocate(int width, int height, int& x, int& y) {
 
 void CanvasAtlas::Copy(const Texture& t, const Slot& slot) {
     ++copies_;
-    const int w = t.width + 2 * kPad, h = t.height + 2 * kPad;
+    // The whole blocks of the slot: the padding, and past it up to the block's end, repeats
+    // the picture's edge.
+    const int w = RoundUp(t.width + 2 * kPad), h = RoundUp(t.height + 2 * kPad);
     const std::size_t srcRow = static_cast<std::size_t>(t.width) * 4;
     const std::size_t dstRow = static_cast<std::size_t>(w) * 4;
     staging_.resize(dstRow * static_cast<std::size_t>(h));
@@ -79,13 +103,12 @@ void CanvasAtlas::Copy(const Texture& t, const Slot& slot) {
         const std::uint8_t* src = &t.rgba[static_cast<std::size_t>(sy) * srcRow];
         std::uint8_t* dst = &staging_[static_cast<std::size_t>(y) * dstRow];
         std::memcpy(dst + static_cast<std::size_t>(kPad) * 4, src, srcRow);
-        for (int x = 0; x < kPad; ++x) {
+        for (int x = 0; x < kPad; ++x)
             std::memcpy(dst + static_cast<std::size_t>(x) * 4, src, 4);
-            std::memcpy(dst + static_cast<std::size_t>(kPad + t.width + x) * 4, src + srcRow - 4,
-                        4);
-        }
+        for (int x = kPad + t.width; x < w; ++x)
+            std::memcpy(dst + static_cast<std::size_t>(x) * 4, src + srcRow - 4, 4);
     }
-    Send(slot.x - kPad, slot.y - kPad, w, h, staging_.data());
+    Send(slot.x - kPad, slot.y - kPad, w, h);
 }
 
 Vec4 CanvasAtlas::Rect(const Slot& slot) const {
@@ -160,11 +183,6 @@ void CanvasAtlas::EnsureTexture() {
 GLuint CanvasAtlas::Upload() {
     EnsureTexture();
     if (!packed_) Reset();
-    if (mipmapsStale_) {
-        glBindTexture(GL_TEXTURE_2D, id_);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        mipmapsStale_ = false;
-    }
     return id_;
 }
 

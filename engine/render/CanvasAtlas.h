@@ -9,8 +9,9 @@
 // the draw call saved. When the atlas is full, what does not fit this frame is drawn on its
 // own, and the atlas is packed afresh at the start of a later frame (at most once every
 // kSettledFrames). The pixels live only on the GPU: Place() sends a picture's padded slot
-// when it copies one, so it needs the renderer's GL context current; Upload() makes the
-// mipmaps of what was sent.
+// with its coarser levels (2×2 averages, made from the slot alone) when it copies one, so it
+// needs the renderer's GL context current. Slots are whole blocks of the coarsest level, so
+// a change never asks to filter the whole atlas again.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -44,8 +45,7 @@ public:
     // Where `texture` (null: plain white) lies in the atlas as (u, v, width, height) in
     // atlas fractions; false when it is drawn from its own texture instead.
     bool Place(const std::shared_ptr<Texture>& texture, Vec4& uvRect);
-    // Makes the texture object on first use and the mipmaps of what changed since the last
-    // call; the atlas's texture object.
+    // Makes the texture object on first use; the atlas's texture object.
     GLuint Upload();
     // Forgets the GL texture without deleting it (its context is gone).
     void Abandon();
@@ -67,16 +67,18 @@ private:
     bool Allocate(int width, int height, int& x, int& y);
     void Copy(const Texture& texture, const Slot& slot);
     void EnsureTexture();
-    void Send(int x, int y, int width, int height, const std::uint8_t* rgba);
+    // Sends whole blocks (x, y, width and height multiples of the coarsest texel) of
+    // staging_ and the coarser levels made from them.
+    void Send(int x, int y, int width, int height);
     void Reset();
     Vec4 Rect(const Slot& slot) const;
 
     std::vector<std::uint8_t> staging_;  // one padded slot on its way to the GPU
+    std::vector<std::uint8_t> coarser_;  // a coarser level of it
     std::unordered_map<const Texture*, Slot> slots_;
     Slot white_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool packed_ = false;  // the white block is in and the slots are valid
-    bool mipmapsStale_ = false;
     bool full_ = false;
     long long frame_ = 0;
     long long resetFrame_ = 0;

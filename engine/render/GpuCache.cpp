@@ -70,9 +70,13 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     // triangles rather than hand them to the driver.
     std::vector<std::uint32_t> idx;
     idx.reserve(mesh.indices.size());
+    gpu.uvPerFace = true;
+    auto uvOf = [&mesh](std::uint32_t i) { return i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f); };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        if (mesh.indices[i] >= n || mesh.indices[i + 1] >= n || mesh.indices[i + 2] >= n) continue;
-        idx.insert(idx.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        idx.insert(idx.end(), {a, b, c});
+        if (uvOf(a) != uvOf(b) || uvOf(a) != uvOf(c)) gpu.uvPerFace = false;
     }
 
     if (!gpu.vao) {

@@ -27,6 +27,8 @@ struct GpuMesh {
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
     Bounds bounds;  // of the positions, in mesh space
+    // Every triangle's three corners share one uv: a texture shows one texel per face.
+    bool uvPerFace = false;
     std::uint64_t version = 0;
     // What was uploaded, kept for small meshes (at most GpuCache::kKeptVertices vertices) so
     // that the mesh pass can merge them on the CPU: kFloatsPerVertex floats a vertex in the

@@ -17,13 +17,16 @@ namespace {
 constexpr int kUnlit = 1, kTransparent = 2, kMirrored = 4, kOutline = 8;
 constexpr float kShadowStrength = 0.42f;
 
-bool BuildMeshProgram(GlProgram& program, int emission, bool outline) {
+bool BuildMeshProgram(GlProgram& program, int emission, bool outline, bool faceTexel) {
     const std::string defines = std::string("#version 300 es\n#define OUTLINE ") +
                                 (outline ? "1" : "0") + "\n#define EMISSION " +
-                                std::to_string(emission) + "\n";
+                                std::to_string(emission) + "\n#define FACE_TEXEL " +
+                                (faceTexel ? "1" : "0") + "\n";
     const std::string vertex = defines + shaders::kMeshVertex;
     const std::string fragment = defines + shaders::kMeshFragment;
-    const std::string name = outline ? "mesh outline" : "mesh emission " + std::to_string(emission);
+    const std::string name =
+        outline ? "mesh outline"
+                : "mesh emission " + std::to_string(emission) + (faceTexel ? " per face" : "");
     return program.Build(name.c_str(), vertex.c_str(), fragment.c_str());
 }
 
@@ -72,7 +75,7 @@ void MeshPass::Abandon() {
 bool MeshPass::Init() {
     // The plain kind proves the context can run the mesh shaders; the others follow when
     // a surface first needs them, which keeps them off the first frame's path if unused.
-    if (!BuildMeshProgram(programs_[0], 0, false)) return false;
+    if (!BuildMeshProgram(programs_[0], 0, false, false)) return false;
     if (!shadowProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment))
         return false;
     glGenBuffers(1, &instanceBuffer_);
@@ -349,7 +352,8 @@ int MeshPass::EmissionOf(const Key& key, const Instance& instance, GLuint white)
 }
 
 int MeshPass::ProgramFor(const Key& key) {
-    return key.flags & kOutline ? kOutlineProgram : key.emission;
+    if (key.flags & kOutline) return kOutlineProgram;
+    return key.mesh->uvPerFace ? kFaceTexelProgram : key.emission;
 }
 
 GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Lighting& lighting) {
@@ -357,7 +361,9 @@ GlProgram* MeshPass::UseProgram(int index, const RenderFrame& frame, const Light
     GlProgram& p = programs_[i];
     if (!p.id()) {
         if (programFailed_[i]) return nullptr;
-        if (!BuildMeshProgram(p, index == kOutlineProgram ? 0 : index, index == kOutlineProgram)) {
+        const bool outline = index == kOutlineProgram, faceTexel = index == kFaceTexelProgram;
+        const int emission = outline || faceTexel ? 0 : index;
+        if (!BuildMeshProgram(p, emission, outline, faceTexel)) {
             programFailed_[i] = true;
             return nullptr;
         }

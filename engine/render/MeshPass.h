@@ -77,9 +77,11 @@ private:
     // CPU's work costs more than the call it saves.
     static constexpr std::size_t kMergedVerticesPerGroup = 1536;
     // One program per surface kind, built when first drawn: the four emission kinds (see
-    // shaders::kMeshFragment), then the outline hull.
+    // shaders::kMeshFragment), the outline hull, then one for every kind of the meshes that
+    // show one texel per face (GpuMesh::uvPerFace), which read their textures per vertex.
     static constexpr int kOutlineProgram = 4;
-    static constexpr int kProgramCount = 5;
+    static constexpr int kFaceTexelProgram = 5;
+    static constexpr int kProgramCount = 6;
     struct Shadow {
         Vec4 centerRadius;
         float strength;

@@ -6,6 +6,11 @@ namespace engine::shaders {
 // at each of its corners. Only the rim's view angle varies across a face: the vertices
 // pass the way to the eye and its dot with the normal, both linear across a flat face and
 // so interpolated exactly, and a pixel divides one by the length of the other.
+//
+// FACE_TEXEL: every face of the mesh shows one texel of each texture (its three corners
+// share one uv), so the vertices fetch it, fold it with light and emission into their
+// colour, and a pixel adds only the rim: no texture is read per pixel. One program serves
+// every emission kind (EMISSION is 0).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,13 +34,18 @@ uniform float uUnlit;
 uniform float uOutline;
 out vec4 vShade;
 #if !OUTLINE
-out vec2 vUv;
 out vec4 vEye;  // xyz: from the point to the camera; w: its dot with the normal
+#if FACE_TEXEL
+uniform sampler2D uMainTex;
+uniform sampler2D uEmissionMap;
+#else
+out vec2 vUv;
 #if EMISSION
 out vec3 vEmission;
 #endif
 #if EMISSION == 3
 out vec2 vEmissionUv;
+#endif
 #endif
 #endif
 void main() {
@@ -58,12 +68,20 @@ void main() {
     vec3 eye = uCameraPosition - world.xyz;
     vShade = vec4(color.rgb * light, color.a);
     vEye = vec4(eye, dot(n, eye));
+#if FACE_TEXEL
+    // Every emission kind at once: no emission adds nothing, a constant reads the white
+    // texture, the main texture's glow reads it again where it looks.
+    vec4 texel = textureLod(uMainTex, aUv * aMainST.zw + aMainST.xy, 0.0);
+    vec3 glow = textureLod(uEmissionMap, aUv * aEmissionST.zw + aEmissionST.xy, 0.0).rgb;
+    vShade = vec4(texel.rgb * vShade.rgb + glow * aEmission, texel.a * vShade.a);
+#else
     vUv = aUv * aMainST.zw + aMainST.xy;
 #if EMISSION
     vEmission = aEmission;
 #endif
 #if EMISSION == 3
     vEmissionUv = aUv * aEmissionST.zw + aEmissionST.xy;
+#endif
 #endif
 #endif
     gl_Position = uViewProjection * world;
@@ -77,6 +95,13 @@ out vec4 fragColor;
 #if OUTLINE
 void main() {
     fragColor = vShade;
+}
+#elif FACE_TEXEL
+in vec4 vEye;
+uniform float uUnlit;
+void main() {
+    float edge = 1.0 - max(vEye.w * inversesqrt(dot(vEye.xyz, vEye.xyz)), 0.0);
+    fragColor = vec4(vShade.rgb + edge * edge * edge * (0.15 - 0.15 * uUnlit), vShade.a);
 }
 #else
 in vec2 vUv;

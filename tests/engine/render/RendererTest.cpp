@@ -202,6 +202,66 @@ TEST_F(RenderTest, EachKindOfEmissionAddsItsOwnLight) {
     }
 }
 
+// A mesh whose faces each show one texel reads its textures per vertex; it must look as it
+// does when every pixel reads them: lit, with rim light, every kind of emission.
+TEST_F(RenderTest, FacesOfOneTexelEachLookAsWhenEveryPixelReadsIt) {
+    AddCamera(*world, kBackground);
+    auto texture = std::make_shared<Texture>();
+    texture->Resize(4, 1);
+    texture->smooth = false;
+    texture->rgba = {230, 40, 40, 255, 40, 200, 60, 255, 50, 60, 220, 255, 200, 200, 40, 255};
+    auto glow = std::make_shared<Texture>();
+    glow->Resize(4, 1);
+    glow->smooth = false;
+    glow->rgba = {0, 0, 0, 255, 255, 255, 255, 255, 0, 128, 255, 255, 255, 0, 0, 255};
+    // The same box twice: each face on the centre of one texel, or spread across that texel
+    // (so that the texel is read per pixel).
+    auto facing = Primitives::Box(Vec3(2.0f)), spread = Primitives::Box(Vec3(2.0f));
+    for (std::size_t i = 0; i < facing->positions.size(); ++i) {
+        const float texel = static_cast<float>(i / 4 % 4);
+        const float jitter = static_cast<float>(i % 4) * 0.1f - 0.15f;
+        facing->uvs[i] = Vec2((texel + 0.5f) / 4.0f, 0.5f);
+        spread->uvs[i] = Vec2((texel + 0.5f + jitter) / 4.0f, 0.5f + jitter);
+    }
+    GameObject* go = world->CreateGameObject("box");
+    go->transform().SetEulerAngles(Vec3(30.0f, 40.0f, 10.0f));
+    auto* filter = go->AddComponent<MeshFilter>(facing);
+    auto* box = go->AddComponent<MeshRenderer>(std::make_shared<Material>());
+    Material& m = box->material();
+    m.mainTexture = texture;
+    m.color = Vec4(0.9f, 0.8f, 1.0f, 1.0f);
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> map;
+        Vec2 mapOffset;
+        Vec4 emission;
+    } cases[] = {
+        {"no emission", nullptr, Vec2(0), Vec4(0)},
+        {"a constant", nullptr, Vec2(0), Vec4(0.1f, 0.2f, 0.0f, 1)},
+        {"the main texture", texture, Vec2(0), Vec4(0.3f, 0.3f, 0.3f, 1)},
+        {"a map of its own, shifted", glow, Vec2(0.25f, 0), Vec4(0.4f, 0.4f, 0.4f, 1)},
+    };
+    for (const Case& c : cases) {
+        m.emissionMap = c.map;
+        m.emissionOffset = c.mapOffset;
+        m.emissionColor = c.emission;
+        filter->sharedMesh = facing;
+        const Frame perFace = Draw(*world);
+        filter->sharedMesh = spread;
+        const Frame perPixel = Draw(*world);
+        ASSERT_TRUE(renderer().cache().Get(facing)->uvPerFace);
+        ASSERT_FALSE(renderer().cache().Get(spread)->uvPerFace);
+        int worst = 0, lit = 0;
+        for (std::size_t i = 0; i < perFace.rgba.size(); ++i) {
+            worst = std::max(worst, std::abs(int{perFace.rgba[i]} - int{perPixel.rgba[i]}));
+            lit += perFace.rgba[i] != perFace.rgba[i % 4];
+        }
+        EXPECT_LE(worst, 1) << c.what;
+        EXPECT_GT(lit, 1000) << c.what << ": the box is in view";
+    }
+}
+
 TEST_F(RenderTest, TheRimLightFollowsTheViewAngleAcrossALargeFace) {
     Camera* cam = AddCamera(*world, kBackground);
     const Vec4 grey(0.5f, 0.5f, 0.5f, 1);
