@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,9 +21,8 @@ constexpr int kLinkFrames = 150;
 }  // namespace
 
 std::vector<int> AllStages() {
-    std::vector<int> stages;
-    for (int s = 0; s < Define::TotalStageNum; ++s)
-        stages.push_back(s);
+    std::vector<int> stages(static_cast<std::size_t>(Define::TotalStageNum));
+    std::iota(stages.begin(), stages.end(), 0);
     return stages;
 }
 
