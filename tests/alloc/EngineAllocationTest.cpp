@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -20,6 +22,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -191,6 +194,23 @@ TEST(EngineAllocation, NumbersWrittenAsTextMakeNoAllocation) {
         ToChars(buf, buf + 4, v);  // too small for most: an error, still nothing allocated
     }
     EXPECT_EQ(counting.count(), 0);
+}
+
+// The lines the state dump shows: a clear keeps the capture's store for the next lines.
+TEST(EngineAllocation, LogLinesWrittenAgainAfterAClearMakeNoAllocation) {
+    testsupport::LogCapture capture;
+    const std::string line(300, 'x');
+    auto write = [&line] {
+        for (int i = 0; i < 200; ++i)
+            Log::Info(line);
+    };
+    write();
+    Log::ClearLines();
+    testsupport::CountAllocations counting;
+    write();
+    EXPECT_EQ(counting.count(), 0);
+    ASSERT_EQ(Log::Lines().size(), 200u);
+    EXPECT_EQ(Log::Lines().back().text, line);
 }
 
 }  // namespace
