@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "alloc/AllocationCounter.h"
 #include "engine/anim/Animator.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
@@ -211,6 +213,25 @@ TEST(EngineAllocation, LogLinesWrittenAgainAfterAClearMakeNoAllocation) {
     EXPECT_EQ(counting.count(), 0);
     ASSERT_EQ(Log::Lines().size(), 200u);
     EXPECT_EQ(Log::Lines().back().text, line);
+}
+
+// Overlap queries into a list the caller keeps.
+TEST(EngineAllocation, AnOverlapQueryIntoAKeptListMakesNoAllocation) {
+    World world;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = world.CreateGameObject("box");
+        go->transform().SetPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
+        go->AddComponent<BoxCollider>();
+    }
+    Steps(world, 1);
+    std::vector<Collider*> found;
+    Physics::OverlapSphere(Vec3(0.0f), 10.0f, found);
+    ASSERT_EQ(found.size(), 5u);
+    testsupport::CountAllocations counting;
+    Physics::OverlapSphere(Vec3(0.0f), 10.0f, found);
+    Physics::OverlapSphere(Vec3(0.0f), 1.0f, found);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(found.size(), 2u);
 }
 
 }  // namespace
