@@ -23,8 +23,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -232,6 +234,35 @@ TEST(EngineAllocation, AnOverlapQueryIntoAKeptListMakesNoAllocation) {
     Physics::OverlapSphere(Vec3(0.0f), 1.0f, found);
     EXPECT_EQ(counting.count(), 0);
     EXPECT_EQ(found.size(), 2u);
+}
+
+// The game marks the same keys and sets its long texts (the mined veins' list) again at
+// each save.
+TEST(EngineAllocation, KeysSavedAgainAndLongTextsSetAgainMakeNoAllocation) {
+    testsupport::TempDir dir{"mine-alloc"};
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    const std::vector<std::string> keys = {"a fairly long key name, one", "b",
+                                           "a fairly long key name, two"};
+    const std::vector<std::string> texts = {std::string(100, 'x'), std::string(100, 'y')};
+    auto save = [&](int round) {
+        for (const std::string& key : keys) {
+            PlayerPrefs::SetString(key, texts[static_cast<std::size_t>(round % 2)]);
+            PlayerPrefs::SetInt("count", round);
+        }
+        PlayerPrefs::Save();
+    };
+    save(0);
+    {
+        testsupport::CountAllocations counting;
+        save(1);
+        EXPECT_EQ(counting.count(), 0);
+    }
+    EXPECT_EQ(PlayerPrefs::GetString(keys[2]), texts[1]);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    EXPECT_EQ(PlayerPrefs::GetString(keys[0]), texts[1]) << "saved to the file";
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 1);
+    PlayerPrefs::Close();
 }
 
 }  // namespace
