@@ -19,9 +19,9 @@
 namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the money pool's queue, the test SDK's records and event work elsewhere. The
-// count is exact for one build of the game; a change that plays differently moves it.
-constexpr long long kHeavyAutoplayAllocations = 173;
+// counted now: the test SDK's records and event work elsewhere. The count is exact for one
+// build of the game; a change that plays differently moves it.
+constexpr long long kHeavyAutoplayAllocations = 171;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
