@@ -11,6 +11,14 @@ namespace Nuvo {
 
 class RecordingSdk : public Sdk {
 public:
+    // The records are reserved for a long run, so that recording a call grows no list.
+    RecordingSdk() {
+        calls.reserve(kReservedCalls);
+        events.reserve(kReservedEvents);
+    }
+    static constexpr std::size_t kReservedCalls = 4096;
+    static constexpr std::size_t kReservedEvents = 1024;
+
     struct Event {
         std::string id;
         bool hasLabel = false;

@@ -2,7 +2,7 @@
 // (and the headless dump) read to see the exact lines written.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -10,9 +10,10 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// A captured line. Its text lives in the log's own store and stays valid until ClearLines().
 struct LogLine {
     LogLevel level;
-    std::string text;
+    std::string_view text;
 };
 
 class Log {
@@ -23,12 +24,17 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     // Every line written since the last Clear(), in order. Kept at most `kCaptureLimit` lines.
+    // The capture's store is reserved once and reused after a clear, so writing a line
+    // allocates nothing until the reserve is outgrown.
     static const std::vector<LogLine>& Lines();
     static void ClearLines();
     // Lines still go to the capture when stderr is muted (tests that expect errors).
     static void SetStderr(bool on);
 
     static constexpr std::size_t kCaptureLimit = 100000;
+    // Lines and text bytes the capture holds before it has to grow.
+    static constexpr std::size_t kReservedLines = 8192;
+    static constexpr std::size_t kTextBlockBytes = 512 * 1024;
 };
 
 const char* LogLevelName(LogLevel level);

@@ -112,6 +112,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, std::ui
                    : std::vector<Collider*>{};
 }
 
+void Physics::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                            std::uint32_t layerMask) {
+    out.clear();
+    if (Physics* physics = current()) physics->CollidersInSphere(centre, radius, out, layerMask);
+}
+
 void Physics::Register(Collider& collider) {
     if (collider.physics_) return;
     collider.physics_ = this;
@@ -172,9 +178,17 @@ void Physics::SyncTransforms() {
 
 std::vector<Collider*> Physics::CollidersInSphere(Vec3 centre, float radius,
                                                   std::uint32_t layerMask) {
+    std::vector<Collider*> out;
+    CollidersInSphere(centre, radius, out, layerMask);
+    return out;
+}
+
+void Physics::CollidersInSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                                std::uint32_t layerMask) {
+    out.clear();
     if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(centre.x) ||
         !std::isfinite(centre.y) || !std::isfinite(centre.z)) {
-        return {};
+        return;
     }
     SyncTransforms();
     btSphereShape shape(std::max(radius, 1e-5f));
@@ -194,11 +208,9 @@ std::vector<Collider*> Physics::CollidersInSphere(Vec3 centre, float radius,
 
     std::sort(hits.begin(), hits.end(), ByRegistration);
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    std::vector<Collider*> out;
     out.reserve(hits.size());
     for (PhysicsBody* body : hits)
         out.push_back(&body->collider());
-    return out;
 }
 
 void Physics::OnPhase(Phase phase) {

@@ -54,6 +54,10 @@ public:
     // CollidersInSphere on the current world; empty without a world.
     static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius,
                                                 std::uint32_t layerMask = kAllLayers);
+    // The same into `out` (emptied first): a caller that keeps its list allocates nothing
+    // once the list has grown to its size.
+    static void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                              std::uint32_t layerMask = kAllLayers);
 
     // Every registered collider, trigger or not, whose shape overlaps the sphere (an exact
     // shape test) and whose object's layer bit is in `layerMask`, in registration order.
@@ -62,6 +66,8 @@ public:
     // finds nothing. The pointers stay valid until the end of the frame.
     std::vector<Collider*> CollidersInSphere(Vec3 centre, float radius,
                                              std::uint32_t layerMask = kAllLayers);
+    void CollidersInSphere(Vec3 centre, float radius, std::vector<Collider*>& out,
+                           std::uint32_t layerMask = kAllLayers);
     // Step 1 above; queries call it themselves.
     void SyncTransforms();
     // Steps 1–3 above; the world calls this in its physics phase.

@@ -4,12 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -30,6 +31,49 @@ using prefsfile::Outcome;
 // writing again, writing only if it still holds what was read from it.
 enum class Mode { Memory, File, Held };
 
+// The keys changed since the last save, sorted. Emptying keeps every string it held, and a
+// new key is copied into one of them, so marking keys allocates nothing once as many keys
+// as a save ever carries have been marked.
+class DirtyKeys {
+public:
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    const std::string* begin() const { return keys_.data(); }
+    const std::string* end() const { return keys_.data() + size_; }
+    operator std::span<const std::string>() const { return {begin(), size_}; }
+
+    void Insert(std::string_view key) {
+        auto at = std::lower_bound(keys_.begin(), keys_.begin() + Size(), key);
+        if (at != keys_.begin() + Size() && *at == key) return;
+        const auto index = at - keys_.begin();
+        if (size_ == keys_.size()) {
+            keys_.emplace_back();
+            keys_.back().reserve(kKeyCapacity);
+        }
+        // The spare string past the last key moves into place, the keys after it one on.
+        std::rotate(keys_.begin() + index, keys_.begin() + Size(), keys_.begin() + Size() + 1);
+        keys_[static_cast<std::size_t>(index)].assign(key);
+        ++size_;
+    }
+    // Takes out the keys `drop` says to, keeping the rest in order.
+    template <class Drop>
+    void EraseIf(Drop drop) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (drop(keys_[i])) continue;
+            if (kept != i) std::swap(keys_[kept], keys_[i]);
+            ++kept;
+        }
+        size_ = kept;
+    }
+
+private:
+    static constexpr std::size_t kKeyCapacity = 64;
+    std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(size_); }
+    std::vector<std::string> keys_;
+    std::size_t size_ = 0;
+};
+
 struct State {
     std::mutex mutex;
     Mode mode = Mode::Memory;
@@ -38,13 +82,13 @@ struct State {
     std::unique_ptr<prefsfile::WalCheckpointer> checkpointer;
     std::string path;
     prefsfile::Values values;
-    prefsfile::Values saved;                   // what the open file holds
-    prefsfile::Values base;                    // what the held file held when it was read
-    std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
-    bool clearAll = false;                     // DeleteAll() since the last Save
-    bool failing = false;                      // the last Save() to the file failed
-    bool wrote = false;                        // a Save() wrote to the open file
-    std::vector<std::string> unreadable;       // keys whose saved rows did not read
+    prefsfile::Values saved;              // what the open file holds
+    prefsfile::Values base;               // what the held file held when it was read
+    DirtyKeys dirty;                      // keys changed or deleted since the last Save
+    bool clearAll = false;                // DeleteAll() since the last Save
+    bool failing = false;                 // the last Save() to the file failed
+    bool wrote = false;                   // a Save() wrote to the open file
+    std::vector<std::string> unreadable;  // keys whose saved rows did not read
     std::function<void()> afterSave;
 };
 
@@ -157,15 +201,13 @@ void TryResume(State& s) {
 // Takes out of the changes every key whose value (or absence) the file holds already; true
 // when none is left.
 bool DropUnchanged(State& s) {
-    for (auto key = s.dirty.begin(); key != s.dirty.end();) {
-        auto now = s.values.find(*key);
-        auto before = s.saved.find(*key);
-        const bool same =
-            now == s.values.end()
-                ? before == s.saved.end()
-                : before != s.saved.end() && prefsfile::SameValue(now->second, before->second);
-        key = same ? s.dirty.erase(key) : std::next(key);
-    }
+    s.dirty.EraseIf([&s](const std::string& key) {
+        auto now = s.values.find(key);
+        auto before = s.saved.find(key);
+        return now == s.values.end()
+                   ? before == s.saved.end()
+                   : before != s.saved.end() && prefsfile::SameValue(now->second, before->second);
+    });
     return s.dirty.empty();
 }
 
@@ -178,7 +220,7 @@ void Put(std::string_view key, PlayerPrefs::Value value) {
     } else {
         it->second = std::move(value);
     }
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    s.dirty.Insert(key);
 }
 
 template <class T, class D>
@@ -301,6 +343,19 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
     Put(key, value);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    {
+        // A key that holds text already takes the new text into its own string.
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        auto it = s.values.find(key);
+        if (it != s.values.end()) {
+            if (auto* text = std::get_if<std::string>(&it->second)) {
+                text->assign(value);
+                s.dirty.Insert(key);
+                return;
+            }
+        }
+    }
     Put(key, std::string(value));
 }
 
@@ -316,7 +371,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
     s.values.erase(it);
-    if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    s.dirty.Insert(key);
 }
 
 void PlayerPrefs::DeleteAll() {

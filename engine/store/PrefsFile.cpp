@@ -351,9 +351,10 @@ bool WriteFresh(const std::string& path, const Values& values, std::string& why)
         why = created.reason;
         return false;
     }
-    std::set<std::string, std::less<>> keys;
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
     for (const auto& [key, value] : values)
-        keys.insert(key);
+        keys.push_back(key);
     // FULL: the checkpoint made when it closes reaches the disk before the file is renamed.
     if (Exec(conn.get(), "PRAGMA synchronous=FULL") != SQLITE_OK ||
         !WriteChanges(conn.get(), values, keys, false, why)) {
@@ -508,9 +509,8 @@ bool Replace(const std::string& path, Connection& damaged, const Values& values,
     return true;
 }
 
-bool WriteChanges(sqlite3* db, const Values& values,
-                  const std::set<std::string, std::less<>>& dirty, bool clearAll,
-                  std::string& error) {
+bool WriteChanges(sqlite3* db, const Values& values, std::span<const std::string> dirty,
+                  bool clearAll, std::string& error) {
     auto fail = [&](int rc, const char* what) {
         error = std::string(what) + ": " + DbMessage(db, rc);
         return false;

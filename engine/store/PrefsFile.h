@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 #include <map>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,9 +85,8 @@ bool Replace(const std::string& path, Connection& damaged, const Values& values,
 
 // Writes the changed keys (`dirty`, after deleting every row when `clearAll`) in one
 // transaction; false (rolled back, with `error`) on any failure.
-bool WriteChanges(sqlite3* db, const Values& values,
-                  const std::set<std::string, std::less<>>& dirty, bool clearAll,
-                  std::string& error);
+bool WriteChanges(sqlite3* db, const Values& values, std::span<const std::string> dirty,
+                  bool clearAll, std::string& error);
 
 // Whether two values are the same, of one type (floats compared bit for bit).
 bool SameValue(const PlayerPrefs::Value& a, const PlayerPrefs::Value& b);

@@ -78,8 +78,8 @@ bool AIPlayer::SearchingMine() {
     MineSet* nearest = nullptr;
     for (int radius = 1; radius <= kMaxSearchRadius && !nearest; ++radius) {
         float best = 0.0f;
-        for (engine::Collider* c :
-             engine::Physics::OverlapSphere(here, static_cast<float>(radius), _mask)) {
+        engine::Physics::OverlapSphere(here, static_cast<float>(radius), _overlaps, _mask);
+        for (engine::Collider* c : _overlaps) {
             auto* set = c->gameObject().GetComponent<MineSet>();
             // The ending vein finishes the stage: it is the player's to mine.
             if (!set || set->IsEndingSet) continue;

@@ -23,6 +23,7 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -71,6 +72,7 @@ private:
     bool IsMove = true;
     std::uint32_t _mask = 64;
     std::vector<engine::Ref<MineSet>> _mineList;
+    std::vector<engine::Collider*> _overlaps;  // the last overlap query's colliders, kept
     // The object of the vein walked to (its transform is the target).
     engine::Ref<engine::GameObject> _targetMineSet;
 };

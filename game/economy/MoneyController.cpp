@@ -1,5 +1,7 @@
 #include "game/economy/MoneyController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,7 +38,7 @@ void MoneyController::Awake() {
     for (int i = 0; i < kPoolSize; ++i) {
         Money* money = CreateMoney();
         if (!money) break;
-        _moneyQueue.push_back(money);
+        Pool(money);
     }
     for (int i = 0; i < kSellSlots; ++i) {
         _spawnPos[static_cast<std::size_t>(i)] = SlotPosition(i, _spawnOffset);
@@ -79,9 +81,10 @@ Money* MoneyController::CreateMoney() {
 }
 
 Money* MoneyController::GetMoney() {
-    if (!_moneyQueue.empty()) {
-        Money* money = _moneyQueue.front();
-        _moneyQueue.pop_front();
+    if (_pooled > 0) {
+        Money* money = _moneyRing[_ringFront];
+        _ringFront = (_ringFront + 1) % _moneyRing.size();
+        --_pooled;
         return money;
     }
     return CreateMoney();
@@ -91,7 +94,22 @@ void MoneyController::ReturnMoney(Money* money) {
     if (!money) return;
     money->gameObject().SetActive(false);
     money->ActiveCollider(false);
-    _moneyQueue.push_back(money);
+    Pool(money);
+}
+
+void MoneyController::Pool(Money* money) {
+    if (_pooled == _moneyRing.size()) {
+        // Full: unrolled oldest first into a bigger ring.
+        std::vector<Money*> bigger;
+        bigger.reserve(std::max<std::size_t>(2 * _moneyRing.size(), kPoolSize));
+        for (std::size_t i = 0; i < _pooled; ++i)
+            bigger.push_back(_moneyRing[(_ringFront + i) % _moneyRing.size()]);
+        bigger.resize(bigger.capacity(), nullptr);
+        _moneyRing.swap(bigger);
+        _ringFront = 0;
+    }
+    _moneyRing[(_ringFront + _pooled) % _moneyRing.size()] = money;
+    ++_pooled;
 }
 
 int MoneyController::GetMoneyNum() {

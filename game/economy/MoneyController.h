@@ -9,8 +9,9 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -55,13 +56,18 @@ public:
     bool isGemAreaSlotFree(int i) const {
         return _gemAreaMoneySpawnCheck[static_cast<std::size_t>(i)];
     }
-    std::size_t pooledCount() const { return _moneyQueue.size(); }
+    std::size_t pooledCount() const { return _pooled; }
 
 private:
     Money* CreateMoney();
     engine::Vec3 SlotPosition(int i, engine::Vec3 corner) const;
 
-    std::deque<Money*> _moneyQueue;
+    // The pooled bundles, oldest first: a ring that grows only when more bundles are pooled
+    // than ever before.
+    std::vector<Money*> _moneyRing;
+    std::size_t _ringFront = 0;
+    std::size_t _pooled = 0;
+    void Pool(Money* money);
     engine::Vec3 _moneyFistSpawnPos{-3.562f, 0.673f, -4.834f};
     engine::Vec3 _spawnOffset{-2.3f, 0.0f, -4.7f};
     engine::Vec3 _gemAreaSpawnOffset{5.7f, 0.0f, -3.2f};

@@ -76,11 +76,18 @@ std::optional<std::vector<int>> ToIntList(std::string_view text) {
 
 std::string Join(const std::vector<int>& values) {
     std::string text;
+    JoinInto(values, text);
+    return text;
+}
+
+void JoinInto(const std::vector<int>& values, std::string& text) {
+    text.clear();
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) text += ',';
-        text += std::to_string(values[i]);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, values[i]).ptr;
+        text.append(digits, end);
     }
-    return text;
 }
 
 }  // namespace PrefText

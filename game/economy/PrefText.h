@@ -29,5 +29,7 @@ std::optional<std::vector<int>> ToIntList(std::string_view text);
 
 // {3, 0, 7} → "3,0,7": no spaces, no trailing comma.
 std::string Join(const std::vector<int>& values);
+// The same into `text` (replacing what it held), which keeps its storage.
+void JoinInto(const std::vector<int>& values, std::string& text);
 
 }  // namespace PrefText

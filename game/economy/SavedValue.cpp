@@ -70,14 +70,17 @@ void ReportDamaged(std::string_view key, std::string_view holds, std::string_vie
 
 int Int(std::string_view key, int defaultValue, long long lo, long long hi) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
-    const std::string rule = "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+    // Written only for a damaged value.
+    auto rule = [lo, hi] {
+        return "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+    };
     if (!HoldsInt(key)) {
-        ReportDamaged(key, Describe(key), rule, std::to_string(defaultValue));
+        ReportDamaged(key, Describe(key), rule(), std::to_string(defaultValue));
         return defaultValue;
     }
     const int value = PlayerPrefs::GetInt(key);
     if (value < lo || value > hi) {
-        ReportDamaged(key, std::to_string(value), rule, std::to_string(defaultValue));
+        ReportDamaged(key, std::to_string(value), rule(), std::to_string(defaultValue));
         return defaultValue;
     }
     return value;

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -93,7 +94,10 @@ int GameManager::MineMatSetCount() const {
 }
 
 void GameManager::UpgradeSkill(int index, bool isRV) {
-    engine::Log::Info("index:" + std::to_string(index) + " isRV:" + (isRV ? "True" : "False"));
+    char line[48];
+    const int length =
+        std::snprintf(line, sizeof line, "index:%d isRV:%s", index, isRV ? "True" : "False");
+    engine::Log::Info(std::string_view(line, static_cast<std::size_t>(length)));
     DataManager* data = DataManager::instance;
     if (!data) return;
     switch (index) {

@@ -75,6 +75,9 @@ void MineActiveManager::RestoreMinedVeins() {
         kMineActiveKey, "",
         [veins](const std::vector<int>& mined) { return SavedValue::IsMinedVeins(mined, veins); },
         "distinct vein indices from 0 to " + std::to_string(veins - 1));
+    // Every vein may be mined in the stage: the list and its text never grow past that.
+    _minedVeins.reserve(static_cast<std::size_t>(std::max(veins, 0)));
+    _minedText.reserve(static_cast<std::size_t>(std::max(veins, 0)) * 4);
     for (const int index : _minedVeins) {
         _activeCount -= 1;
         engine::GameObject* vein = Vein(index);
@@ -122,7 +125,8 @@ void MineActiveManager::SaveMineData(engine::GameObject& go) {
         // Written from the list this stage holds, so a damaged stored list is not carried on.
         if (std::find(_minedVeins.begin(), _minedVeins.end(), i) == _minedVeins.end())
             _minedVeins.push_back(i);
-        PlayerPrefs::SetString(kMineActiveKey, PrefText::Join(_minedVeins));
+        PrefText::JoinInto(_minedVeins, _minedText);
+        PlayerPrefs::SetString(kMineActiveKey, _minedText);
         go.SetActive(false);
         break;
     }

@@ -64,6 +64,7 @@ private:
     int _childMineCount = 0;
     // Veins mined in this stage, in the order they were mined (as stored).
     std::vector<int> _minedVeins;
+    std::string _minedText;  // the list as stored, kept for the next save
     int _boneCount = 0;
     bool _started = false;
 };

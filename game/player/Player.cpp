@@ -249,7 +249,8 @@ void Player::StopMove() {
     PlayStepSound(_isSkate, false);
 
     _mineList.clear();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform().position(), _radius)) {
+    engine::Physics::OverlapSphere(transform().position(), _radius, _overlaps);
+    for (engine::Collider* c : _overlaps) {
         if (!HasTag(*c, "MineSet")) continue;
         engine::GameObject* set = &c->gameObject();
         if (std::find(_mineList.begin(), _mineList.end(), set) != _mineList.end()) continue;

@@ -34,6 +34,7 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -177,6 +178,7 @@ private:
     bool _isOnMovingWalk = false;
     bool _isMove = false;
     std::vector<engine::Ref<engine::GameObject>> _mineList;
+    std::vector<engine::Collider*> _overlaps;  // the last overlap query's colliders, kept
     std::vector<engine::GameObject*> _myPickaxes;
     std::vector<engine::GameObject*> _myHats;
     engine::GameObject* _pickaxeEffects[2] = {nullptr, nullptr};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -93,7 +94,9 @@ bool AD::PlaqueAllowed() {
 
 void AD::RequestPlaque(ADName name) {
     const std::string text = ToString(name);
-    Log::Info("=========> OpenPlaque " + text);
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "=========> OpenPlaque %s", text.c_str());
+    Log::Info(std::string_view(line, std::min(static_cast<std::size_t>(length), sizeof line - 1)));
     Sdk().OpenAd(text, IgnoreResult);
 }
 

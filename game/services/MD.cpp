@@ -15,7 +15,15 @@ void MD::AddMd(const std::string& eventId, const Text& key, const Text& value) {
     if (key && value) {
         line.append("  key:").append(*key).append("  value:").append(*value);
         debug::Log(line, debug::Color::black);
-        Nuvo::Sdk::Get().TJCustomEvent(eventId, Nuvo::EventMap{{*key, *value}});
+        // One pair, sent from a map kept for the next event: its strings keep their storage.
+        static Nuvo::EventMap pair;
+        if (pair.empty()) {
+            pair.Set(*key, *value);
+        } else {
+            pair.items().front().first.assign(*key);
+            pair.items().front().second.assign(*value);
+        }
+        Nuvo::Sdk::Get().TJCustomEvent(eventId, pair);
     } else if (key) {
         line.append("  key:").append(*key);
         debug::Log(line, debug::Color::black);

@@ -6,20 +6,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "alloc/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -191,6 +198,71 @@ TEST(EngineAllocation, NumbersWrittenAsTextMakeNoAllocation) {
         ToChars(buf, buf + 4, v);  // too small for most: an error, still nothing allocated
     }
     EXPECT_EQ(counting.count(), 0);
+}
+
+// The lines the state dump shows: a clear keeps the capture's store for the next lines.
+TEST(EngineAllocation, LogLinesWrittenAgainAfterAClearMakeNoAllocation) {
+    testsupport::LogCapture capture;
+    const std::string line(300, 'x');
+    auto write = [&line] {
+        for (int i = 0; i < 200; ++i)
+            Log::Info(line);
+    };
+    write();
+    Log::ClearLines();
+    testsupport::CountAllocations counting;
+    write();
+    EXPECT_EQ(counting.count(), 0);
+    ASSERT_EQ(Log::Lines().size(), 200u);
+    EXPECT_EQ(Log::Lines().back().text, line);
+}
+
+// Overlap queries into a list the caller keeps.
+TEST(EngineAllocation, AnOverlapQueryIntoAKeptListMakesNoAllocation) {
+    World world;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = world.CreateGameObject("box");
+        go->transform().SetPosition(Vec3(static_cast<float>(i), 0.0f, 0.0f));
+        go->AddComponent<BoxCollider>();
+    }
+    Steps(world, 1);
+    std::vector<Collider*> found;
+    Physics::OverlapSphere(Vec3(0.0f), 10.0f, found);
+    ASSERT_EQ(found.size(), 5u);
+    testsupport::CountAllocations counting;
+    Physics::OverlapSphere(Vec3(0.0f), 10.0f, found);
+    Physics::OverlapSphere(Vec3(0.0f), 1.0f, found);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(found.size(), 2u);
+}
+
+// The game marks the same keys and sets its long texts (the mined veins' list) again at
+// each save.
+TEST(EngineAllocation, KeysSavedAgainAndLongTextsSetAgainMakeNoAllocation) {
+    testsupport::TempDir dir{"mine-alloc"};
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    const std::vector<std::string> keys = {"a fairly long key name, one", "b",
+                                           "a fairly long key name, two"};
+    const std::vector<std::string> texts = {std::string(100, 'x'), std::string(100, 'y')};
+    auto save = [&](int round) {
+        for (const std::string& key : keys) {
+            PlayerPrefs::SetString(key, texts[static_cast<std::size_t>(round % 2)]);
+            PlayerPrefs::SetInt("count", round);
+        }
+        PlayerPrefs::Save();
+    };
+    save(0);
+    {
+        testsupport::CountAllocations counting;
+        save(1);
+        EXPECT_EQ(counting.count(), 0);
+    }
+    EXPECT_EQ(PlayerPrefs::GetString(keys[2]), texts[1]);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    EXPECT_EQ(PlayerPrefs::GetString(keys[0]), texts[1]) << "saved to the file";
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 1);
+    PlayerPrefs::Close();
 }
 
 }  // namespace

@@ -19,10 +19,11 @@
 namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the kept log lines, the store's dirty keys and long values, the overlap query's
-// result list, the mined-vein list's text and new money bundles when the pool runs dry. The
-// count is exact for one build of the game; a change that plays differently moves it.
-constexpr long long kHeavyAutoplayAllocations = 452;
+// counted now: the texts the test SDK records for each call, the listener snapshot of each
+// click, the object walks of a destroy, animation event lists and a few objects made at
+// events. The count is exact for one build of the game; a change that plays differently
+// moves it.
+constexpr long long kHeavyAutoplayAllocations = 134;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {

@@ -25,7 +25,7 @@ public:
     static std::vector<std::string> Texts(std::optional<engine::LogLevel> level = std::nullopt) {
         std::vector<std::string> out;
         for (const engine::LogLine& line : engine::Log::Lines())
-            if (!level || line.level == *level) out.push_back(line.text);
+            if (!level || line.level == *level) out.emplace_back(line.text);
         return out;
     }
     // The number of lines whose text contains `part`.

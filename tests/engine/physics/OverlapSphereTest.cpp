@@ -29,9 +29,15 @@ std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     return names;
 }
 
+// The colliders found, by the query that returns a list; the one that fills a kept list
+// (holding the last query's colliders) must find the same.
 std::vector<std::string> Overlap(Vec3 centre, float radius,
                                  std::uint32_t mask = Physics::kAllLayers) {
-    return Names(Physics::OverlapSphere(centre, radius, mask));
+    static std::vector<Collider*> kept;
+    const std::vector<std::string> found = Names(Physics::OverlapSphere(centre, radius, mask));
+    Physics::OverlapSphere(centre, radius, kept, mask);
+    EXPECT_EQ(Names(kept), found) << "into a kept list";
+    return found;
 }
 
 class OverlapSphereTest : public ::testing::Test {

@@ -88,7 +88,7 @@ protected:
     static std::string Errors() {
         std::string all;
         for (const auto& line : engine::Log::Lines())
-            if (line.level == engine::LogLevel::Error) all += line.text + "\n";
+            if (line.level == engine::LogLevel::Error) all.append(line.text).append("\n");
         return all;
     }
 };
@@ -233,7 +233,7 @@ TEST_F(DataManagerTest, AStoredValueNoGameCanWriteReadsAsItsDefaultWithOneLine) 
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(c.isDefault(dm));
         ASSERT_EQ(ErrorLines(), 1);
-        const std::string line = engine::Log::Lines().back().text;
+        const std::string line(engine::Log::Lines().back().text);
         if (*c.line) {
             EXPECT_EQ(line, c.line);
         } else {

@@ -153,4 +153,22 @@ TEST_F(MoneyControllerTest, WalkingOverTheBundlesEarnsGoldSavedASecondLater) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("Gold"), "12");
 }
 
+// Bundles come back out of the pool in the order they went in, while the pool wraps round
+// and when it grows past its first twenty.
+TEST_F(MoneyControllerTest, ThePoolHandsOutTheLongestPooledBundleFirst) {
+    std::vector<Money*> taken;
+    for (int i = 0; i < 25; ++i)
+        taken.push_back(money->GetMoney());  // the pool's twenty, then five new ones
+    EXPECT_EQ(money->pooledCount(), 0u);
+    for (int i = 0; i < 3; ++i)
+        money->ReturnMoney(taken[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(money->GetMoney(), taken[0]);
+    for (std::size_t i = 3; i < taken.size(); ++i)
+        money->ReturnMoney(taken[i]);
+    ASSERT_EQ(money->pooledCount(), 24u);
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        EXPECT_EQ(money->GetMoney(), taken[i]) << i;
+    EXPECT_EQ(money->pooledCount(), 0u);
+}
+
 }  // namespace

@@ -41,6 +41,10 @@ TEST(PrefText, OnlyWholeWellFormedTextsParse) {
 TEST(PrefText, ListsAreCommaJoinedWithNothingElse) {
     EXPECT_EQ(PrefText::Join({3, 0, 7}), "3,0,7");
     EXPECT_EQ(PrefText::Join({}), "");
+    EXPECT_EQ(PrefText::Join({-2147483647 - 1, 2147483647}), "-2147483648,2147483647");
+    std::string kept = "older, longer text";
+    PrefText::JoinInto({12, 5}, kept);
+    EXPECT_EQ(kept, "12,5");
     EXPECT_EQ(PrefText::ToIntList("1,0,-3"), (std::vector<int>{1, 0, -3}));
     for (const char* text : {"", "1,", ",1", "1,,0", "1, 0", "1;0"}) {
         EXPECT_EQ(PrefText::ToIntList(text), std::nullopt) << '"' << text << '"';

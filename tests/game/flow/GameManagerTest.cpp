@@ -52,7 +52,7 @@ protected:
         return cam;
     }
     std::string LastLine() const {
-        return engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text;
+        return std::string(engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
     }
 };
 
