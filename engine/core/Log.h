@@ -34,7 +34,7 @@ public:
     static constexpr std::size_t kCaptureLimit = 100000;
     // Lines and text bytes the capture holds before it has to grow.
     static constexpr std::size_t kReservedLines = 8192;
-    static constexpr std::size_t kTextBlockBytes = 512 * 1024;
+    static constexpr std::size_t kTextBlockBytes = std::size_t{512} * 1024;
 };
 
 const char* LogLevelName(LogLevel level);

@@ -34,7 +34,7 @@ std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
 std::vector<std::string> Overlap(Vec3 centre, float radius,
                                  std::uint32_t mask = Physics::kAllLayers) {
     static std::vector<Collider*> kept;
-    const std::vector<std::string> found = Names(Physics::OverlapSphere(centre, radius, mask));
+    std::vector<std::string> found = Names(Physics::OverlapSphere(centre, radius, mask));
     Physics::OverlapSphere(centre, radius, kept, mask);
     EXPECT_EQ(Names(kept), found) << "into a kept list";
     return found;

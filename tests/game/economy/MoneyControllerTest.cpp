@@ -157,6 +157,7 @@ TEST_F(MoneyControllerTest, WalkingOverTheBundlesEarnsGoldSavedASecondLater) {
 // and when it grows past its first twenty.
 TEST_F(MoneyControllerTest, ThePoolHandsOutTheLongestPooledBundleFirst) {
     std::vector<Money*> taken;
+    taken.reserve(25);
     for (int i = 0; i < 25; ++i)
         taken.push_back(money->GetMoney());  // the pool's twenty, then five new ones
     EXPECT_EQ(money->pooledCount(), 0u);
