@@ -92,15 +92,7 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const GLint sizes[] = {3, 3, 2, 4, 3};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 5; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    BindVertexLayout();
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(idx.size());
     gpu.bounds = mesh.bounds();
@@ -188,6 +180,18 @@ void GpuCache::Sweep() {
         } else {
             ++it;
         }
+    }
+}
+
+void GpuCache::BindVertexLayout() {
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const GLint sizes[] = {3, 3, 2, 4, 3};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[a]);
     }
 }
 

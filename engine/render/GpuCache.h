@@ -43,6 +43,9 @@ public:
     static constexpr GLuint kFirstInstanceAttribute = 5;
     static constexpr int kFloatsPerVertex = 15;
     static constexpr std::size_t kKeptVertices = 1024;
+    // Points the vertex attributes 0-4 (position, normal, uv, colour, smooth normal) of the
+    // bound vertex array at the bound vertex buffer, kFloatsPerVertex floats a vertex.
+    static void BindVertexLayout();
 
     GpuCache() = default;
     ~GpuCache();

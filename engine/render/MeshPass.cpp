@@ -106,15 +106,7 @@ bool MeshPass::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffer_);
     glGenBuffers(1, &batchIndexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer_);
-    const GLsizei stride = GpuCache::kFloatsPerVertex * sizeof(float);
-    const GLint sizes[] = {3, 3, 2, 4, 3};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 5; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    GpuCache::BindVertexLayout();
     glBindVertexArray(0);
     return true;
 }

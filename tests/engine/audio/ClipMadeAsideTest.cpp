@@ -8,33 +8,14 @@
 #include <vector>
 
 #include "engine/audio/OpenALAudioBackend.h"
+#include "tests/engine/audio/OpenALVoiceFixture.h"
 
 namespace engine {
 namespace {
 
-// Polls the device's own clock; the deadline only guards against a hang.
-template <class Pred>
-bool Within(double seconds, Pred pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
+using testing_audio::Within;
 
-class ClipMadeAside : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string whyNot;
-        backend_ = OpenALAudioBackend::Open(&whyNot);
-        if (!backend_) GTEST_SKIP() << "no OpenAL device: " << whyNot;
-        voice_ = backend_->CreateVoice();
-        ASSERT_GE(voice_, 0);
-    }
-    std::unique_ptr<OpenALAudioBackend> backend_;
-    int voice_ = -1;
-};
+class ClipMadeAside : public testing_audio::OpenALVoiceTest {};
 
 // A long clip made from a recipe that holds until `release` is set (10 s at most, so that a
 // recipe run on the caller's thread fails the test instead of hanging it).

@@ -12,6 +12,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/engine/audio/OpenALVoiceFixture.h"
 
 namespace engine {
 namespace {
@@ -22,29 +23,9 @@ std::shared_ptr<const AudioClip> Beep(float seconds) {
     return synth.ToClip("beep");
 }
 
-// Polls the device's own clock; the deadline only guards against a hang.
-template <class Pred>
-bool Within(double seconds, Pred pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return pred();
-}
+using testing_audio::Within;
 
-class OpenALBackend : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string whyNot;
-        backend_ = OpenALAudioBackend::Open(&whyNot);
-        if (!backend_) GTEST_SKIP() << "no OpenAL device: " << whyNot;
-        voice_ = backend_->CreateVoice();
-        ASSERT_GE(voice_, 0);
-    }
-    std::unique_ptr<OpenALAudioBackend> backend_;
-    int voice_ = -1;
-};
+class OpenALBackend : public testing_audio::OpenALVoiceTest {};
 
 TEST_F(OpenALBackend, PlayStopAndPlayingOut) {
     const auto clip = Beep(0.15f);

@@ -19,6 +19,21 @@ protected:
     // The stage's mine layout with its ending vein; started after the bones are added, so
     // that the bones are counted.
     void Wire() { endingVein_ = AddEndingVein({0.0f, 2.0f, 30.0f}); }
+    // A stage of `veins` veins whose three bones each lie under one covering block; the
+    // blocks, in bone order.
+    std::vector<engine::GameObject*> StageWithThreeCoveredBones(int veins) {
+        Build();
+        std::vector<engine::GameObject*> covers;
+        for (int i = 0; i < 3; ++i) {
+            covers.push_back(Cover("Block" + std::to_string(i)));
+            AddBone(i, {static_cast<float>(i) * 2.0f, 0.0f, 6.0f}, {covers.back()});
+        }
+        Wire();
+        gm_->TotalMineSetCount = veins;
+        Frames(2);
+        dm_->InitDatas();
+        return covers;
+    }
     bool GemOnTheEndingVein() const { return endingGem_->transform().parent() == endingVein_; }
     float EndingVeinZ() const { return endingVein_->parent()->position().z; }
 
@@ -26,16 +41,7 @@ protected:
 };
 
 TEST_F(StageEndTest, AFreshStageZeroEndsWithACompleteCaseAndTheFirstGemInPlace) {
-    Build();
-    std::vector<engine::GameObject*> covers;
-    for (int i = 0; i < 3; ++i) {
-        covers.push_back(Cover("Block" + std::to_string(i)));
-        AddBone(i, {static_cast<float>(i) * 2.0f, 0.0f, 6.0f}, {covers.back()});
-    }
-    Wire();
-    gm_->TotalMineSetCount = 10;
-    Frames(2);
-    dm_->InitDatas();
+    const std::vector<engine::GameObject*> covers = StageWithThreeCoveredBones(10);
 
     // Nine of ten veins mined, the bones still buried: the way stays shut.
     for (int i = 0; i < 9; ++i)
@@ -114,16 +120,7 @@ TEST_F(StageEndTest, TheWayOpensOnceWhenTheBonesAndEightyFivePercentOfTheVeinsAr
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
         PlayerPrefs::DeleteAll();
-        Build();
-        std::vector<engine::GameObject*> covers;
-        for (int i = 0; i < 3; ++i) {
-            covers.push_back(Cover("Block" + std::to_string(i)));
-            AddBone(i, {static_cast<float>(i) * 2.0f, 0.0f, 6.0f}, {covers.back()});
-        }
-        Wire();
-        gm_->TotalMineSetCount = 20;
-        Frames(2);
-        dm_->InitDatas();
+        const std::vector<engine::GameObject*> covers = StageWithThreeCoveredBones(20);
         int mined = 0;
         bool bonePlaced = false;
         const auto open = [&] {
