@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
@@ -44,10 +49,34 @@ bool IsPackagedName(const std::string& name) {
     return true;
 }
 
+// A number the setting's integer type cannot hold exactly (a fraction, or too large).
+struct BadNumber : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 template <class T>
 void Read(const nlohmann::json& j, const char* key, T& into) {
     auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) into = it->get<T>();
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // Converting such a number to the integer would be undefined, so it is refused.
+        if (it->is_number_float()) {
+            const double v = it->get<double>();
+            if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  v <= static_cast<double>(std::numeric_limits<T>::max()) && std::trunc(v) == v))
+                throw BadNumber(std::string("\"") + key + "\" is not a whole number in range");
+        } else if (it->is_number_unsigned()) {
+            if (it->get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                throw BadNumber(std::string("\"") + key + "\" is out of range");
+        } else if (it->is_number_integer()) {
+            const std::int64_t v = it->get<std::int64_t>();
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                throw BadNumber(std::string("\"") + key + "\" is out of range");
+        }
+    }
+    into = it->get<T>();
 }
 
 void ReadTexts(const nlohmann::json& j, const char* key, std::map<std::string, std::string>& into) {
@@ -103,6 +132,9 @@ std::optional<LocalSdk::Settings> LocalSdk::ParseSettings(const std::string& tex
         Read(j, "appName", settings.appName);
         ReadAds(j, settings.ads);
     } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    } catch (const BadNumber& e) {
         error = e.what();
         return std::nullopt;
     }

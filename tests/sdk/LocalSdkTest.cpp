@@ -66,6 +66,31 @@ TEST_F(LocalSdkTest, ConfigurationFileOverridesDefaultsAndABrokenOneIsIgnored) {
     EXPECT_EQ(Make().GetChannel(), "local");
 }
 
+// A number its integer setting cannot hold exactly is refused with the whole file, like any
+// other broken file; a whole number written as a float is read.
+TEST(LocalSdkSettings, ANumberTheSettingCannotHoldRefusesTheFile) {
+    const struct {
+        const char* netState;
+        bool read;
+    } cases[] = {{"0", true},
+                 {"2.0", true},
+                 {"1e300", false},
+                 {"0.5", false},
+                 {"-1e20", false},
+                 {"99999999999", false},
+                 {"18446744073709551615", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.netState);
+        std::string error;
+        const auto settings =
+            LocalSdk::ParseSettings(std::string(R"({"netState": )") + c.netState + "}", error);
+        EXPECT_EQ(settings.has_value(), c.read) << error;
+        if (!c.read) {
+            EXPECT_NE(error.find("netState"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(LocalSdkTest, PackagedFilesStayInsideTheAssetsFolder) {
     Write("ConfigPlumo.xml", "<ConfigPlumo><ChildrenUrl>u</ChildrenUrl></ConfigPlumo>");
     Write("../outside.txt", "secret");
