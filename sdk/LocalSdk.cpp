@@ -6,18 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
 
 #include "engine/core/JsonNesting.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Assets.h"
@@ -60,20 +58,11 @@ void Read(const nlohmann::json& j, const char* key, T& into) {
     if (it == j.end() || it->is_null()) return;
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         // Converting such a number to the integer would be undefined, so it is refused.
-        if (it->is_number_float()) {
-            const double v = it->get<double>();
-            if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                  v <= static_cast<double>(std::numeric_limits<T>::max()) && std::trunc(v) == v))
-                throw BadNumber(std::string("\"") + key + "\" is not a whole number in range");
-        } else if (it->is_number_unsigned()) {
-            if (it->get<std::uint64_t>() >
-                static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                throw BadNumber(std::string("\"") + key + "\" is out of range");
-        } else if (it->is_number_integer()) {
-            const std::int64_t v = it->get<std::int64_t>();
-            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-                throw BadNumber(std::string("\"") + key + "\" is out of range");
+        if (it->is_number()) {
+            const std::optional<T> v = engine::JsonWholeNumber<T>(*it);
+            if (!v) throw BadNumber(std::string("\"") + key + "\" is not a whole number in range");
+            into = *v;
+            return;
         }
     }
     into = it->get<T>();
