@@ -1,10 +1,11 @@
 #include "game/services/GameConfigs.h"
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <type_traits>
 
 #include "engine/core/JsonNesting.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Log.h"
 #include "game/services/NetServe.h"
 #include "game/services/Platform.h"
@@ -21,9 +22,10 @@ void Read(const json& j, const char* key, T& into) {
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) into = it->get<bool>();
     } else if constexpr (std::is_same_v<T, int>) {
-        if (it->is_number_integer() && it->get<long long>() >= INT32_MIN &&
-            it->get<long long>() <= INT32_MAX)
-            into = it->get<int>();
+        // Only an integer as written, and one the field holds: a larger one would wrap.
+        if (it->is_number_integer()) {
+            if (const std::optional<int> v = engine::JsonWholeNumber<int>(*it)) into = *v;
+        }
     } else {
         if (it->is_string()) into = it->get<std::string>();
     }

@@ -215,6 +215,32 @@ TEST_F(NetServeTest, TheAllDefaultsRecordAsJson) {
               R"("contact_us":"","OpenMoreGame":false})");
 }
 
+TEST(GameConfigs, AnIntegerFieldKeepsItsDefaultForANumberItCannotHold) {
+    const struct {
+        const char* initCoin;
+        int read;
+    } cases[] = {{"7", 7},
+                 {"-2147483648", -2147483648},
+                 {"2147483647", 2147483647},
+                 {"2147483648", 0},
+                 {"-2147483649", 0},
+                 {"18446744073709551615", 0},
+                 {"18446744071562067968", 0},
+                 {"9223372036854775808", 0},
+                 {"1e300", 0},
+                 {"-1e300", 0},
+                 {"3.5", 0},
+                 {"3.0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initCoin);
+        const GameConfigs parsed = GameConfigs::Parse(std::string(R"({"configs": [{"initCoin": )") +
+                                                      c.initCoin + R"(, "initGems": 4}]})");
+        ASSERT_EQ(parsed.configs.size(), 1u);
+        EXPECT_EQ(parsed.configs[0].initCoin, c.read);
+        EXPECT_EQ(parsed.configs[0].initGems, 4) << "the other fields are still read";
+    }
+}
+
 TEST_F(NetServeTest, APackagedPathGivesTheSameAddressWithOrWithoutItsLeadingSlash) {
     NetServe::streamingAssetsPath = "/opt/my game/data";
     EXPECT_EQ(NetServe::StreamingAssetUrl("/gameconfig.json"),
