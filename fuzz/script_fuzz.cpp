@@ -1,6 +1,7 @@
 // The headless driver's input script (--script FILE), parsed and played to its end.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::InputState state;
         script->Poll(1, state);
         script->Poll(script->lastFrame(), state);
-        script->Poll(script->lastFrame() + 1, state);
+        if (script->lastFrame() < std::numeric_limits<long long>::max())
+            script->Poll(script->lastFrame() + 1, state);
     }
     fuzz::EndInput();
     return 0;

@@ -195,7 +195,10 @@ void InputScript::Poll(long long frame, InputState& into) {
                 }
                 pointer_ = *at;
                 into.PointerDown(0, pointer_);
-                Insert({frame + 1, Kind::TapUp, pointer_, KeyCode::Space, {}});
+                // On the last frame a run can have there is no later one: it lifts at once.
+                const long long release =
+                    frame < std::numeric_limits<long long>::max() ? frame + 1 : frame;
+                Insert({release, Kind::TapUp, pointer_, KeyCode::Space, {}});
                 break;
             }
         }

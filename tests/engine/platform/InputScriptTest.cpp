@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "../ui/UiFixture.h"
 #include "engine/core/JsonNesting.h"
 #include "engine/ui/Button.h"
@@ -115,6 +118,25 @@ TEST(InputScript, DeepNestingIsRefusedBeforeItIsParsed) {
                                        R"("}], "x": )" + nested(kMaxJsonNesting - 2, "") + "}",
                                    error))
         << error;
+}
+
+TEST(InputScript, ATapPressedOnTheLastFrameARunCanHaveLiftsOnThatFrame) {
+    constexpr long long kLast = std::numeric_limits<long long>::max();
+    for (const char* text : {R"({"events": [{"frame": 9223372036854775807, "tap": "Go"}]})",
+                             R"({"events": [{"frame": 5, "tap": "Go"}]})"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        auto script = InputScript::Parse(text, error);
+        ASSERT_TRUE(script) << error;
+        script->SetWidgetLocator([](const std::string&) { return std::optional(Vec2(3, 4)); });
+        InputState state;
+        script->Poll(kLast, state);
+        ASSERT_EQ(state.events().size(), 2u);
+        EXPECT_EQ(state.events()[0].type, T::PointerDown);
+        EXPECT_EQ(state.events()[1].type, T::PointerUp);
+        EXPECT_EQ(state.events()[1].position, Vec2(3, 4));
+        EXPECT_EQ(script->failure(), "");
+    }
 }
 
 class InputScriptTap : public testing::UiTest {};
