@@ -38,7 +38,8 @@ public:
     static inline std::optional<ChannelConfig> channelCfg;
 
     // The file's text parsed; empty when it is not a JSON object (an error line), and an
-    // entry that is not an object, or a field of the wrong type, counts as missing.
+    // entry that is not an object, or a field of the wrong type, counts as missing; an
+    // integer field takes only an integer as written that an int holds.
     static GameConfigs Parse(const std::string& text);
 
     // The entry of the SDK's channel, else the "def" entry, else the all-defaults record;
