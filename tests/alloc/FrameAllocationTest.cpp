@@ -12,6 +12,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
+#include "game/player/ItemController.h"
 #include "game/scene/AutoPlay.h"
 #include "support/HeavyScene.h"
 #include "tests/game/scene/GameSceneFixture.h"
@@ -19,11 +20,11 @@
 namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the texts the test SDK records for each call, the listener snapshot of each
-// click, the object walks of a destroy, animation event lists and a few objects made at
-// events. The count is exact for one build of the game; a change that plays differently
-// moves it.
-constexpr long long kHeavyAutoplayAllocations = 134;
+// counted now: animation event lists, the collision world's and the store's lists growing
+// to a size not reached before (the saved list of mined veins gets longer), a child list
+// growing, and a few closures and objects made at rare events (a vein mined out, a popup).
+// The count is exact for one build of the game; a change that plays differently moves it.
+constexpr long long kHeavyAutoplayAllocations = 33;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
@@ -89,6 +90,28 @@ TEST_F(FrameAllocationTest, AnIdleSceneAllocatesNothingInAFrame) {
     EXPECT_EQ(Count(600), "");
 }
 
+// Every mined piece comes from the pool and goes back to it: round after round, the pool's
+// queue is taken from the front and put at the back in the storage it has.
+TEST_F(FrameAllocationTest, PiecesTakenFromThePoolAndReturnedAllocateNothing) {
+    Open();
+    Step(2);
+    ItemController* items = ItemController::instance;
+    ASSERT_NE(items, nullptr);
+    const std::size_t pooled = items->pieceQueue().size();
+    ASSERT_GT(pooled, 1u);
+    MinePiece* first = items->pieceQueue().front();
+    testsupport::CountAllocations counting;
+    for (int round = 0; round < 500; ++round) {
+        MinePiece* piece = items->GetPiece();
+        ASSERT_NE(piece, nullptr);
+        items->ReturnPiece(piece);
+    }
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(items->pieceQueue().size(), pooled);
+    EXPECT_EQ(items->pieceQueue()[(pooled - 500 % pooled) % pooled], first)
+        << "taken and returned in turn";
+}
+
 TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
     Open();
     Step(2);
@@ -110,11 +133,10 @@ TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
 
 // The heavy late-stage scene under the bot, after a minute of warm-up (pools and buffers at
 // their size): a minute of mining, selling, collecting and upgrading. Tweens, routines,
-// particles, money texts, collider switching, contacts and animation events allocate nothing
-// by now. What still allocates is a few kinds of event work that hands out or keeps what it
-// makes: log lines kept for the state dump, calls recorded by the publisher SDK, store keys
-// marked for the next save, the lists overlap queries return, the saved list of mined veins.
-// The bound holds the line: any new allocation in the frame fails here.
+// particles, money texts, collider switching, contacts, taps, destroys and the calls the
+// publisher SDK records allocate nothing by now. What still allocates is listed above
+// kHeavyAutoplayAllocations. The bound holds the line: any new allocation in the frame fails
+// here.
 TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesOnlyAtEventsThatKeepWhatTheyMake) {
     world = std::make_unique<engine::World>();
     auto bot = std::make_shared<AutoPlay>(*world);
