@@ -1,7 +1,8 @@
 // The real game scene of stage 19 under a heavy load (200 loose ore pieces, 90 money
 // bundles, 3 AI miners; tests/support/HeavyScene.h), stepped headless (logic time per frame,
-// heap allocations per frame) with no input and with the autoplay bot playing, and rendered
-// offscreen at 540×960 (draw calls and the time of a frame, drawing finished).
+// heap allocations per frame, while warming and after a minute) with no input and with the
+// autoplay bot playing, and rendered offscreen at 540×960 (draw calls and the time of a
+// frame, drawing finished).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -22,9 +23,13 @@
 namespace {
 
 constexpr int kWarmFrames = 120;
+// After the timed frames: a minute more, then the frames whose allocations are the steady
+// figure (pools, kept lists and the bot's look-ups at their size by then).
+constexpr int kSteadyWarmFrames = 3600;
+constexpr int kSteadyFrames = 600;
 
 // Steps `world` once per iteration; reports logic ms per frame (p50, p99) and heap
-// allocations per frame.
+// allocations per frame, of those frames (warming) and at steady state.
 void StepAndMeasure(benchmark::State& state, engine::World& world) {
     for (int i = 0; i < kWarmFrames; ++i)
         world.Step(engine::Time::kFixedStep);
@@ -39,8 +44,15 @@ void StepAndMeasure(benchmark::State& state, engine::World& world) {
     }
     state.counters["logic_p50_ms"] = frames.Percentile(0.5);
     state.counters["logic_p99_ms"] = frames.Percentile(0.99);
-    state.counters["allocs_per_frame"] =
+    state.counters["allocs_per_frame_warming"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    for (int i = 0; i < kSteadyWarmFrames; ++i)
+        world.Step(engine::Time::kFixedStep);
+    const testsupport::CountAllocations counting;
+    for (int i = 0; i < kSteadyFrames; ++i)
+        world.Step(engine::Time::kFixedStep);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counting.count()) / static_cast<double>(kSteadyFrames);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sdk/RecordingSdk.h"
 
+#include <charconv>
+
 namespace Nuvo {
 
 namespace {
@@ -7,7 +9,31 @@ std::string Find(const std::map<std::string, std::string>& m, const std::string&
     auto it = m.find(key);
     return it == m.end() ? std::string() : it->second;
 }
+
+// Appends `separator` and then `number` in decimal to `text`, in the room it has.
+void AppendNumber(std::string& text, char separator, long long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.push_back(separator);
+    text.append(digits, end);
+}
 }  // namespace
+
+std::string& RecordingSdk::Call(const char* name, const std::string* argument) {
+    std::string& text = calls.Next();
+    text.assign(name);
+    if (argument) text.append(":").append(*argument);
+    return text;
+}
+
+RecordingSdk::Event& RecordingSdk::NewEvent(const std::string& id) {
+    Event& e = events.Next();
+    e.id.assign(id);
+    e.hasLabel = false;
+    e.label.clear();
+    e.hasMap = false;
+    return e;
+}
 
 void RecordingSdk::Deliver(ADResult result) {
     if (pendingAds.empty()) return;
@@ -17,7 +43,7 @@ void RecordingSdk::Deliver(ADResult result) {
 }
 
 void RecordingSdk::OpenAd(const std::string& name, AdCallback callback) {
-    calls.push_back("OpenAd:" + name);
+    Call("OpenAd", &name);
     if (!adReady && name != "banner") {
         if (callback) callback(ADResult::NotReady, ADParam{name});
         return;
@@ -30,47 +56,53 @@ void RecordingSdk::OpenAd(const std::string& name, AdCallback callback) {
 }
 
 bool RecordingSdk::IsAdReady(const std::string& name) {
-    calls.push_back("IsAdReady:" + name);
+    Call("IsAdReady", &name);
     return adReady;
 }
 
 bool RecordingSdk::IsAdBeOpenInLevel(const std::string& name, int level) {
-    calls.push_back("IsAdBeOpenInLevel:" + name + ":" + std::to_string(level));
+    AppendNumber(Call("IsAdBeOpenInLevel", &name), ':', level);
     return true;
 }
 
 void RecordingSdk::CloseAd(const std::string& name) {
-    calls.push_back("CloseAd:" + name);
+    Call("CloseAd", &name);
 }
 
 void RecordingSdk::OpenYsAd(const std::string& name, int width, int height, int x, int y,
                             int referenceWidth, int referenceHeight) {
-    calls.push_back("OpenYsAd:" + name + ":" + std::to_string(width) + "," +
-                    std::to_string(height) + "," + std::to_string(x) + "," + std::to_string(y) +
-                    "," + std::to_string(referenceWidth) + "," + std::to_string(referenceHeight));
+    std::string& text = Call("OpenYsAd", &name);
+    AppendNumber(text, ':', width);
+    for (const int n : {height, x, y, referenceWidth, referenceHeight})
+        AppendNumber(text, ',', n);
 }
 
 void RecordingSdk::TJCustomEvent(const std::string& id) {
-    events.push_back({id, false, "", false, {}});
+    NewEvent(id).map.items().clear();
 }
 
 void RecordingSdk::TJCustomEvent(const std::string& id, const std::string& label) {
-    events.push_back({id, true, label, false, {}});
+    Event& e = NewEvent(id);
+    e.hasLabel = true;
+    e.label.assign(label);
+    e.map.items().clear();
 }
 
 void RecordingSdk::TJCustomEvent(const std::string& id, const EventMap& map) {
-    events.push_back({id, false, "", true, map});
+    Event& e = NewEvent(id);
+    e.hasMap = true;
+    e.map.items() = map.items();  // over the slot's pairs, in their storage
 }
 
 std::string RecordingSdk::getAssetsFileData(const std::string& fileName) {
     return Find(assets, fileName);
 }
 std::string RecordingSdk::GetCustomSwitch(const std::string& key) {
-    calls.push_back("GetCustomSwitch:" + key);
+    Call("GetCustomSwitch", &key);
     return Find(switches, key);
 }
 std::string RecordingSdk::GetConfigValue(const std::string& key) {
-    calls.push_back("GetConfigValue:" + key);
+    Call("GetConfigValue", &key);
     return Find(configValues, key);
 }
 void RecordingSdk::SetOnNewConfigFetched(std::function<void(bool)> callback) {
@@ -80,35 +112,35 @@ void RecordingSdk::InitGameConfig(int /*flag*/) {
     ++initGameConfigCalls;
 }
 void RecordingSdk::ShowToast(const std::string& text) {
-    calls.push_back("ShowToast:" + text);
+    Call("ShowToast", &text);
 }
 bool RecordingSdk::ShockPhone() {
-    calls.push_back("ShockPhone");
+    Call("ShockPhone");
     return canVibrate;
 }
 void RecordingSdk::ShockPhoneTime(long long ms) {
-    calls.push_back("ShockPhoneTime:" + std::to_string(ms));
+    AppendNumber(Call("ShockPhoneTime"), ':', ms);
 }
 void RecordingSdk::ApplicationExit() {
-    calls.push_back("ApplicationExit");
+    Call("ApplicationExit");
 }
 void RecordingSdk::OpenPrivacyPolicy() {
-    calls.push_back("OpenPrivacyPolicy");
+    Call("OpenPrivacyPolicy");
 }
 void RecordingSdk::OpenUserAgreementByWeb() {
-    calls.push_back("OpenUserAgreementByWeb");
+    Call("OpenUserAgreementByWeb");
 }
 void RecordingSdk::OpenUrl(const std::string& url) {
-    calls.push_back("OpenUrl:" + url);
+    Call("OpenUrl", &url);
 }
 void RecordingSdk::OpenExitGame() {
-    calls.push_back("OpenExitGame");
+    Call("OpenExitGame");
 }
 void RecordingSdk::OpenMoreGame() {
-    calls.push_back("OpenMoreGame");
+    Call("OpenMoreGame");
 }
 void RecordingSdk::ShowYXDebugDialog() {
-    calls.push_back("ShowYXDebugDialog");
+    Call("ShowYXDebugDialog");
 }
 
 }  // namespace Nuvo

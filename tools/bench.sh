@@ -114,10 +114,13 @@ rows = [
     ("  in-process: empty world to the end of the first frame (p50)",
      ms(counter("BM_GameSceneToFirstFrame/0", "start_p50_ms")), ""),
     ("headless autoplay, game time per wall time", f"{600 / autoplay:.0f}x", ">= 1500x"),
-    ("heap allocations per frame, heavy scene, autoplay",
-     f"{counter('BM_HeavySceneAutoplay', 'allocs_per_frame'):.1f}", "0"),
-    ("heap allocations per frame, heavy scene, no input",
-     f"{counter('BM_HeavySceneHeadless', 'allocs_per_frame'):.1f}", "0"),
+    ("heap allocations per frame, heavy scene, autoplay (after a minute)",
+     f"{counter('BM_HeavySceneAutoplay', 'allocs_per_frame'):.3f}", "0"),
+    ("heap allocations per frame, heavy scene, no input (after a minute)",
+     f"{counter('BM_HeavySceneHeadless', 'allocs_per_frame'):.3f}", "0"),
+    ("  the same while warming, 10 s from the third second (autoplay / no input)",
+     f"{counter('BM_HeavySceneAutoplay', 'allocs_per_frame_warming'):.3f} / "
+     f"{counter('BM_HeavySceneHeadless', 'allocs_per_frame_warming'):.3f}", ""),
     ("  logic per frame, heavy scene, autoplay (p50 / p99)",
      f"{ms(counter('BM_HeavySceneAutoplay', 'logic_p50_ms'))} / "
      f"{ms(counter('BM_HeavySceneAutoplay', 'logic_p99_ms'))}", ""),

@@ -23,21 +23,19 @@ UpdateLoop& RunningLoop() {
     return loop;
 }
 
-// The subtree of `root` in hierarchy order (parents first).
-void PreOrder(Transform& root, std::vector<GameObject*>& out) {
-    out.push_back(&root.gameObject());
+// The subtree of `root` in hierarchy order (parents first), put after what `out` holds.
+template <class List>
+void PreOrder(Transform& root, List& out) {
+    out.emplace_back(&root.gameObject());
     for (Transform* c : root.children())
         PreOrder(*c, out);
 }
-void PreOrderRefs(Transform& root, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(&root.gameObject());
-    for (Transform* c : root.children())
-        PreOrderRefs(*c, out);
-}
-void PostOrder(Transform& root, std::vector<GameObject*>& out) {
+// The same with children before their parent.
+template <class List>
+void PostOrder(Transform& root, List& out) {
     for (Transform* c : root.children())
         PostOrder(*c, out);
-    out.push_back(&root.gameObject());
+    out.emplace_back(&root.gameObject());
 }
 }  // namespace
 
@@ -64,7 +62,7 @@ void GameObject::RefreshHierarchy() {
     // by index, since a nested refresh may grow them, and cut back when done.
     std::vector<Ref<GameObject>>& refs = world_->refreshObjects_;
     const std::size_t firstNode = refs.size();
-    PreOrderRefs(transform_, refs);
+    PreOrder(transform_, refs);
     const std::size_t endNode = refs.size();
     for (std::size_t i = firstNode; i < endNode; ++i) {
         GameObject* n = refs[i].get();
@@ -155,6 +153,13 @@ World::World() {
     Time::Reset();
     WorldStack().push_back(this);
     SetCurrentRunner(&routines_);
+    // Room for the destroys of a frame and the subtrees they walk, so that a game destroying
+    // what it made does not grow these lists while it plays.
+    for (auto* list : {&pendingDestroy_, &destroyingRoots_, &walkRefs_, &refreshObjects_})
+        list->reserve(kWalkReserve);
+    for (auto* list : {&pendingComponentDestroy_, &destroyingComponents_, &refreshComponents_})
+        list->reserve(kWalkReserve);
+    walkNodes_.reserve(kWalkReserve);
 }
 
 World::~World() {
@@ -433,10 +438,13 @@ void World::Step(float realDelta) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || tearingDown_) return;
-    std::vector<GameObject*> nodes;
-    PreOrder(object->transform(), nodes);
-    for (GameObject* n : nodes)
-        n->destroyed_ = true;
+    // The walks of this and of freeing stack on kept lists (a hook may destroy more while
+    // an outer walk is read): read by index and cut back when done.
+    const std::size_t first = walkNodes_.size();
+    PreOrder(object->transform(), walkNodes_);
+    for (std::size_t i = first; i < walkNodes_.size(); ++i)
+        walkNodes_[i]->destroyed_ = true;
+    walkNodes_.resize(first);
     object->RefreshHierarchy();
     pendingDestroy_.emplace_back(object);
 }
@@ -451,10 +459,14 @@ void World::Destroy(Component* c) {
 
 void World::ProcessDestroys() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(pendingComponentDestroy_);
-        for (auto& ref : comps) {
-            Component* c = ref.get();
+        // Taken off the pending lists onto kept ones, above what an outer call left there.
+        const std::size_t firstComp = destroyingComponents_.size();
+        for (auto& ref : pendingComponentDestroy_)
+            destroyingComponents_.push_back(std::move(ref));
+        pendingComponentDestroy_.clear();
+        const std::size_t endComp = destroyingComponents_.size();
+        for (std::size_t k = firstComp; k < endComp; ++k) {
+            Component* c = destroyingComponents_[k].get();
             if (!c) continue;
             if (c->awoken_) c->OnDestroy();
             routines_.StopAll(c);
@@ -466,22 +478,27 @@ void World::ProcessDestroys() {
                        list.end());
             owner->transform_.NoteTreeChange();
         }
-        std::vector<Ref<GameObject>> roots;
-        roots.swap(pendingDestroy_);
-        for (auto& ref : roots) {
-            GameObject* root = ref.get();
+        destroyingComponents_.resize(firstComp);
+        const std::size_t firstRoot = destroyingRoots_.size();
+        for (auto& ref : pendingDestroy_)
+            destroyingRoots_.push_back(std::move(ref));
+        pendingDestroy_.clear();
+        const std::size_t endRoot = destroyingRoots_.size();
+        for (std::size_t k = firstRoot; k < endRoot; ++k) {
+            GameObject* root = destroyingRoots_[k].get();
             if (root) FreeObject(root);
         }
+        destroyingRoots_.resize(firstRoot);
     }
     CompactRegistry();
 }
 
 void World::FreeObject(GameObject* root) {
-    std::vector<GameObject*> nodes;
-    PostOrder(root->transform(), nodes);
-    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
-    for (auto& ref : refs) {
-        GameObject* n = ref.get();
+    const std::size_t firstRef = walkRefs_.size();
+    PostOrder(root->transform(), walkRefs_);
+    const std::size_t endRef = walkRefs_.size();
+    for (std::size_t r = firstRef; r < endRef; ++r) {
+        GameObject* n = walkRefs_[r].get();
         if (!n) continue;
         for (std::size_t i = 0; i < n->components_.size(); ++i) {
             Component* c = n->components_[i].get();
@@ -492,10 +509,13 @@ void World::FreeObject(GameObject* root) {
             routines_.StopAll(c);
         }
     }
+    walkRefs_.resize(firstRef);
     root->transform().SetParent(nullptr, false);
-    nodes.clear();
-    PostOrder(root->transform(), nodes);
-    for (GameObject* n : nodes) {
+    const std::size_t firstNode = walkNodes_.size();
+    PostOrder(root->transform(), walkNodes_);
+    const std::size_t endNode = walkNodes_.size();
+    for (std::size_t k = firstNode; k < endNode; ++k) {
+        GameObject* n = walkNodes_[k];
         for (auto& c : n->components_)
             Unlist(c.get());
         // Detach children first so the transform tree never points at freed memory.
@@ -510,6 +530,7 @@ void World::FreeObject(GameObject* root) {
         owned.reset();
         ++treeVersion_;
     }
+    walkNodes_.resize(firstNode);
 }
 
 void World::CompactRegistry() {

@@ -149,6 +149,13 @@ private:
     // Snapshots of GameObject::SetActive's walks, nested ones stacked above outer ones.
     std::vector<Ref<GameObject>> refreshObjects_;
     std::vector<Ref<Component>> refreshComponents_;
+    // The walks of Destroy and of freeing objects, and the destroys being done, kept from
+    // frame to frame; nested ones stacked above outer ones.
+    std::vector<GameObject*> walkNodes_;
+    std::vector<Ref<GameObject>> walkRefs_;
+    std::vector<Ref<Component>> destroyingComponents_;
+    std::vector<Ref<GameObject>> destroyingRoots_;
+    static constexpr std::size_t kWalkReserve = 256;
     // A small number for each service type, the same in every world: its place in
     // services_, so that reaching a service is an index, not a lookup by type.
     static std::size_t NextServiceSlot();

@@ -40,6 +40,10 @@ Vec3 Flat(Vec3 from, Vec3 to) {
 }  // namespace
 
 void AIPlayer::Awake() {
+    // Room for the veins of a stage, so that a search over a wider radius or another vein
+    // in the list grows no list.
+    _overlaps.reserve(kReservedOverlaps);
+    _mineList.reserve(kReservedOverlaps);
     _myAgent = GetComponent<engine::NavMeshAgent>();
     _myAnim = GetComponent<engine::Animator>();
     if (engine::Transform* trail = ChildAtPath(transform(), art::kAIMinerTrailIndex)) {

@@ -33,6 +33,7 @@ class AIPlayer : public engine::Component {
 public:
     // Whole-unit search radii tried, 1 up to this.
     static constexpr int kMaxSearchRadius = 99;
+    static constexpr std::size_t kReservedOverlaps = 256;
     // Nearer than this to its target, a walking miner starts hacking.
     static constexpr float kAttackDistance = 1.5f;
     // A hacking miner this far or farther from its target searches again.

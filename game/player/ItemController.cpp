@@ -24,6 +24,8 @@ void Remove(std::vector<T*>& list, T* item) {
 
 void ItemController::Awake() {
     instance = this;
+    // Pieces returned while the pool is being taken from go behind it in this storage.
+    _pieceQueue.reserve(kReservedQueue);
     for (int i = 0; i < kPoolSize; ++i) {
         MinePiece* piece = CreatePiece();
         if (!piece) break;
@@ -81,17 +83,25 @@ void ItemController::RemoveFromRotList(MinePiece* piece) {
 
 void ItemController::AddToPool(MinePiece* piece) {
     PieceState* state = StateOf(piece);
-    if (state ? state->pooled
-              : std::find(_pieceQueue.begin(), _pieceQueue.end(), piece) != _pieceQueue.end())
+    const auto queued = pieceQueue();
+    if (state ? state->pooled : std::find(queued.begin(), queued.end(), piece) != queued.end())
         return;
     if (state) state->pooled = true;
+    if (_pieceHead > 0 && _pieceQueue.size() == _pieceQueue.capacity()) {
+        _pieceQueue.erase(_pieceQueue.begin(),
+                          _pieceQueue.begin() + static_cast<std::ptrdiff_t>(_pieceHead));
+        _pieceHead = 0;
+    }
     _pieceQueue.push_back(piece);
 }
 
 MinePiece* ItemController::GetPiece() {
-    if (!_pieceQueue.empty()) {
-        MinePiece* piece = _pieceQueue.front();
-        _pieceQueue.pop_front();
+    if (_pieceHead < _pieceQueue.size()) {
+        MinePiece* piece = _pieceQueue[_pieceHead++];
+        if (_pieceHead == _pieceQueue.size()) {
+            _pieceQueue.clear();
+            _pieceHead = 0;
+        }
         if (PieceState* state = StateOf(piece)) state->pooled = false;
         return piece;
     }

@@ -10,7 +10,7 @@
 // thread only.
 #pragma once
 
-#include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +24,7 @@ class MinePiece;
 class ItemController : public engine::Component {
 public:
     static constexpr int kPoolSize = 20;
+    static constexpr std::size_t kReservedQueue = 256;
 
     static inline ItemController* instance = nullptr;
 
@@ -50,7 +51,9 @@ public:
     static engine::Transform* PlayerTransform();
 
     // For tests and the state dump.
-    const std::deque<MinePiece*>& pieceQueue() const { return _pieceQueue; }
+    std::span<MinePiece* const> pieceQueue() const {
+        return std::span<MinePiece* const>(_pieceQueue).subspan(_pieceHead);
+    }
     const std::vector<MinePiece*>& moveList() const { return _moveList; }
     const std::vector<MinePiece*>& rotList() const { return _rotList; }
     bool isMoving() const { return _pieceMoveCo.IsRunning(); }
@@ -72,7 +75,10 @@ private:
     engine::Routine PieceMoveRoutine();
     engine::Routine PieceRotRoutine();
 
-    std::deque<MinePiece*> _pieceQueue;
+    // The pooled pieces from _pieceHead on, oldest first: taken from the front and put at the
+    // back in storage that stays.
+    std::vector<MinePiece*> _pieceQueue;
+    std::size_t _pieceHead = 0;
     std::vector<MinePiece*> _moveList;
     // The spin's order does not matter (each piece turns by itself): a piece leaves by a swap
     // with the last one.

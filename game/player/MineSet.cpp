@@ -159,7 +159,7 @@ void MineSet::MinedOut(Vec3 attackPos, bool isAI) {
 }
 
 // Off the set, onto the stage beside it, down to the ground.
-void MineSet::DropToGround(engine::GameObject& child, std::function<void()> onLanded) {
+void MineSet::DropToGround(engine::GameObject& child, engine::InplaceFunction<void()> onLanded) {
     engine::Transform* container = transform().parent();
     child.transform().SetParent(container ? container->parent() : nullptr, true);
     engine::DoMoveY(child.transform(), 0.0f, kDropSeconds)

@@ -10,10 +10,10 @@
 // their `instance`; one that is absent is skipped. Main thread only.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -47,7 +47,7 @@ public:
 
 private:
     void MinedOut(engine::Vec3 attackPos, bool isAI);
-    void DropToGround(engine::GameObject& child, std::function<void()> onLanded);
+    void DropToGround(engine::GameObject& child, engine::InplaceFunction<void()> onLanded);
 
     std::vector<Mine*> _mines;
     int _mineCount = 0;

@@ -67,6 +67,7 @@ engine::Transform* Player::TransformRef::get() const {
 }
 
 void Player::Awake() {
+    _mineList.reserve(kReservedMineList);  // the veins in reach: more than ever stand there
     _myAgent = GetComponent<engine::NavMeshAgent>();
     _myAnim = GetComponent<engine::Animator>();
     FindRig();

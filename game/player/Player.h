@@ -177,6 +177,7 @@ private:
     int _currentHatIndex = 0;
     bool _isOnMovingWalk = false;
     bool _isMove = false;
+    static constexpr std::size_t kReservedMineList = 32;
     std::vector<engine::Ref<engine::GameObject>> _mineList;
     std::vector<engine::Collider*> _overlaps;  // the last overlap query's colliders, kept
     std::vector<engine::GameObject*> _myPickaxes;

@@ -28,6 +28,7 @@ int PieceLevel(engine::GameObject& piece) {
 
 void PlayerController::Awake() {
     instance = this;
+    _mineStack.reserve(kBagSlots);  // a full bag of the laid-out slots grows no list
 }
 
 void PlayerController::OnDestroy() {

@@ -25,6 +25,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIEvent.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -263,6 +264,54 @@ TEST(EngineAllocation, KeysSavedAgainAndLongTextsSetAgainMakeNoAllocation) {
     EXPECT_EQ(PlayerPrefs::GetString(keys[0]), texts[1]) << "saved to the file";
     EXPECT_EQ(PlayerPrefs::GetInt("count"), 1);
     PlayerPrefs::Close();
+}
+
+// A tap's handlers, one of which takes itself off and puts a new one on, as a popup's
+// close button does.
+TEST(EngineAllocation, AClickRunsItsHandlersWithoutCopyingThem) {
+    UIEvent<> onClick;
+    int taps = 0;
+    const std::string text(100, 'x');  // a capture too large to sit inside the handler
+    for (int i = 0; i < 5; ++i)
+        onClick.AddListener([&taps, text] { taps += text.empty() ? 0 : 1; });
+    onClick.Invoke();
+    ASSERT_EQ(taps, 5);
+    testsupport::CountAllocations counting;
+    for (int i = 0; i < 10; ++i)
+        onClick.Invoke();
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(taps, 55);
+}
+
+// Trees of the depth the game destroys (a carried piece, a money bundle with its parts),
+// with components; the first destroy and free is the warm-up.
+TEST(EngineAllocation, ATreeDestroyedAndFreedMakesNoAllocation) {
+    World world;
+    auto makeTree = [&world] {
+        GameObject* root = world.CreateGameObject("root");
+        for (int i = 0; i < 8; ++i) {
+            GameObject* part = world.CreateGameObject("part", &root->transform());
+            part->AddComponent<Hits>();
+            for (int k = 0; k < 4; ++k)
+                world.CreateGameObject("leaf", &part->transform())->AddComponent<Hits>();
+        }
+        return root;
+    };
+    GameObject* first = makeTree();
+    GameObject* second = makeTree();
+    GameObject* other = world.CreateGameObject("other");
+    Hits* part = other->AddComponent<Hits>();
+    Steps(world, 1);
+    world.Destroy(first);
+    Steps(world, 1);
+    ASSERT_EQ(world.objectCount(), 42);
+    testsupport::CountAllocations counting;
+    world.Destroy(second);
+    world.Destroy(part);
+    Steps(world, 1);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(world.objectCount(), 1);
+    EXPECT_EQ(other->GetComponent<Hits>(), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/DataManager.h"
+#include "game/player/ItemController.h"
 #include "game/scene/AutoPlay.h"
 #include "support/HeavyScene.h"
 #include "tests/game/scene/GameSceneFixture.h"
@@ -19,11 +20,13 @@
 namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the texts the test SDK records for each call, the listener snapshot of each
-// click, the object walks of a destroy, animation event lists and a few objects made at
-// events. The count is exact for one build of the game; a change that plays differently
-// moves it.
-constexpr long long kHeavyAutoplayAllocations = 134;
+// counted now: animation event lists (12), the store's texts and keys (8: the saved list of
+// mined veins gets longer, keys set for the first time), the collision world's lists (5) and
+// a child list (2) growing to a size not reached before, and closures and waits made at rare
+// events (4: a popup's delayed button, a bone placed, a wait of a new length, the particle
+// list growing). The count is exact for one build of the game; a change that plays
+// differently moves it.
+constexpr long long kHeavyAutoplayAllocations = 31;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
@@ -89,6 +92,28 @@ TEST_F(FrameAllocationTest, AnIdleSceneAllocatesNothingInAFrame) {
     EXPECT_EQ(Count(600), "");
 }
 
+// Every mined piece comes from the pool and goes back to it: round after round, the pool's
+// queue is taken from the front and put at the back in the storage it has.
+TEST_F(FrameAllocationTest, PiecesTakenFromThePoolAndReturnedAllocateNothing) {
+    Open();
+    Step(2);
+    ItemController* items = ItemController::instance;
+    ASSERT_NE(items, nullptr);
+    const std::size_t pooled = items->pieceQueue().size();
+    ASSERT_GT(pooled, 1u);
+    MinePiece* first = items->pieceQueue().front();
+    testsupport::CountAllocations counting;
+    for (int round = 0; round < 500; ++round) {
+        MinePiece* piece = items->GetPiece();
+        ASSERT_NE(piece, nullptr);
+        items->ReturnPiece(piece);
+    }
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(items->pieceQueue().size(), pooled);
+    EXPECT_EQ(items->pieceQueue()[(pooled - 500 % pooled) % pooled], first)
+        << "taken and returned in turn";
+}
+
 TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
     Open();
     Step(2);
@@ -110,11 +135,10 @@ TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
 
 // The heavy late-stage scene under the bot, after a minute of warm-up (pools and buffers at
 // their size): a minute of mining, selling, collecting and upgrading. Tweens, routines,
-// particles, money texts, collider switching, contacts and animation events allocate nothing
-// by now. What still allocates is a few kinds of event work that hands out or keeps what it
-// makes: log lines kept for the state dump, calls recorded by the publisher SDK, store keys
-// marked for the next save, the lists overlap queries return, the saved list of mined veins.
-// The bound holds the line: any new allocation in the frame fails here.
+// particles, money texts, collider switching, contacts, taps, destroys and the calls the
+// publisher SDK records allocate nothing by now. What still allocates is listed above
+// kHeavyAutoplayAllocations. The bound holds the line: any new allocation in the frame fails
+// here.
 TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesOnlyAtEventsThatKeepWhatTheyMake) {
     world = std::make_unique<engine::World>();
     auto bot = std::make_shared<AutoPlay>(*world);

@@ -133,6 +133,40 @@ TEST_F(WorldTest, DestroyDuringUpdateStillFinishesTheFrameSafely) {
     (void)probe;
 }
 
+TEST_F(WorldTest, WhatAnObjectDestroysAsItIsFreedGoesInTheSameFrame) {
+    // Destroys another tree and a component of a third object when it goes.
+    struct Takes : Component {
+        GameObject* tree = nullptr;
+        Component* part = nullptr;
+        void OnDestroy() override {
+            g_calls.push_back("takes.OnDestroy");
+            world().Destroy(tree);
+            world().Destroy(part);
+        }
+    };
+    GameObject* a = world.CreateGameObject("a");
+    auto* takes = a->AddComponent<Takes>();
+    for (const char* tag : {"a1", "a2"})
+        world.CreateGameObject(tag, &a->transform())->AddComponent<Probe>(tag);
+    GameObject* b = world.CreateGameObject("b");
+    b->AddComponent<Probe>("b");
+    world.CreateGameObject("b1", &b->transform())->AddComponent<Probe>("b1");
+    GameObject* c = world.CreateGameObject("c");
+    takes->tree = b;
+    takes->part = c->AddComponent<Probe>("c");
+    world.Step(Time::kFixedStep);
+    g_calls.clear();
+
+    world.Destroy(a);
+    world.Step(Time::kFixedStep);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1.OnDisable", "a2.OnDisable", "a1.OnDestroy",
+                                                 "a2.OnDestroy", "takes.OnDestroy", "b.OnDisable",
+                                                 "b1.OnDisable", "c.OnDisable", "c.OnDestroy",
+                                                 "b1.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(world.objectCount(), 1);
+    EXPECT_EQ(c->GetComponent<Probe>(), nullptr);
+}
+
 TEST_F(WorldTest, BuildScopeDefersAwakeUntilTheTreeIsComplete) {
     world.RegisterTemplate("pair", [](World& w) {
         GameObject* go = w.CreateGameObject("pair");
