@@ -1,8 +1,8 @@
 // The real game scene of stage 19 under a heavy load (200 loose ore pieces, 90 money
 // bundles, 3 AI miners; tests/support/HeavyScene.h), stepped headless (logic time per frame,
 // heap allocations per frame, while warming and after a minute) with no input and with the
-// autoplay bot playing, and rendered offscreen at 540×960 (draw calls and the time of a
-// frame, drawing finished).
+// autoplay bot playing, and rendered offscreen at 540×960 (draw calls, the vertices and
+// triangles of the mesh pass and the time of a frame, drawing finished).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -113,6 +113,8 @@ static void BM_HeavySceneOffscreen(benchmark::State& state) {
             platform.SwapBuffers();
         }
         state.counters["draw_calls"] = renderer.drawCalls();
+        state.counters["vertices"] = static_cast<double>(renderer.stats().vertices);
+        state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
         state.counters["frame_p50_ms"] = frames.Percentile(0.5);
         state.counters["frame_p99_ms"] = frames.Percentile(0.99);
         world.reset();

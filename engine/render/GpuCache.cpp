@@ -1,13 +1,35 @@
 #include "engine/render/GpuCache.h"
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Mipmaps.h"
 
 namespace engine {
 namespace {
+// One vertex in the uploaded layout, compared bit for bit: only corners that would give
+// the vertex shader exactly the same input are welded.
+using VertexKey = std::array<float, GpuCache::kFloatsPerVertex>;
+struct VertexKeyHash {
+    std::size_t operator()(const VertexKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (float f : k) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof(bits));
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+struct VertexKeyEqual {
+    bool operator()(const VertexKey& a, const VertexKey& b) const {
+        return std::memcmp(a.data(), b.data(), sizeof(VertexKey)) == 0;
+    }
+};
 struct PositionLess {
     bool operator()(const Vec3& a, const Vec3& b) const {
         return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
@@ -55,16 +77,25 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         const Vec3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         smooth[mesh.positions[i]] += normal;
     }
+    // Corners that several triangles list apart but that carry the same data in every
+    // attribute become one vertex: the vertex shader runs once for it, not once a listing.
     std::vector<float> v;
     v.reserve(n * kFloatsPerVertex);
+    std::vector<std::uint32_t> remap(n);
+    std::unordered_map<VertexKey, std::uint32_t, VertexKeyHash, VertexKeyEqual> welded;
+    welded.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vec3 p = mesh.positions[i];
         const Vec3 nr = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
         const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
         const Vec3 s = Normalized(smooth[p]);
-        v.insert(v.end(),
-                 {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a, s.x, s.y, s.z});
+        const VertexKey key{p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y,
+                            c.r, c.g, c.b, c.a,  s.x,  s.y,  s.z};
+        const auto next = static_cast<std::uint32_t>(welded.size());
+        const auto [it, added] = welded.try_emplace(key, next);
+        remap[i] = it->second;
+        if (added) v.insert(v.end(), key.begin(), key.end());
     }
     // Indices that point past the vertices would read outside the buffer: drop those
     // triangles rather than hand them to the driver.
@@ -75,7 +106,7 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         if (a >= n || b >= n || c >= n) continue;
-        idx.insert(idx.end(), {a, b, c});
+        idx.insert(idx.end(), {remap[a], remap[b], remap[c]});
         if (uvOf(a) != uvOf(b) || uvOf(a) != uvOf(c)) gpu.uvPerFace = false;
     }
 
@@ -95,11 +126,12 @@ void GpuCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     BindVertexLayout();
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(idx.size());
+    gpu.vertexCount = static_cast<GLsizei>(welded.size());
     gpu.bounds = mesh.bounds();
     gpu.version = mesh.version;
     gpu.vertices.clear();
     gpu.indices.clear();
-    if (n <= kKeptVertices) {
+    if (welded.size() <= kKeptVertices) {
         gpu.vertices = std::move(v);
         gpu.indices = std::move(idx);
     }

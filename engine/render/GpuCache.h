@@ -26,7 +26,8 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
-    Bounds bounds;  // of the positions, in mesh space
+    GLsizei vertexCount = 0;  // uploaded: corners equal in every attribute are one vertex
+    Bounds bounds;            // of the positions, in mesh space
     // Every triangle's three corners share one uv: a texture shows one texel per face.
     bool uvPerFace = false;
     std::uint64_t version = 0;

@@ -30,9 +30,11 @@ bool BuildMeshProgram(GlProgram& program, int emission, bool outline, bool faceT
     return program.Build(name.c_str(), vertex.c_str(), fragment.c_str());
 }
 
-void Count(const RenderFrame& frame, int instances) {
+void Count(const RenderFrame& frame, int instances, long long vertices, long long triangles) {
     ++frame.stats->drawCalls;
     frame.stats->instances += instances;
+    frame.stats->vertices += vertices;
+    frame.stats->triangles += triangles;
 }
 
 }  // namespace
@@ -257,12 +259,14 @@ void MeshPass::Merge() {
         Batch& batch = batches_[b];
         if (batch.groups < 2) continue;
         batch.indexStart = batchIndices_.size();
+        const std::size_t vertexStart = batchVertices_.size();
         for (std::size_t gi = batch.firstGroup; gi < groups_.size(); ++gi) {
             if (groups_[gi].batch != static_cast<int>(b)) continue;
             AppendMerged(groups_[gi]);
             batch.instances += static_cast<int>(groups_[gi].instances.size());
         }
         batch.indexCount = batchIndices_.size() - batch.indexStart;
+        batch.vertexCount = (batchVertices_.size() - vertexStart) / GpuCache::kFloatsPerVertex;
     }
     if (batchIndices_.empty()) return;
     glBindVertexArray(batchVao_);
@@ -403,7 +407,8 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         glCullFace(outline ? GL_FRONT : GL_BACK);
         if (batch) {
             DrawBatch(*batch);
-            Count(frame, batch->instances);
+            Count(frame, batch->instances, static_cast<long long>(batch->vertexCount),
+                  static_cast<long long>(batch->indexCount / 3));
             continue;
         }
 
@@ -419,7 +424,8 @@ void MeshPass::DrawGroups(const RenderFrame& frame, const Lighting& lighting, fl
         }
         const auto n = static_cast<GLsizei>(g.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, g.key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
-        Count(frame, n);
+        Count(frame, n, static_cast<long long>(n) * g.key.mesh->vertexCount,
+              static_cast<long long>(n) * (g.key.mesh->indexCount / 3));
     }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
@@ -443,7 +449,7 @@ void MeshPass::DrawShadows(const RenderFrame& frame) {
     glBindVertexArray(shadowVao_);
     const auto n = static_cast<GLsizei>(shadows_.size());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
-    Count(frame, n);
+    Count(frame, n, 6LL * n, 2LL * n);
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);

@@ -72,6 +72,7 @@ private:
         int groups = 0;
         int instances = 0;
         std::size_t indexStart = 0, indexCount = 0;
+        std::size_t vertexCount = 0;
     };
     // Instances times vertices of a group at most for it to be merged: beyond that the
     // CPU's work costs more than the call it saves.

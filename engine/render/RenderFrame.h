@@ -11,6 +11,10 @@ struct RenderStats {
     int drawCalls = 0;  // glDraw* calls issued
     int instances = 0;  // meshes, shadows, particles and glyph quads drawn
     int culled = 0;     // mesh renderers skipped as outside the view
+    // Of the mesh pass: vertices run through the vertex shader and triangles handed on to
+    // be rasterised (before back faces are culled), over all instances.
+    long long vertices = 0;
+    long long triangles = 0;
 };
 
 struct Lighting {

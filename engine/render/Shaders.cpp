@@ -50,7 +50,13 @@ out vec2 vEmissionUv;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    // The inverse transpose times the determinant (the cofactors): every normal is
+    // normalized after it, so only the determinant's sign is kept, which turns the normals
+    // of a mirrored instance back outward. No matrix is inverted per vertex.
+    mat3 m = mat3(model);
+    vec3 across = cross(m[1], m[2]);
+    mat3 normalMatrix = mat3(across, cross(m[2], m[0]), cross(m[0], m[1])) *
+                        (dot(m[0], across) < 0.0 ? -1.0 : 1.0);
     vec4 world = model * vec4(aPosition, 1.0);
     // A negative alpha marks a vertex of fixed colour, not tinted by its instance.
     vec4 color = aColor.a < 0.0 ? vec4(aColor.rgb, -aColor.a) : aColor * aTint;

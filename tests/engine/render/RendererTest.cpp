@@ -550,3 +550,38 @@ TEST_F(RenderTest, AnEditedMeshIsUploadedAgainAndTrianglesWithBadIndicesAreDropp
     EXPECT_TRUE(Near(Draw(*world).At(135, 240), ToRgb(kBlue)));
     EXPECT_EQ(renderer().cache().uploads(), uploads + 1);
 }
+
+// A corner listed once for every triangle that uses it runs the vertex shader once when the
+// listings carry the same data; a corner that differs in any attribute keeps its own vertex.
+TEST_F(RenderTest, CornersListedPerTriangleWithTheSameDataAreUploadedOnce) {
+    AddCamera(*world, kBackground);
+    MeshRenderer* box = AddBox(*world, Vec3(2, 2, 0.2f), Vec3(0), Vec4(1));
+    auto& mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+    mesh->colors.assign(mesh->positions.size(), kRed);
+    const GpuMesh* shared = renderer().cache().Get(mesh);
+    ASSERT_NE(shared, nullptr);
+    const GLsizei boxVertices = shared->vertexCount, boxIndices = shared->indexCount;
+    const Frame before = Draw(*world);
+
+    auto listed = std::make_shared<Mesh>();
+    for (std::uint32_t i : mesh->indices) {
+        listed->positions.push_back(mesh->positions[i]);
+        listed->normals.push_back(mesh->normals[i]);
+        listed->uvs.push_back(mesh->uvs[i]);
+        listed->colors.push_back(mesh->colors[i]);
+        listed->indices.push_back(static_cast<std::uint32_t>(listed->indices.size()));
+    }
+    ASSERT_GT(listed->positions.size(), static_cast<std::size_t>(boxVertices));
+    mesh = listed;
+    const GpuMesh* gpu = renderer().cache().Get(mesh);
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(gpu->vertexCount, boxVertices);
+    EXPECT_EQ(gpu->indexCount, boxIndices);
+    const Frame after = Draw(*world);
+    EXPECT_EQ(renderer().stats().vertices, boxVertices);
+    EXPECT_EQ(after.rgba, before.rgba) << "the welded mesh draws the same pixels";
+
+    mesh->colors[0] = kBlue;  // the first listing of a corner the next triangles share
+    mesh->Touch();
+    EXPECT_EQ(renderer().cache().Get(mesh)->vertexCount, boxVertices + 1);
+}

@@ -126,7 +126,7 @@ TEST_F(HeavySceneDrawTest, ALateStageFullOfPiecesBundlesAndAIMinersDrawsInAFixed
     // The blocks and the pieces of ore, all bundles, the figures with their gear and the
     // small props together, the textured scenery by texture, outlines, shadows, the glows
     // and the canvas.
-    EXPECT_LE(most, 22);
+    EXPECT_LE(most, 20);
     EXPECT_GT(renderer.stats().culled, 0) << "what lies behind the camera is not drawn";
 }
 
