@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -27,10 +26,6 @@ public:
     // Only tested against query bodies when set.
     bool useLayerMask = false;
     std::uint32_t layerMask = Physics::kAllLayers;
-    // Whether the pair of registrations (smaller first) touched at the last trigger pass,
-    // when this is the pass of a trigger: a pair of bodies unchanged since then touches as
-    // it did, without testing the shapes again.
-    const std::function<bool(std::uint64_t, std::uint64_t)>* touchedAtPass = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -44,14 +39,6 @@ public:
         }
         if (useLayerMask && (LayerBit(body->collider().gameObject().layer) & layerMask) == 0)
             return false;
-        if (touchedAtPass && selfBody && !selfBody->changedSincePass() &&
-            selfBody->triggerAtPass() && !body->changedSincePass()) {
-            const std::uint64_t a = selfBody->registration();
-            const std::uint64_t b = body->registration();
-            if ((*touchedAtPass)(std::min(a, b), std::max(a, b)))
-                out_->push_back(const_cast<PhysicsBody*>(body));
-            return false;
-        }
         return true;
     }
 
@@ -69,6 +56,23 @@ private:
     std::vector<PhysicsBody*>* out_;
 };
 
+// Whether two shapes come within kContactSlop, told by Bullet's closest-point test of one pair.
+class TouchTest : public btCollisionWorld::ContactResultCallback {
+public:
+    bool touched = false;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= Physics::kContactSlop) touched = true;
+        return 0;
+    }
+};
+
+// The broadphase bounds of a body in the collision world: what Bullet's AABB query tests.
+const btDbvtAabbMm& BroadphaseBounds(btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
 bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
     return x->registration() < y->registration();
 }
@@ -83,10 +87,20 @@ bool StillAttached(const GameObject& object, const Component* component) {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Bodies never form cached pairs (their filter masks are empty), so the pair search a
+    // moved body's bounds would start has nothing to find.
+    broadphase->m_deferedcollide = true;
+    return broadphase;
+}
+}  // namespace
+
 Physics::Physics(World& /*world*/)
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       collisionWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(),
                                                          configuration_.get())) {}
 
@@ -228,23 +242,56 @@ void Physics::Step() {
 }
 
 void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
+    // A trigger touches another body when the body's broadphase bounds meet the trigger's
+    // shape bounds and the shapes come within kContactSlop. A pair of bodies unchanged since
+    // the last pass, the trigger a trigger then too, touches as it did (contacts_ still holds
+    // the pairs of that pass), so a resting trigger only tests the bodies that changed.
     pairs.clear();
-    std::vector<PhysicsBody*>& hits = stepHits_;
-    // contacts_ still holds the pairs of the last pass here.
-    const std::function<bool(std::uint64_t, std::uint64_t)> touchedAtPass =
-        [this](std::uint64_t a, std::uint64_t b) {
-            return std::binary_search(contacts_.begin(), contacts_.end(), Pair{a, b});
-        };
+    entries_.clear();
+    changed_.clear();
     for (auto& body : bodies_) {
-        if (!body->collider().isTrigger) continue;
-        hits.clear();
-        OverlapCollector collect(body->object(), hits);
-        collect.touchedAtPass = &touchedAtPass;
-        collisionWorld_->contactTest(&body->object(), collect);
-        const std::uint64_t self = body->registration();
-        for (PhysicsBody* other : hits) {
-            const std::uint64_t r = other->registration();
-            pairs.push_back(self < r ? Pair{self, r} : Pair{r, self});
+        const bool changed = body->changedSincePass();
+        if (changed) changed_.push_back(entries_.size());
+        entries_.push_back(Entry{body.get(), &BroadphaseBounds(body->object()),
+                                 &body->collider().gameObject(), changed});
+    }
+    auto touches = [this](PhysicsBody& trigger, const btDbvtAabbMm& bounds,
+                          const GameObject* object, const Entry& other) {
+        if (other.body == &trigger || other.object == object) return false;
+        if (!Intersect(*other.bounds, bounds)) return false;
+        TouchTest test;
+        collisionWorld_->contactPairTest(&trigger.object(), &other.body->object(), test);
+        return test.touched;
+    };
+    for (const Entry& self : entries_) {
+        PhysicsBody& trigger = *self.body;
+        if (!trigger.collider().isTrigger) continue;
+        btCollisionObject& object = trigger.object();
+        btVector3 min, max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        const btDbvtAabbMm bounds = btDbvtAabbMm::FromMM(min, max);
+        const std::uint64_t reg = trigger.registration();
+        auto add = [&pairs, reg](std::uint64_t r) {
+            pairs.push_back(reg < r ? Pair{reg, r} : Pair{r, reg});
+        };
+        if (self.changed || !trigger.triggerAtPass()) {
+            for (const Entry& other : entries_) {
+                if (touches(trigger, bounds, self.object, other)) add(other.body->registration());
+            }
+            continue;
+        }
+        for (std::size_t i : changed_) {
+            const Entry& other = entries_[i];
+            if (touches(trigger, bounds, self.object, other)) add(other.body->registration());
+        }
+        for (const Pair& p : contacts_) {
+            if (p.a != reg && p.b != reg) continue;
+            const std::uint64_t r = p.a == reg ? p.b : p.a;
+            auto it = std::lower_bound(
+                entries_.begin(), entries_.end(), r,
+                [](const Entry& e, std::uint64_t x) { return e.body->registration() < x; });
+            if (it == entries_.end() || it->body->registration() != r || it->changed) continue;
+            if (it->object != self.object && Intersect(*it->bounds, bounds)) add(r);
         }
     }
     std::sort(pairs.begin(), pairs.end());

@@ -31,10 +31,12 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionWorld;
+struct btDbvtAabbMm;
 
 namespace engine {
 
 class Collider;
+class GameObject;
 class PhysicsBody;
 
 class Physics : public Service {
@@ -116,7 +118,15 @@ private:
     std::vector<Pair> now_;
     std::vector<Contact> changes_;
     std::vector<Contact> enters_;
-    std::vector<PhysicsBody*> stepHits_;
+    // One per registered body in registration order, for a step's pair search.
+    struct Entry {
+        PhysicsBody* body;
+        const btDbvtAabbMm* bounds;
+        const GameObject* object;
+        bool changed;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> changed_;  // indices into entries_ of the bodies that changed
     std::vector<PhysicsBody*> queryHits_;
     // The components a contact is sent to, reused from delivery to delivery.
     std::vector<Ref<Component>> receivers_;
