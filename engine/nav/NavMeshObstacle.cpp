@@ -19,12 +19,28 @@ void NavObstacles::Remove(NavMeshObstacle* obstacle) {
     live_.erase(std::remove(live_.begin(), live_.end(), obstacle), live_.end());
 }
 
-bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
+const NavMeshObstacle::Box& NavMeshObstacle::WorldBox() const {
     const Transform& t = transform();
-    const Vec3 scale = t.lossyScale();
-    const Vec3 half = glm::abs(size * scale) * 0.5f;
-    const Quat rot = t.rotation();
-    const Vec3 c = t.TransformPoint(center);
+    // An unchanged transform keeps its world pose and lossy scale (see poseChanges).
+    if (!box_.known || t.poseChanges() != box_.poseChanges || center != box_.center ||
+        size != box_.size) {
+        const Vec3 scale = t.lossyScale();
+        box_.half = glm::abs(size * scale) * 0.5f;
+        box_.rot = t.rotation();
+        box_.c = t.TransformPoint(center);
+        box_.poseChanges = t.poseChanges();
+        box_.center = center;
+        box_.size = size;
+        box_.known = true;
+    }
+    return box_;
+}
+
+bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
+    const Box& box = WorldBox();
+    const Vec3 half = box.half;
+    const Quat rot = box.rot;
+    const Vec3 c = box.c;
     const Vec3 d = p - c;
     // Turning keeps lengths: an agent farther than the corner of the box grown by its radius
     // and height (with room for rounding) touches it in no turn. Not finite: the full test.

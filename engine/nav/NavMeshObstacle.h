@@ -3,6 +3,7 @@
 // frees the way at once, with no rebuild of the mesh.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,21 @@ public:
     // Pushes `p` (an agent's foot point) out of this box grown by `radius` on x and z,
     // along the shortest way in the box's own frame. True when it was inside.
     bool PushOut(Vec3& p, float radius, float height) const;
+
+private:
+    // The box in world space: half extents, turn and centre, and what they were made from.
+    struct Box {
+        Vec3 half{0.0f};
+        Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 c{0.0f};
+        std::uint64_t poseChanges = 0;
+        Vec3 center{0.0f};
+        Vec3 size{0.0f};
+        bool known = false;
+    };
+    const Box& WorldBox() const;
+
+    mutable Box box_;
 };
 
 // The live obstacles of one world, in the order they were enabled (World::Get<NavObstacles>()).

@@ -247,57 +247,49 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
     // the last pass, the trigger a trigger then too, touches as it did (contacts_ still holds
     // the pairs of that pass), so a resting trigger only tests the bodies that changed.
     pairs.clear();
-    entries_.clear();
     changed_.clear();
+    triggers_.clear();
     for (auto& body : bodies_) {
         const bool changed = body->changedSincePass();
-        if (changed) changed_.push_back(entries_.size());
-        entries_.push_back(Entry{body.get(), &BroadphaseBounds(body->object()),
-                                 &body->collider().gameObject(), changed});
+        if (changed) changed_.push_back(body.get());
+        if (body->collider().isTrigger)
+            triggers_.push_back(Trigger{body.get(), changed || !body->triggerAtPass()});
+        body->MarkPassed();
     }
-    auto touches = [this](PhysicsBody& trigger, const btDbvtAabbMm& bounds,
-                          const GameObject* object, const Entry& other) {
-        if (other.body == &trigger || other.object == object) return false;
-        if (!Intersect(*other.bounds, bounds)) return false;
-        TouchTest test;
-        collisionWorld_->contactPairTest(&trigger.object(), &other.body->object(), test);
-        return test.touched;
-    };
-    for (const Entry& self : entries_) {
-        PhysicsBody& trigger = *self.body;
-        if (!trigger.collider().isTrigger) continue;
-        btCollisionObject& object = trigger.object();
+    for (const Trigger& t : triggers_) {
+        PhysicsBody& self = *t.body;
+        const GameObject* selfObject = &self.collider().gameObject();
+        btCollisionObject& object = self.object();
         btVector3 min, max;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
         const btDbvtAabbMm bounds = btDbvtAabbMm::FromMM(min, max);
-        const std::uint64_t reg = trigger.registration();
-        auto add = [&pairs, reg](std::uint64_t r) {
-            pairs.push_back(reg < r ? Pair{reg, r} : Pair{r, reg});
+        auto test = [&](PhysicsBody& other) {
+            if (&other == &self || &other.collider().gameObject() == selfObject) return;
+            if (!Intersect(BroadphaseBounds(other.object()), bounds)) return;
+            TouchTest touch;
+            collisionWorld_->contactPairTest(&object, &other.object(), touch);
+            if (touch.touched) pairs.push_back(Ordered(self.registration(), other.registration()));
         };
-        if (self.changed || !trigger.triggerAtPass()) {
-            for (const Entry& other : entries_) {
-                if (touches(trigger, bounds, self.object, other)) add(other.body->registration());
-            }
+        if (t.fresh) {
+            for (auto& other : bodies_)
+                test(*other);
             continue;
         }
-        for (std::size_t i : changed_) {
-            const Entry& other = entries_[i];
-            if (touches(trigger, bounds, self.object, other)) add(other.body->registration());
-        }
+        for (PhysicsBody* other : changed_)
+            test(*other);
+        const std::uint64_t reg = self.registration();
         for (const Pair& p : contacts_) {
             if (p.a != reg && p.b != reg) continue;
-            const std::uint64_t r = p.a == reg ? p.b : p.a;
-            auto it = std::lower_bound(
-                entries_.begin(), entries_.end(), r,
-                [](const Entry& e, std::uint64_t x) { return e.body->registration() < x; });
-            if (it == entries_.end() || it->body->registration() != r || it->changed) continue;
-            if (it->object != self.object && Intersect(*it->bounds, bounds)) add(r);
+            const PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
+            if (!other || other->changedAtPass()) continue;
+            if (&other->collider().gameObject() != selfObject &&
+                Intersect(BroadphaseBounds(const_cast<PhysicsBody*>(other)->object()), bounds)) {
+                pairs.push_back(p);
+            }
         }
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    for (auto& body : bodies_)
-        body->MarkPassed();
 }
 
 void Physics::Changes(const std::vector<Pair>& now, std::vector<Contact>& exits) {

@@ -31,12 +31,10 @@ class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionWorld;
-struct btDbvtAabbMm;
 
 namespace engine {
 
 class Collider;
-class GameObject;
 class PhysicsBody;
 
 class Physics : public Service {
@@ -87,6 +85,9 @@ private:
         std::uint64_t b = 0;
         auto operator<=>(const Pair&) const = default;
     };
+    static Pair Ordered(std::uint64_t x, std::uint64_t y) {
+        return x < y ? Pair{x, y} : Pair{y, x};
+    }
     struct Contact {
         Ref<Collider> first;
         Ref<Collider> second;
@@ -118,15 +119,14 @@ private:
     std::vector<Pair> now_;
     std::vector<Contact> changes_;
     std::vector<Contact> enters_;
-    // One per registered body in registration order, for a step's pair search.
-    struct Entry {
+    // A step's pair search: the bodies that changed since the last pass, and the triggers,
+    // fresh when changed or no trigger at the last pass (then tested against every body).
+    struct Trigger {
         PhysicsBody* body;
-        const btDbvtAabbMm* bounds;
-        const GameObject* object;
-        bool changed;
+        bool fresh;
     };
-    std::vector<Entry> entries_;
-    std::vector<std::size_t> changed_;  // indices into entries_ of the bodies that changed
+    std::vector<PhysicsBody*> changed_;
+    std::vector<Trigger> triggers_;
     std::vector<PhysicsBody*> queryHits_;
     // The components a contact is sent to, reused from delivery to delivery.
     std::vector<Ref<Component>> receivers_;

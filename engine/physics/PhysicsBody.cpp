@@ -17,7 +17,10 @@ btVector3 ToBt(Vec3 v) {
 }  // namespace
 
 PhysicsBody::PhysicsBody(Collider& collider, std::uint64_t registration, btCollisionWorld& world)
-    : collider_(&collider), registration_(registration), world_(&world) {
+    : collider_(&collider),
+      transform_(&collider.transform()),
+      registration_(registration),
+      world_(&world) {
     object_.setUserPointer(this);
     object_.setCollisionFlags(object_.getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -64,8 +67,9 @@ void PhysicsBody::Build(const ScaledShape& s) {
     }
 }
 
-void PhysicsBody::Sync() {
-    Transform& t = collider_->transform();
+void PhysicsBody::SyncChanged() {
+    Transform& t = *transform_;
+    fields_ = FieldsOf(*collider_);
     const ScaledShape wanted = collider_->Scaled(t.lossyScale());
     bool moved = false;
     if (!shape_ || !(wanted == built_)) {
