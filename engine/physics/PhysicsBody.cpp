@@ -14,6 +14,10 @@ constexpr float kMinExtent = 1e-5f;
 btVector3 ToBt(Vec3 v) {
     return btVector3(v.x, v.y, v.z);
 }
+
+bool SameXyz(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
 }  // namespace
 
 PhysicsBody::PhysicsBody(Collider& collider, std::uint64_t registration, btCollisionWorld& world)
@@ -103,7 +107,17 @@ void PhysicsBody::SyncChanged() {
         inWorld_ = true;
         changedSincePass_ = true;
     } else if (moved) {
-        world_->updateSingleAabb(&object_);
+        // Bounds equal to the ones the broadphase holds (a sphere that only turned) would
+        // leave it as it is: the update is skipped then.
+        btVector3 min, max;
+        shape_->getAabb(object_.getWorldTransform(), min, max);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        min -= threshold;
+        max += threshold;
+        const btBroadphaseProxy* proxy = object_.getBroadphaseHandle();
+        if (!SameXyz(min, proxy->m_aabbMin) || !SameXyz(max, proxy->m_aabbMax))
+            world_->updateSingleAabb(&object_);
         changedSincePass_ = true;
     }
 }
