@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -25,17 +26,30 @@ public:
     bool PushOut(Vec3& p, float radius, float height) const;
 
 private:
-    // The box in world space: half extents, turn and centre, and what they were made from.
+    // The box in world space: half extents, turn and centre, and what they were made from;
+    // and the squared distance beyond which an agent of `radius` and `height` cannot touch it.
     struct Box {
         Vec3 half{0.0f};
         Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 c{0.0f};
+        const Transform* transform = nullptr;  // this component's, once known
         std::uint64_t poseChanges = 0;
         Vec3 center{0.0f};
         Vec3 size{0.0f};
-        bool known = false;
+        float radius = 0.0f;
+        float height = 0.0f;
+        float reach = 0.0f;
+        bool reachKnown = false;
     };
-    const Box& WorldBox() const;
+    const Box& WorldBox() const {
+        if (!box_.transform || box_.transform->poseChanges() != box_.poseChanges ||
+            center != box_.center || size != box_.size) {
+            Refresh();
+        }
+        return box_;
+    }
+    void Refresh() const;
+    float Reach(float radius, float height) const;
 
     mutable Box box_;
 };
