@@ -232,7 +232,18 @@ void Physics::OnPhase(Phase phase) {
 }
 
 void Physics::Step() {
-    SyncTransforms();
+    // Step 1, and the start of the pass: what changed, and which bodies are triggers.
+    changed_.clear();
+    triggers_.clear();
+    for (auto& owned : bodies_) {
+        PhysicsBody* body = owned.get();
+        body->Sync();
+        const bool changed = body->changedSincePass();
+        if (changed) changed_.push_back(body);
+        if (body->collider().isTrigger)
+            triggers_.push_back(Trigger{body, changed || !body->triggerAtPass()});
+        body->MarkPassed();
+    }
     FindTriggerPairs(now_);
     Changes(now_, changes_);
     contacts_.swap(now_);
@@ -247,15 +258,6 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
     // the last pass, the trigger a trigger then too, touches as it did (contacts_ still holds
     // the pairs of that pass), so a resting trigger only tests the bodies that changed.
     pairs.clear();
-    changed_.clear();
-    triggers_.clear();
-    for (auto& body : bodies_) {
-        const bool changed = body->changedSincePass();
-        if (changed) changed_.push_back(body.get());
-        if (body->collider().isTrigger)
-            triggers_.push_back(Trigger{body.get(), changed || !body->triggerAtPass()});
-        body->MarkPassed();
-    }
     for (const Trigger& t : triggers_) {
         PhysicsBody& self = *t.body;
         const GameObject* selfObject = &self.collider().gameObject();

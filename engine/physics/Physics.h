@@ -101,6 +101,7 @@ private:
     // Forgets the parked body of a collider that is going away.
     void DropParked(Collider& collider);
     PhysicsBody* BodyOf(std::uint64_t registration) const;
+    // Step 2, on the lists the step made of the bodies that changed and of the triggers.
     void FindTriggerPairs(std::vector<Pair>& pairs);
     // Exits, then enters, into `changes`.
     void Changes(const std::vector<Pair>& now, std::vector<Contact>& changes);

@@ -34,7 +34,7 @@ public:
     // the last call left them costs a few comparisons.
     void Sync() {
         if (!inWorld_ || !posed_ || transform_->poseChanges() != poseChanges_ ||
-            collider_->center != center_ || !(FieldsOf(*collider_) == fields_)) {
+            collider_->center != center_ || !SameFields()) {
             SyncChanged();
         }
     }
@@ -99,6 +99,20 @@ private:
             }
         }
         return f;
+    }
+    bool SameFields() const {
+        switch (collider_->kind()) {
+            case ScaledShape::Kind::Box:
+                return static_cast<const BoxCollider&>(*collider_).size == fields_.size;
+            case ScaledShape::Kind::Sphere:
+                return static_cast<const SphereCollider&>(*collider_).radius == fields_.radius;
+            case ScaledShape::Kind::Capsule: {
+                const auto& capsule = static_cast<const CapsuleCollider&>(*collider_);
+                return capsule.radius == fields_.radius && capsule.height == fields_.height &&
+                       static_cast<int>(capsule.direction) == fields_.direction;
+            }
+        }
+        return false;
     }
     void SyncChanged();
 
