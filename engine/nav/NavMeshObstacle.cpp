@@ -49,13 +49,17 @@ float NavMeshObstacle::Reach(float radius, float height) const {
 
 bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
     const Box& box = WorldBox();
-    const Vec3 half = box.half;
-    const Quat rot = box.rot;
-    const Vec3 c = box.c;
-    const Vec3 d = p - c;
+    const Vec3 d = p - box.c;
     // Not finite: the full test.
     const float far = glm::dot(d, d);
     if (std::isfinite(far) && far > Reach(radius, height)) return false;
+    return PushOutNear(p, d, radius, height);
+}
+
+bool NavMeshObstacle::PushOutNear(Vec3& p, Vec3 d, float radius, float height) const {
+    const Vec3 half = box_.half;
+    const Quat rot = box_.rot;
+    const Vec3 c = box_.c;
     const Vec3 local = glm::inverse(rot) * d;
     // The agent spans [p.y, p.y + height]; no contact when it passes over or under.
     if (local.y + height < -half.y || local.y > half.y) return false;

@@ -49,6 +49,8 @@ private:
         return box_;
     }
     void Refresh() const;
+    // PushOut for a point `d` from the box's centre that may be close enough to touch.
+    bool PushOutNear(Vec3& p, Vec3 d, float radius, float height) const;
     float Reach(float radius, float height) const;
 
     mutable Box box_;
