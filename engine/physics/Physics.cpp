@@ -85,9 +85,6 @@ bool StillAttached(const GameObject& object, const Component* component) {
     return false;
 }
 
-}  // namespace
-
-namespace {
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Bodies never form cached pairs (their filter masks are empty), so the pair search a
@@ -95,6 +92,7 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
     broadphase->m_deferedcollide = true;
     return broadphase;
 }
+
 }  // namespace
 
 Physics::Physics(World& /*world*/)
@@ -282,10 +280,10 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
         const std::uint64_t reg = self.registration();
         for (const Pair& p : contacts_) {
             if (p.a != reg && p.b != reg) continue;
-            const PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
+            PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
             if (!other || other->changedAtPass()) continue;
             if (&other->collider().gameObject() != selfObject &&
-                Intersect(BroadphaseBounds(const_cast<PhysicsBody*>(other)->object()), bounds)) {
+                Intersect(BroadphaseBounds(other->object()), bounds)) {
                 pairs.push_back(p);
             }
         }
