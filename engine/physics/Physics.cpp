@@ -73,6 +73,23 @@ const btDbvtAabbMm& BroadphaseBounds(btCollisionObject& object) {
     return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
 }
 
+// Calls `f` with every body whose broadphase bounds meet the queried box.
+template <typename F>
+class EachInBounds : public btBroadphaseAabbCallback {
+public:
+    explicit EachInBounds(F& f) : f_(&f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PhysicsBody* body =
+                PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
+            (*f_)(*body);
+        }
+        return true;
+    }
+
+private:
+    F* f_;
+};
+
 bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
     return x->registration() < y->registration();
 }
@@ -254,7 +271,10 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
     // A trigger touches another body when the body's broadphase bounds meet the trigger's
     // shape bounds and the shapes come within kContactSlop. A pair of bodies unchanged since
     // the last pass, the trigger a trigger then too, touches as it did (contacts_ still holds
-    // the pairs of that pass), so a resting trigger only tests the bodies that changed.
+    // the pairs of that pass), so a resting trigger only tests the bodies that changed. The
+    // bodies whose bounds meet the trigger's are walked in a list when it is short, and asked
+    // of the broadphase otherwise: both find the same ones.
+    constexpr std::size_t kWalkAtMost = 64;
     pairs.clear();
     for (const Trigger& t : triggers_) {
         PhysicsBody& self = *t.body;
@@ -263,28 +283,37 @@ void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
         btVector3 min, max;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
         const btDbvtAabbMm bounds = btDbvtAabbMm::FromMM(min, max);
-        auto test = [&](PhysicsBody& other) {
-            if (&other == &self || &other.collider().gameObject() == selfObject) return;
-            if (!Intersect(BroadphaseBounds(other.object()), bounds)) return;
+        const std::uint64_t reg = self.registration();
+        // `other`'s bounds meet the trigger's.
+        auto consider = [&](PhysicsBody& other) {
+            if (&other == &self || other.parked() || &other.collider().gameObject() == selfObject)
+                return;
+            const Pair pair = Ordered(reg, other.registration());
+            if (!t.fresh && !other.changedAtPass()) {
+                if (std::binary_search(contacts_.begin(), contacts_.end(), pair))
+                    pairs.push_back(pair);
+                return;
+            }
             TouchTest touch;
             collisionWorld_->contactPairTest(&object, &other.object(), touch);
-            if (touch.touched) pairs.push_back(Ordered(self.registration(), other.registration()));
+            if (touch.touched) pairs.push_back(pair);
         };
-        if (t.fresh) {
+        auto walk = [&](PhysicsBody& other) {
+            if (Intersect(BroadphaseBounds(other.object()), bounds)) consider(other);
+        };
+        if ((t.fresh ? bodies_.size() : changed_.size()) > kWalkAtMost) {
+            EachInBounds search(consider);
+            broadphase_->aabbTest(min, max, search);
+        } else if (t.fresh) {
             for (auto& other : bodies_)
-                test(*other);
-            continue;
-        }
-        for (PhysicsBody* other : changed_)
-            test(*other);
-        const std::uint64_t reg = self.registration();
-        for (const Pair& p : contacts_) {
-            if (p.a != reg && p.b != reg) continue;
-            PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
-            if (!other || other->changedAtPass()) continue;
-            if (&other->collider().gameObject() != selfObject &&
-                Intersect(BroadphaseBounds(other->object()), bounds)) {
-                pairs.push_back(p);
+                walk(*other);
+        } else {
+            for (PhysicsBody* other : changed_)
+                walk(*other);
+            for (const Pair& p : contacts_) {
+                if (p.a != reg && p.b != reg) continue;
+                PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
+                if (other && !other->changedAtPass()) walk(*other);
             }
         }
     }

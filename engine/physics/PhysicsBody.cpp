@@ -107,17 +107,23 @@ void PhysicsBody::SyncChanged() {
         inWorld_ = true;
         changedSincePass_ = true;
     } else if (moved) {
-        // Bounds equal to the ones the broadphase holds (a sphere that only turned) would
-        // leave it as it is: the update is skipped then.
+        // The bounds the collision world would give the broadphase, grown by the contact
+        // threshold. Bounds equal to the ones it holds (a sphere that only turned) would leave
+        // it as it is: the update is skipped then.
         btVector3 min, max;
         shape_->getAabb(object_.getWorldTransform(), min, max);
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                                   gContactBreakingThreshold);
         min -= threshold;
         max += threshold;
-        const btBroadphaseProxy* proxy = object_.getBroadphaseHandle();
-        if (!SameXyz(min, proxy->m_aabbMin) || !SameXyz(max, proxy->m_aabbMax))
-            world_->updateSingleAabb(&object_);
+        btBroadphaseProxy* proxy = object_.getBroadphaseHandle();
+        if (!SameXyz(min, proxy->m_aabbMin) || !SameXyz(max, proxy->m_aabbMax)) {
+            if (object_.isStaticObject() || (max - min).length2() < btScalar(1e12)) {
+                world_->getBroadphase()->setAabb(proxy, min, max, world_->getDispatcher());
+            } else {
+                world_->updateSingleAabb(&object_);  // which turns the body off, too large
+            }
+        }
         changedSincePass_ = true;
     }
 }

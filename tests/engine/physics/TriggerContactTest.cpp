@@ -373,10 +373,24 @@ TEST(TriggerContactShapeFields, AChangedFieldOfAColliderAtRestTakesEffectAtTheNe
     }
 }
 
-// Spheres wandering, resting, growing and turning into triggers and back: after every step the
-// contacts heard so far say exactly which pairs with a trigger touch, as the distances do.
-TEST(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
-    constexpr int kCount = 16;
+// Spheres wandering, resting, growing, switched off and on and turning into triggers and back:
+// after every step the contacts heard so far say exactly which pairs with a trigger touch, as
+// the distances do.
+struct RandomScene {
+    int count;
+    float moving;  // the chance that a sphere moves in a frame
+};
+
+class TriggerContactRandomScene : public ::testing::TestWithParam<RandomScene> {};
+
+// A few spheres, and enough for the broadphase to be asked, with few or most of them moving.
+INSTANTIATE_TEST_SUITE_P(Scenes, TriggerContactRandomScene,
+                         ::testing::Values(RandomScene{16, 0.15f}, RandomScene{120, 0.15f},
+                                           RandomScene{120, 0.8f}));
+
+TEST_P(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
+    const int kCount = GetParam().count;
+    const float side = 6.0f * std::sqrt(static_cast<float>(kCount) / 16.0f);
     World world;
     ContactLog log;
     std::mt19937 random(7);
@@ -385,7 +399,7 @@ TEST(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
     std::vector<SphereCollider*> spheres;
     for (int i = 0; i < kCount; ++i) {
         GameObject* go =
-            MakeObject(world, std::to_string(i), Vec3(6 * unit(random), 0, 6 * unit(random)));
+            MakeObject(world, std::to_string(i), Vec3(side * unit(random), 0, side * unit(random)));
         go->AddComponent<ContactRecorder>(log);
         objects.push_back(go);
         spheres.push_back(AddSphere(go, 0.3f + 0.5f * unit(random), i % 4 == 0));
@@ -396,13 +410,18 @@ TEST(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
         for (int i = 0; i < kCount; ++i) {
             const float roll = unit(random);
             // Most spheres rest most of the time, so resting pairs and resting triggers abound.
-            if (roll < 0.15f) {
+            const float moving = GetParam().moving;
+            if (roll < moving) {
                 const Vec3 step(unit(random) - 0.5f, 0, unit(random) - 0.5f);
                 objects[i]->transform().Translate(step);
-            } else if (roll < 0.17f) {
+            } else if (roll < moving + 0.02f) {
                 spheres[i]->isTrigger = !spheres[i]->isTrigger;
-            } else if (roll < 0.19f) {
+            } else if (roll < moving + 0.04f) {
                 spheres[i]->radius = 0.3f + 0.5f * unit(random);
+            } else if (roll < moving + 0.05f) {
+                // Switched off, its contacts are forgotten without an exit.
+                spheres[i]->SetEnabled(!spheres[i]->enabled());
+                std::erase_if(heard, [i](const auto& p) { return p.first == i || p.second == i; });
             }
         }
         log.lines.clear();
@@ -422,8 +441,8 @@ TEST(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
                                               objects[b]->transform().position()) -
                                   spheres[a]->radius - spheres[b]->radius;
                 if (std::fabs(gap) < 1e-3f) continue;  // too close to call
-                const bool expected =
-                    (spheres[a]->isTrigger || spheres[b]->isTrigger) && gap < 0.0f;
+                const bool expected = (spheres[a]->isTrigger || spheres[b]->isTrigger) &&
+                                      spheres[a]->enabled() && spheres[b]->enabled() && gap < 0.0f;
                 EXPECT_EQ(heard.count({a, b}) == 1, expected)
                     << "frame " << frame << ", pair " << a << " " << b << ", gap " << gap;
                 ++checked;
@@ -431,6 +450,6 @@ TEST(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
             }
         }
     }
-    // The scene is busy enough to say something.
-    EXPECT_GT(touching, checked / 50);
+    // The scene is busy enough to say something: a touching pair per sphere every tenth frame.
+    EXPECT_GT(touching, kCount * 40) << checked << " pairs checked";
 }
