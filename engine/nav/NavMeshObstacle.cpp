@@ -20,7 +20,6 @@ void NavObstacles::Remove(NavMeshObstacle* obstacle) {
 }
 
 void NavMeshObstacle::Refresh() const {
-    // An unchanged transform keeps its world pose and lossy scale (see poseChanges).
     const Transform& t = transform();
     const Vec3 scale = t.lossyScale();
     box_.half = glm::abs(size * scale) * 0.5f;

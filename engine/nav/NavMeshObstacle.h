@@ -41,6 +41,8 @@ private:
         float reach = 0.0f;
         bool reachKnown = false;
     };
+    // The box as it is now: an unchanged transform keeps its world pose and lossy scale
+    // (see Transform::poseChanges), so the box is made again only after a change.
     const Box& WorldBox() const {
         if (!box_.transform || box_.transform->poseChanges() != box_.poseChanges ||
             center != box_.center || size != box_.size) {
