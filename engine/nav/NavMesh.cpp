@@ -24,6 +24,12 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxNodes = 2048;
 
+// Every polygon walkable at cost 1: made once, since making one sets all its area costs.
+const dtQueryFilter& DefaultFilter() {
+    static const dtQueryFilter filter;
+    return filter;
+}
+
 struct RecastScratch {
     rcHeightfield* hf = nullptr;
     rcCompactHeightfield* chf = nullptr;
@@ -392,7 +398,7 @@ bool NavMesh::Use(const std::vector<unsigned char>& built, NavMeshOrigin origin)
 
 bool NavMesh::SamplePosition(Vec3 p, Vec3 extents, Vec3* out) const {
     if (!query_) return false;
-    dtQueryFilter filter;
+    const dtQueryFilter& filter = DefaultFilter();
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &extents.x, &filter, &ref, nearest)) ||
@@ -405,7 +411,7 @@ bool NavMesh::SamplePosition(Vec3 p, Vec3 extents, Vec3* out) const {
 
 Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to) const {
     if (!query_) return from;
-    dtQueryFilter filter;
+    const dtQueryFilter& filter = DefaultFilter();
     const float extents[3] = {1.0f, settings_.agentHeight, 1.0f};
     dtPolyRef start = 0;
     float startPos[3];

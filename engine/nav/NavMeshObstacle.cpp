@@ -19,18 +19,46 @@ void NavObstacles::Remove(NavMeshObstacle* obstacle) {
     live_.erase(std::remove(live_.begin(), live_.end(), obstacle), live_.end());
 }
 
-bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
+void NavMeshObstacle::Refresh() const {
     const Transform& t = transform();
     const Vec3 scale = t.lossyScale();
-    const Vec3 half = glm::abs(size * scale) * 0.5f;
-    const Quat rot = t.rotation();
-    const Vec3 c = t.TransformPoint(center);
-    const Vec3 d = p - c;
-    // Turning keeps lengths: an agent farther than the corner of the box grown by its radius
-    // and height (with room for rounding) touches it in no turn. Not finite: the full test.
-    const Vec3 corner(half.x + radius, half.y + std::fabs(height), half.z + radius);
+    box_.half = glm::abs(size * scale) * 0.5f;
+    box_.rot = t.rotation();
+    box_.c = t.TransformPoint(center);
+    box_.transform = &t;
+    box_.poseChanges = t.poseChanges();
+    box_.center = center;
+    box_.size = size;
+    box_.reachKnown = false;
+}
+
+float NavMeshObstacle::Reach(float radius, float height) const {
+    if (!box_.reachKnown || radius != box_.radius || height != box_.height) {
+        // Turning keeps lengths: an agent farther than the corner of the box grown by its
+        // radius and height (with room for rounding) touches it in no turn.
+        const Vec3 half = box_.half;
+        const Vec3 corner(half.x + radius, half.y + std::fabs(height), half.z + radius);
+        box_.reach = 1.01f * glm::dot(corner, corner) + 1e-6f;
+        box_.radius = radius;
+        box_.height = height;
+        box_.reachKnown = true;
+    }
+    return box_.reach;
+}
+
+bool NavMeshObstacle::PushOut(Vec3& p, float radius, float height) const {
+    const Box& box = WorldBox();
+    const Vec3 d = p - box.c;
+    // Not finite: the full test.
     const float far = glm::dot(d, d);
-    if (std::isfinite(far) && far > 1.01f * glm::dot(corner, corner) + 1e-6f) return false;
+    if (std::isfinite(far) && far > Reach(radius, height)) return false;
+    return PushOutNear(p, d, radius, height);
+}
+
+bool NavMeshObstacle::PushOutNear(Vec3& p, Vec3 d, float radius, float height) const {
+    const Vec3 half = box_.half;
+    const Quat rot = box_.rot;
+    const Vec3 c = box_.c;
     const Vec3 local = glm::inverse(rot) * d;
     // The agent spans [p.y, p.y + height]; no contact when it passes over or under.
     if (local.y + height < -half.y || local.y > half.y) return false;

@@ -9,6 +9,8 @@ class BoxCollider : public Collider {
 public:
     Vec3 size{1.0f};
 
+    BoxCollider() : Collider(ScaledShape::Kind::Box) {}
+
     // Half of size × |scale| per axis.
     ScaledShape Scaled(Vec3 lossyScale) const override;
 };

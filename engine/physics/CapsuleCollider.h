@@ -15,6 +15,8 @@ public:
     float height = 2.0f;
     Direction direction = Direction::Y;
 
+    CapsuleCollider() : Collider(ScaledShape::Kind::Capsule) {}
+
     // The height scales with the scale along the axis, the radius with the larger of the
     // two other components.
     ScaledShape Scaled(Vec3 lossyScale) const override;

@@ -41,6 +41,9 @@ public:
 
     ~Collider() override;
 
+    // Which of the shapes this is; fixed by the derived class.
+    ScaledShape::Kind kind() const { return kind_; }
+
     GameObject& attachedObject() const { return gameObject(); }
     // The shape for an object of the given lossy scale (absolute values are used).
     virtual ScaledShape Scaled(Vec3 lossyScale) const = 0;
@@ -48,8 +51,13 @@ public:
     void OnEnable() final;
     void OnDisable() final;
 
+protected:
+    explicit Collider(ScaledShape::Kind kind) : kind_(kind) {}
+
 private:
     friend class Physics;
+
+    ScaledShape::Kind kind_;
 
     Physics* physics_ = nullptr;      // the service this collider is registered with, if any
     std::uint64_t registration_ = 0;  // 0 while unregistered; new for every registration

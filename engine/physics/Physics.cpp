@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -27,10 +26,6 @@ public:
     // Only tested against query bodies when set.
     bool useLayerMask = false;
     std::uint32_t layerMask = Physics::kAllLayers;
-    // Whether the pair of registrations (smaller first) touched at the last trigger pass,
-    // when this is the pass of a trigger: a pair of bodies unchanged since then touches as
-    // it did, without testing the shapes again.
-    const std::function<bool(std::uint64_t, std::uint64_t)>* touchedAtPass = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -44,14 +39,6 @@ public:
         }
         if (useLayerMask && (LayerBit(body->collider().gameObject().layer) & layerMask) == 0)
             return false;
-        if (touchedAtPass && selfBody && !selfBody->changedSincePass() &&
-            selfBody->triggerAtPass() && !body->changedSincePass()) {
-            const std::uint64_t a = selfBody->registration();
-            const std::uint64_t b = body->registration();
-            if ((*touchedAtPass)(std::min(a, b), std::max(a, b)))
-                out_->push_back(const_cast<PhysicsBody*>(body));
-            return false;
-        }
         return true;
     }
 
@@ -69,6 +56,40 @@ private:
     std::vector<PhysicsBody*>* out_;
 };
 
+// Whether two shapes come within kContactSlop, told by Bullet's closest-point test of one pair.
+class TouchTest : public btCollisionWorld::ContactResultCallback {
+public:
+    bool touched = false;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= Physics::kContactSlop) touched = true;
+        return 0;
+    }
+};
+
+// The broadphase bounds of a body in the collision world: what Bullet's AABB query tests.
+const btDbvtAabbMm& BroadphaseBounds(btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
+// Calls `f` with every body whose broadphase bounds meet the queried box.
+template <typename F>
+class EachInBounds : public btBroadphaseAabbCallback {
+public:
+    explicit EachInBounds(F& f) : f_(&f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PhysicsBody* body =
+                PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
+            (*f_)(*body);
+        }
+        return true;
+    }
+
+private:
+    F* f_;
+};
+
 bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
     return x->registration() < y->registration();
 }
@@ -81,12 +102,20 @@ bool StillAttached(const GameObject& object, const Component* component) {
     return false;
 }
 
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Bodies never form cached pairs (their filter masks are empty), so the pair search a
+    // moved body's bounds would start has nothing to find.
+    broadphase->m_deferedcollide = true;
+    return broadphase;
+}
+
 }  // namespace
 
 Physics::Physics(World& /*world*/)
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       collisionWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(),
                                                          configuration_.get())) {}
 
@@ -218,7 +247,18 @@ void Physics::OnPhase(Phase phase) {
 }
 
 void Physics::Step() {
-    SyncTransforms();
+    // Step 1, and the start of the pass: what changed, and which bodies are triggers.
+    changed_.clear();
+    triggers_.clear();
+    for (auto& owned : bodies_) {
+        PhysicsBody* body = owned.get();
+        body->Sync();
+        const bool changed = body->changedSincePass();
+        if (changed) changed_.push_back(body);
+        if (body->collider().isTrigger)
+            triggers_.push_back(Trigger{body, changed || !body->triggerAtPass()});
+        body->MarkPassed();
+    }
     FindTriggerPairs(now_);
     Changes(now_, changes_);
     contacts_.swap(now_);
@@ -228,29 +268,57 @@ void Physics::Step() {
 }
 
 void Physics::FindTriggerPairs(std::vector<Pair>& pairs) {
+    // A trigger touches another body when the body's broadphase bounds meet the trigger's
+    // shape bounds and the shapes come within kContactSlop. A pair of bodies unchanged since
+    // the last pass, the trigger a trigger then too, touches as it did (contacts_ still holds
+    // the pairs of that pass), so a resting trigger only tests the bodies that changed. The
+    // bodies whose bounds meet the trigger's are walked in a list when it is short, and asked
+    // of the broadphase otherwise: both find the same ones.
+    constexpr std::size_t kWalkAtMost = 64;
     pairs.clear();
-    std::vector<PhysicsBody*>& hits = stepHits_;
-    // contacts_ still holds the pairs of the last pass here.
-    const std::function<bool(std::uint64_t, std::uint64_t)> touchedAtPass =
-        [this](std::uint64_t a, std::uint64_t b) {
-            return std::binary_search(contacts_.begin(), contacts_.end(), Pair{a, b});
+    for (const Trigger& t : triggers_) {
+        PhysicsBody& self = *t.body;
+        const GameObject* selfObject = &self.collider().gameObject();
+        btCollisionObject& object = self.object();
+        btVector3 min, max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        const btDbvtAabbMm bounds = btDbvtAabbMm::FromMM(min, max);
+        const std::uint64_t reg = self.registration();
+        // `other`'s bounds meet the trigger's.
+        auto consider = [&](PhysicsBody& other) {
+            if (&other == &self || other.parked() || &other.collider().gameObject() == selfObject)
+                return;
+            const Pair pair = Ordered(reg, other.registration());
+            if (!t.fresh && !other.changedAtPass()) {
+                if (std::binary_search(contacts_.begin(), contacts_.end(), pair))
+                    pairs.push_back(pair);
+                return;
+            }
+            TouchTest touch;
+            collisionWorld_->contactPairTest(&object, &other.object(), touch);
+            if (touch.touched) pairs.push_back(pair);
         };
-    for (auto& body : bodies_) {
-        if (!body->collider().isTrigger) continue;
-        hits.clear();
-        OverlapCollector collect(body->object(), hits);
-        collect.touchedAtPass = &touchedAtPass;
-        collisionWorld_->contactTest(&body->object(), collect);
-        const std::uint64_t self = body->registration();
-        for (PhysicsBody* other : hits) {
-            const std::uint64_t r = other->registration();
-            pairs.push_back(self < r ? Pair{self, r} : Pair{r, self});
+        auto walk = [&](PhysicsBody& other) {
+            if (Intersect(BroadphaseBounds(other.object()), bounds)) consider(other);
+        };
+        if ((t.fresh ? bodies_.size() : changed_.size()) > kWalkAtMost) {
+            EachInBounds search(consider);
+            broadphase_->aabbTest(min, max, search);
+        } else if (t.fresh) {
+            for (auto& other : bodies_)
+                walk(*other);
+        } else {
+            for (PhysicsBody* other : changed_)
+                walk(*other);
+            for (const Pair& p : contacts_) {
+                if (p.a != reg && p.b != reg) continue;
+                PhysicsBody* other = BodyOf(p.a == reg ? p.b : p.a);
+                if (other && !other->changedAtPass()) walk(*other);
+            }
         }
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    for (auto& body : bodies_)
-        body->MarkPassed();
 }
 
 void Physics::Changes(const std::vector<Pair>& now, std::vector<Contact>& exits) {

@@ -85,6 +85,9 @@ private:
         std::uint64_t b = 0;
         auto operator<=>(const Pair&) const = default;
     };
+    static Pair Ordered(std::uint64_t x, std::uint64_t y) {
+        return x < y ? Pair{x, y} : Pair{y, x};
+    }
     struct Contact {
         Ref<Collider> first;
         Ref<Collider> second;
@@ -98,6 +101,7 @@ private:
     // Forgets the parked body of a collider that is going away.
     void DropParked(Collider& collider);
     PhysicsBody* BodyOf(std::uint64_t registration) const;
+    // Step 2, on the lists the step made of the bodies that changed and of the triggers.
     void FindTriggerPairs(std::vector<Pair>& pairs);
     // Exits, then enters, into `changes`.
     void Changes(const std::vector<Pair>& now, std::vector<Contact>& changes);
@@ -116,7 +120,14 @@ private:
     std::vector<Pair> now_;
     std::vector<Contact> changes_;
     std::vector<Contact> enters_;
-    std::vector<PhysicsBody*> stepHits_;
+    // A step's pair search: the bodies that changed since the last pass, and the triggers,
+    // fresh when changed or no trigger at the last pass (then tested against every body).
+    struct Trigger {
+        PhysicsBody* body;
+        bool fresh;
+    };
+    std::vector<PhysicsBody*> changed_;
+    std::vector<Trigger> triggers_;
     std::vector<PhysicsBody*> queryHits_;
     // The components a contact is sent to, reused from delivery to delivery.
     std::vector<Ref<Component>> receivers_;

@@ -14,10 +14,17 @@ constexpr float kMinExtent = 1e-5f;
 btVector3 ToBt(Vec3 v) {
     return btVector3(v.x, v.y, v.z);
 }
+
+bool SameXyz(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
 }  // namespace
 
 PhysicsBody::PhysicsBody(Collider& collider, std::uint64_t registration, btCollisionWorld& world)
-    : collider_(&collider), registration_(registration), world_(&world) {
+    : collider_(&collider),
+      transform_(&collider.transform()),
+      registration_(registration),
+      world_(&world) {
     object_.setUserPointer(this);
     object_.setCollisionFlags(object_.getCollisionFlags() |
                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -64,8 +71,9 @@ void PhysicsBody::Build(const ScaledShape& s) {
     }
 }
 
-void PhysicsBody::Sync() {
-    Transform& t = collider_->transform();
+void PhysicsBody::SyncChanged() {
+    Transform& t = *transform_;
+    fields_ = FieldsOf(*collider_);
     const ScaledShape wanted = collider_->Scaled(t.lossyScale());
     bool moved = false;
     if (!shape_ || !(wanted == built_)) {
@@ -99,7 +107,23 @@ void PhysicsBody::Sync() {
         inWorld_ = true;
         changedSincePass_ = true;
     } else if (moved) {
-        world_->updateSingleAabb(&object_);
+        // The bounds the collision world would give the broadphase, grown by the contact
+        // threshold. Bounds equal to the ones it holds (a sphere that only turned) would leave
+        // it as it is: the update is skipped then.
+        btVector3 min, max;
+        shape_->getAabb(object_.getWorldTransform(), min, max);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        min -= threshold;
+        max += threshold;
+        btBroadphaseProxy* proxy = object_.getBroadphaseHandle();
+        if (!SameXyz(min, proxy->m_aabbMin) || !SameXyz(max, proxy->m_aabbMax)) {
+            if (object_.isStaticObject() || (max - min).length2() < btScalar(1e12)) {
+                world_->getBroadphase()->setAabb(proxy, min, max, world_->getDispatcher());
+            } else {
+                world_->updateSingleAabb(&object_);  // which turns the body off, too large
+            }
+        }
         changedSincePass_ = true;
     }
 }

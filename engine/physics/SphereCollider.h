@@ -7,6 +7,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ScaledShape::Kind::Sphere) {}
+
     float radius = 0.5f;
 
     // The radius grows with the largest of the three scale components, so the sphere

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -217,6 +218,53 @@ TEST_F(NavMeshTest, AnObstacleTouchesUpToItsGrownEdgeInEveryTurn) {
         const Vec3 out = glm::inverse(vein->transform().rotation()) *
                          (p - vein->transform().TransformPoint(Vec3(0, 1, 0)));
         EXPECT_NEAR(std::max(std::fabs(out.x), std::fabs(out.z)), 1.5f, 1e-4f);
+    }
+}
+
+// An obstacle's box follows every change of its world pose, its scale and its own fields, also
+// one made after the box was last tested.
+TEST_F(NavMeshTest, AnObstacleIsTestedWhereItIsNowAfterAnyChange) {
+    struct Case {
+        const char* name;
+        // Brings the box (1 m, at x = 3 under parent P under grandparent G) over the origin.
+        std::function<void(GameObject& g, GameObject& p, GameObject& v, NavMeshObstacle& o)> change;
+    };
+    const Case cases[] = {
+        {"own position", [](auto&, auto&, auto& v, auto&) { v.transform().SetPosition(Vec3(0)); }},
+        {"parent moved",
+         [](auto&, auto& p, auto&, auto&) { p.transform().SetPosition(Vec3(-3, 0, 0)); }},
+        {"grandparent turned",
+         [](auto& g, auto&, auto&, auto&) {
+             g.transform().SetPosition(Vec3(0, 0, 3));
+             g.transform().SetEulerAngles(Vec3(0, 90, 0));
+         }},
+        {"parent shrunk",
+         [](auto&, auto& p, auto&, auto&) { p.transform().SetLocalScale(Vec3(0.1f)); }},
+        {"own scale",
+         [](auto&, auto&, auto& v, auto&) { v.transform().SetLocalScale(Vec3(6.5f, 1, 1)); }},
+        {"size", [](auto&, auto&, auto&, auto& o) { o.size = Vec3(6.5f, 1, 1); }},
+        {"centre", [](auto&, auto&, auto&, auto& o) { o.center = Vec3(-3, 0, 0); }},
+        {"new parent",
+         [](auto&, auto&, auto& v, auto&) {
+             GameObject* other = v.world().CreateGameObject("other");
+             other->transform().SetPosition(Vec3(-3, 0, 0));
+             v.transform().SetParent(&other->transform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* g = w.CreateGameObject("G");
+        GameObject* p = w.CreateGameObject("P", &g->transform());
+        GameObject* v = w.CreateGameObject("vein", &p->transform());
+        v->transform().SetLocalPosition(Vec3(3, 0, 0));
+        auto* obstacle = v->AddComponent<NavMeshObstacle>();
+        Vec3 at(0.0f);
+        ASSERT_FALSE(obstacle->PushOut(at, 0.3f, 2.0f));
+
+        c.change(*g, *p, *v, *obstacle);
+        EXPECT_TRUE(obstacle->PushOut(at, 0.3f, 2.0f));
+        EXPECT_NE(at, Vec3(0.0f));
     }
 }
 

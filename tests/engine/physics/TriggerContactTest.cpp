@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -305,4 +309,147 @@ TEST(TriggerContactPoseChanges, EveryChangeOfAWorldPoseMovesTheShapeAtTheNextSte
         world.Step(Time::kFixedStep);
         EXPECT_THAT(log.lines, UnorderedElementsAre("T+B"));
     }
+}
+
+// Every shape field of a collider at rest, next to a trigger at rest, takes effect at the next
+// step, both ways.
+TEST(TriggerContactShapeFields, AChangedFieldOfAColliderAtRestTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        // Adds to "C" at x = 2 a collider that stays clear of the trigger until `grow`.
+        std::function<Collider*(GameObject& c)> add;
+        std::function<void(Collider& c, bool grown)> grow;
+    };
+    const Case cases[] = {
+        {"sphere radius", [](GameObject& c) { return AddSphere(&c, 0.5f); },
+         [](Collider& c, bool grown) {
+             static_cast<SphereCollider&>(c).radius = grown ? 1.8f : 0.5f;
+         }},
+        {"box size", [](GameObject& c) { return AddBox(&c, Vec3(1.0f)); },
+         [](Collider& c, bool grown) {
+             static_cast<BoxCollider&>(c).size = grown ? Vec3(3.6f, 1, 1) : Vec3(1.0f);
+         }},
+        {"capsule height",
+         [](GameObject& c) { return AddCapsule(&c, 0.3f, 1.0f, CapsuleCollider::Direction::X); },
+         [](Collider& c, bool grown) {
+             static_cast<CapsuleCollider&>(c).height = grown ? 3.6f : 1.0f;
+         }},
+        {"capsule radius",
+         [](GameObject& c) { return AddCapsule(&c, 0.3f, 1.0f, CapsuleCollider::Direction::Y); },
+         [](Collider& c, bool grown) {
+             static_cast<CapsuleCollider&>(c).radius = grown ? 1.8f : 0.3f;
+         }},
+        {"capsule direction",
+         [](GameObject& c) { return AddCapsule(&c, 0.3f, 3.6f, CapsuleCollider::Direction::Y); },
+         [](Collider& c, bool grown) {
+             static_cast<CapsuleCollider&>(c).direction =
+                 grown ? CapsuleCollider::Direction::X : CapsuleCollider::Direction::Y;
+         }},
+        {"centre", [](GameObject& c) { return AddSphere(&c, 0.5f); },
+         [](Collider& c, bool grown) { c.center = grown ? Vec3(-1.3f, 0, 0) : Vec3(0.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        ContactLog log;
+        GameObject* t = MakeObject(world, "T", Vec3(0));
+        t->AddComponent<ContactRecorder>(log);
+        AddSphere(t, 0.5f, true);
+        GameObject* other = MakeObject(world, "C", Vec3(2, 0, 0));
+        Collider* collider = c.add(*other);
+        for (int i = 0; i < 3; ++i)
+            world.Step(Time::kFixedStep);
+        ASSERT_THAT(log.lines, IsEmpty());
+
+        c.grow(*collider, true);
+        world.Step(Time::kFixedStep);
+        world.Step(Time::kFixedStep);
+        EXPECT_THAT(log.lines, ElementsAre("T+C"));
+
+        log.lines.clear();
+        c.grow(*collider, false);
+        world.Step(Time::kFixedStep);
+        EXPECT_THAT(log.lines, ElementsAre("T-C"));
+    }
+}
+
+// Spheres wandering, resting, growing, switched off and on and turning into triggers and back:
+// after every step the contacts heard so far say exactly which pairs with a trigger touch, as
+// the distances do.
+struct RandomScene {
+    int count;
+    float moving;  // the chance that a sphere moves in a frame
+};
+
+class TriggerContactRandomScene : public ::testing::TestWithParam<RandomScene> {};
+
+// A few spheres, and enough for the broadphase to be asked, with few or most of them moving.
+INSTANTIATE_TEST_SUITE_P(Scenes, TriggerContactRandomScene,
+                         ::testing::Values(RandomScene{16, 0.15f}, RandomScene{120, 0.15f},
+                                           RandomScene{120, 0.8f}));
+
+TEST_P(TriggerContactRandomScene, ContactsHeardMatchTheDistancesAfterEveryStep) {
+    const int kCount = GetParam().count;
+    const float side = 6.0f * std::sqrt(static_cast<float>(kCount) / 16.0f);
+    World world;
+    ContactLog log;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<GameObject*> objects;
+    std::vector<SphereCollider*> spheres;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* go =
+            MakeObject(world, std::to_string(i), Vec3(side * unit(random), 0, side * unit(random)));
+        go->AddComponent<ContactRecorder>(log);
+        objects.push_back(go);
+        spheres.push_back(AddSphere(go, 0.3f + 0.5f * unit(random), i % 4 == 0));
+    }
+    std::set<std::pair<int, int>> heard;
+    int checked = 0, touching = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int i = 0; i < kCount; ++i) {
+            const float roll = unit(random);
+            // Most spheres rest most of the time, so resting pairs and resting triggers abound.
+            const float moving = GetParam().moving;
+            if (roll < moving) {
+                const Vec3 step(unit(random) - 0.5f, 0, unit(random) - 0.5f);
+                objects[i]->transform().Translate(step);
+            } else if (roll < moving + 0.02f) {
+                spheres[i]->isTrigger = !spheres[i]->isTrigger;
+            } else if (roll < moving + 0.04f) {
+                spheres[i]->radius = 0.3f + 0.5f * unit(random);
+            } else if (roll < moving + 0.05f) {
+                // Switched off, its contacts are forgotten without an exit.
+                spheres[i]->SetEnabled(!spheres[i]->enabled());
+                std::erase_if(heard, [i](const auto& p) { return p.first == i || p.second == i; });
+            }
+        }
+        log.lines.clear();
+        world.Step(Time::kFixedStep);
+        for (const std::string& line : log.lines) {
+            const auto sign = line.find_first_of("+-");
+            const int a = std::stoi(line.substr(0, sign)), b = std::stoi(line.substr(sign + 1));
+            const std::pair<int, int> pair(std::min(a, b), std::max(a, b));
+            if (line[sign] == '+')
+                heard.insert(pair);
+            else
+                heard.erase(pair);
+        }
+        for (int a = 0; a < kCount; ++a) {
+            for (int b = a + 1; b < kCount; ++b) {
+                const float gap = glm::length(objects[a]->transform().position() -
+                                              objects[b]->transform().position()) -
+                                  spheres[a]->radius - spheres[b]->radius;
+                if (std::fabs(gap) < 1e-3f) continue;  // too close to call
+                const bool expected = (spheres[a]->isTrigger || spheres[b]->isTrigger) &&
+                                      spheres[a]->enabled() && spheres[b]->enabled() && gap < 0.0f;
+                EXPECT_EQ(heard.count({a, b}) == 1, expected)
+                    << "frame " << frame << ", pair " << a << " " << b << ", gap " << gap;
+                ++checked;
+                touching += expected ? 1 : 0;
+            }
+        }
+    }
+    // The scene is busy enough to say something: a touching pair per sphere every tenth frame.
+    EXPECT_GT(touching, kCount * 40) << checked << " pairs checked";
 }
