@@ -92,7 +92,8 @@ private:
 std::size_t RemoveTrianglesInside(engine::Mesh& mesh, std::size_t solidTriangles,
                                   std::size_t firstTriangle, float margin);
 // Lets the triangles share vertices whose attributes are all the same: the same look for
-// less work per vertex.
+// less work per vertex. (An outline hull, pushed out along the mean normal of the vertices
+// at a position, then weighs a face there once instead of once per triangle.)
 void WeldVertices(engine::Mesh& mesh);
 
 // Mesh checks used by the builders' tests and by debug code.
