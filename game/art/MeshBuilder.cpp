@@ -1,7 +1,9 @@
 #include "game/art/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -284,6 +286,115 @@ std::vector<Vec2> MeshBuilder::Star(int n, float inner, float startDeg) {
         out.emplace_back(rad * std::cos(t), rad * std::sin(t));
     }
     return out;
+}
+
+namespace {
+
+// Keeps the vertices listed by `remap` (old index → new index, or -1 to drop), in order.
+void CompactVertices(engine::Mesh& mesh, const std::vector<std::int64_t>& remap, std::size_t kept) {
+    auto compact = [&](auto& attribute) {
+        if (attribute.size() != remap.size()) return;
+        std::remove_reference_t<decltype(attribute)> out(kept);
+        for (std::size_t i = 0; i < remap.size(); ++i) {
+            if (remap[i] >= 0) out[static_cast<std::size_t>(remap[i])] = attribute[i];
+        }
+        attribute = std::move(out);
+    };
+    compact(mesh.normals);
+    compact(mesh.uvs);
+    compact(mesh.colors);
+    compact(mesh.positions);
+    for (std::uint32_t& i : mesh.indices)
+        i = static_cast<std::uint32_t>(remap[i]);
+}
+
+// Removes the triangles for which `drop(triangle)` holds, and those with a corner out of
+// range (which no one can draw), then the vertices no triangle uses any more.
+template <typename Drop>
+void RemoveTriangles(engine::Mesh& mesh, Drop drop) {
+    const std::size_t n = mesh.positions.size();
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t* corner = &mesh.indices[t];
+        if (corner[0] >= n || corner[1] >= n || corner[2] >= n || drop(t / 3)) continue;
+        kept.insert(kept.end(), corner, corner + 3);
+    }
+    mesh.indices = std::move(kept);
+    std::vector<bool> used(n, false);
+    for (std::uint32_t i : mesh.indices)
+        used[i] = true;
+    std::vector<std::int64_t> remap(n, -1);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (used[i]) remap[i] = static_cast<std::int64_t>(next++);
+    }
+    CompactVertices(mesh, remap, next);
+}
+
+}  // namespace
+
+std::size_t RemoveTrianglesInside(engine::Mesh& mesh, std::size_t solidTriangles,
+                                  std::size_t firstTriangle, float margin) {
+    struct Plane {
+        Vec3 n;
+        float d;
+    };
+    const std::size_t n = mesh.positions.size();
+    std::vector<Plane> planes;
+    for (std::size_t t = 0; t < solidTriangles && 3 * t + 2 < mesh.indices.size(); ++t) {
+        const std::uint32_t* corner = &mesh.indices[3 * t];
+        if (corner[0] >= n || corner[1] >= n || corner[2] >= n) continue;
+        const Vec3 a = mesh.positions[corner[0]], b = mesh.positions[corner[1]],
+                   c = mesh.positions[corner[2]];
+        const Vec3 normal = glm::cross(b - a, c - a);
+        // A sliver bounds nothing; leaving it out only makes the solid look larger, so
+        // it could hide more than it does: refuse to remove anything instead.
+        if (glm::length(normal) < 1e-12f) return 0;
+        const Vec3 unit = glm::normalize(normal);
+        planes.push_back({unit, glm::dot(unit, a)});
+    }
+    if (planes.empty()) return 0;
+    auto inside = [&](Vec3 p) {
+        return std::all_of(planes.begin(), planes.end(),
+                           [&](const Plane& q) { return glm::dot(q.n, p) - q.d < -margin; });
+    };
+    std::size_t removed = 0;
+    RemoveTriangles(mesh, [&](std::size_t t) {
+        if (t < firstTriangle) return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!inside(mesh.positions[mesh.indices[3 * t + k]])) return false;
+        }
+        ++removed;
+        return true;
+    });
+    return removed;
+}
+
+void WeldVertices(engine::Mesh& mesh) {
+    RemoveTriangles(mesh, [](std::size_t) { return false; });
+    const std::size_t n = mesh.positions.size();
+    // Equality of every attribute: welding changes nothing a vertex shader sees.
+    auto key = [&](std::size_t i) {
+        const Vec3 p = mesh.positions[i];
+        const Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0.0f);
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+        const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(0.0f);
+        return std::array<float, 12>{p.x,  p.y,  p.z, nn.x, nn.y, nn.z,
+                                     uv.x, uv.y, c.r, c.g,  c.b,  c.a};
+    };
+    std::map<std::array<float, 12>, std::uint32_t> seen;
+    std::vector<std::uint32_t> first(n);  // the first vertex equal to each one
+    std::vector<std::int64_t> remap(n, -1);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [it, added] = seen.emplace(key(i), static_cast<std::uint32_t>(i));
+        first[i] = it->second;
+        if (added) remap[i] = static_cast<std::int64_t>(next++);
+    }
+    for (std::uint32_t& i : mesh.indices)
+        i = first[i];
+    CompactVertices(mesh, remap, next);
 }
 
 MeshCheck CheckMesh(const engine::Mesh& m) {

@@ -6,6 +6,7 @@
 // welding equal positions gives a mesh in which every edge has exactly two faces.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,20 @@ private:
     Mat4 placement_{1.0f};
     Vec4 color_{1.0f};
 };
+
+// Tidying of a finished mesh (after its uvs are painted) that keeps its look. Both drop
+// triangles with a corner out of range and vertices no triangle uses.
+//
+// Removes the triangles from `firstTriangle` on whose corners all lie more than `margin`
+// units inside the solid bounded by triangles [0, solidTriangles) (closed, convex, wound
+// outward): the solid hides them from every side. The rest keep their order. Returns how
+// many were removed.
+std::size_t RemoveTrianglesInside(engine::Mesh& mesh, std::size_t solidTriangles,
+                                  std::size_t firstTriangle, float margin);
+// Lets the triangles share vertices whose attributes are all the same: the same look for
+// less work per vertex. (An outline hull, pushed out along the mean normal of the vertices
+// at a position, then weighs a face there once instead of once per triangle.)
+void WeldVertices(engine::Mesh& mesh);
 
 // Mesh checks used by the builders' tests and by debug code.
 struct MeshCheck {

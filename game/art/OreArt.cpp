@@ -36,6 +36,10 @@ enum class Cell { RockTop, RockSide, RockBevel, Crystal = 4, CrystalLight, Cryst
 constexpr int kCellsX = 4;
 constexpr int kCellTexels = 2;
 
+// How deep inside the rock a crystal's triangle must lie to be left out: well beyond what
+// depth precision could let show through.
+constexpr float kHiddenDepth = 1e-3f;
+
 Vec2 CellUv(Cell cell) {
     const int i = static_cast<int>(cell);
     const int row = i / kCellsX;
@@ -145,6 +149,7 @@ std::shared_ptr<engine::Mesh> OreBlockMesh() {
     b.BeveledBox(Vec3(0.9f, kOreBlockHeight * 0.96f, 0.9f), 0.07f,
                  Vec3(0, kOreBlockHeight * 0.5f, 0));
     const std::size_t rockEnd = b.mesh().positions.size();
+    const std::size_t rockTriangles = b.mesh().indices.size() / 3;
     const struct {
         float along;  // across the side, −0.5..0.5 of its width
         float y;
@@ -173,6 +178,10 @@ std::shared_ptr<engine::Mesh> OreBlockMesh() {
         return Cell::RockBevel;
     });
     PaintCells(*mesh, rockEnd, CrystalFacet);
+    // What can never be seen costs as much to draw as what is: the crystals' roots inside
+    // the rock go.
+    RemoveTrianglesInside(*mesh, rockTriangles, rockTriangles, kHiddenDepth);
+    WeldVertices(*mesh);
     return mesh;
 }
 
@@ -183,6 +192,7 @@ std::shared_ptr<engine::Mesh> OrePieceMesh() {
            {{0, -0.16f, 0}, {0.18f, -0.03f, 10}, {0.15f, 0.06f, 20}, {0, 0.19f, 30}});
     auto mesh = b.Build("OrePiece");
     PaintCells(*mesh, 0, CrystalFacet);
+    WeldVertices(*mesh);
     return mesh;
 }
 

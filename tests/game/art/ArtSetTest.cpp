@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
@@ -104,6 +106,56 @@ TEST(ArtSet, OreVeinStacksSixBlocksWithTheirLevelsMaterials) {
     }
     EXPECT_TRUE(art::CheckMesh(*art::OrePieceMesh()).closed);
     EXPECT_LE(art::OreBlockMesh()->bounds().max().y, 0.4f + 0.1f);
+}
+
+// A block is rock with crystals poking out of it. No crystal facet lies hidden inside the
+// rock, where it would cost drawing and never show.
+TEST(ArtSet, OreBlockHasNoCrystalFacetBuriedInItsRock) {
+    const auto mesh = art::OreBlockMesh();
+    const Mesh& m = *mesh;
+    ASSERT_TRUE(art::CheckMesh(m).indicesValid);
+    // The crystals are painted from the upper row of the level's atlas, the rock from the
+    // lower one.
+    auto crystal = [&](std::size_t t) {
+        return m.uvs[m.indices[3 * t]].y >= art::OreCrystalUv().y - 0.01f;
+    };
+    struct Plane {
+        Vec3 n;
+        float d;
+    };
+    std::vector<Plane> rock;
+    std::size_t crystals = 0;
+    for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+        if (crystal(t)) {
+            ++crystals;
+            continue;
+        }
+        const Vec3 a = m.positions[m.indices[3 * t]], b = m.positions[m.indices[3 * t + 1]],
+                   c = m.positions[m.indices[3 * t + 2]];
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        rock.push_back({n, glm::dot(n, a)});
+    }
+    ASSERT_GE(rock.size(), 6u);
+    ASSERT_GT(crystals, 0u);
+    // Every side still has its crystals sticking well out of the rock's 0.45 half width.
+    for (const Vec3 side : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        float reach = 0.0f;
+        for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+            for (int k = 0; k < 3 && crystal(t); ++k)
+                reach = std::max(reach, glm::dot(side, m.positions[m.indices[3 * t + k]]));
+        }
+        EXPECT_GT(reach, 0.6f) << side.x << " " << side.z;
+    }
+    for (std::size_t t = 0; t < m.indices.size() / 3; ++t) {
+        if (!crystal(t)) continue;
+        bool shows = false;
+        for (int k = 0; k < 3 && !shows; ++k) {
+            const Vec3 p = m.positions[m.indices[3 * t + k]];
+            shows = std::any_of(rock.begin(), rock.end(),
+                                [&](const Plane& q) { return glm::dot(q.n, p) - q.d > -1e-3f; });
+        }
+        EXPECT_TRUE(shows) << "crystal triangle " << t << " lies inside the rock";
+    }
 }
 
 TEST(ArtSet, EveryBuiltTreeHasSoundMeshes) {

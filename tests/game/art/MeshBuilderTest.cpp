@@ -109,3 +109,49 @@ TEST(MeshBuilder, CheckFindsOpenAndBrokenMeshes) {
     std::swap(flipped.indices[0], flipped.indices[1]);
     EXPECT_FALSE(CheckMesh(flipped).closed);
 }
+
+TEST(MeshBuilder, TrianglesDeepInsideAConvexSolidGoWithTheirVertices) {
+    MeshBuilder b;
+    b.Box(Vec3(2));                 // the solid: triangles 0..11
+    b.Box(Vec3(0.5f));              // wholly inside
+    b.Box(Vec3(1), Vec3(1, 0, 0));  // through the +x face: only its −x face is inside
+    b.Box(Vec3(1.9995f));           // within the margin of the surface
+    engine::Mesh m = b.mesh();
+
+    EXPECT_EQ(RemoveTrianglesInside(m, 12, 12, 1e-3f), 14u);
+    ASSERT_EQ(m.indices.size(), 3u * (12 + 0 + 10 + 12));
+    EXPECT_TRUE(CheckMesh(m).indicesValid);
+    EXPECT_EQ(m.positions.size(), m.indices.size()) << "every face keeps its own vertices";
+    EXPECT_EQ(m.normals.size(), m.positions.size());
+    // The solid is untouched and still first: what is left keeps its order.
+    for (std::size_t i = 0; i < 36; ++i)
+        EXPECT_EQ(m.positions[m.indices[i]], b.mesh().positions[b.mesh().indices[i]]);
+    for (std::size_t t = 12; t < m.indices.size() / 3; ++t) {
+        bool outside = false;
+        for (int k = 0; k < 3; ++k)
+            outside |= glm::length(m.positions[m.indices[3 * t + k]]) > 0.9f;
+        EXPECT_TRUE(outside) << "triangle " << t << " lies within the small inner box";
+    }
+
+    engine::Mesh none = b.mesh();
+    EXPECT_EQ(RemoveTrianglesInside(none, 0, 0, 1e-3f), 0u) << "no solid hides nothing";
+    EXPECT_EQ(none.indices, b.mesh().indices);
+}
+
+TEST(MeshBuilder, WeldingSharesOnlyWhollyEqualVerticesAndKeepsEveryCorner) {
+    MeshBuilder b;
+    b.Box(Vec3(1));
+    b.Color(Vec4(1, 0, 0, 1)).Box(Vec3(1));  // the same corners in another colour
+    engine::Mesh m = b.mesh();
+    WeldVertices(m);
+    EXPECT_EQ(m.positions.size(), 2u * 24u) << "four corners a face, the colours kept apart";
+    ASSERT_EQ(m.indices.size(), b.mesh().indices.size());
+    ASSERT_EQ(m.colors.size(), m.positions.size());
+    for (std::size_t i = 0; i < m.indices.size(); ++i) {
+        const std::uint32_t was = b.mesh().indices[i], now = m.indices[i];
+        EXPECT_EQ(m.positions[now], b.mesh().positions[was]) << i;
+        EXPECT_EQ(m.normals[now], b.mesh().normals[was]) << i;
+        EXPECT_EQ(m.uvs[now], b.mesh().uvs[was]) << i;
+        EXPECT_EQ(m.colors[now], b.mesh().colors[was]) << i;
+    }
+}
