@@ -39,6 +39,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->typeId_ = detail::ComponentTypeId<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -47,7 +48,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -57,7 +58,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -88,7 +89,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+            if (auto* t = ComponentCast<T>(c.get())) f(*t);
         }
         for (Transform* c : transform_.children())
             c->gameObject().template ForEachComponentInChildren<T>(f, includeInactive);
@@ -114,7 +115,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         for (Transform* c : transform_.children()) {
             c->gameObject().template CollectInChildren<T>(out, includeInactive);

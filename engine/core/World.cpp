@@ -111,6 +111,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- Component ----------------------------------------------------------------------
 
+int detail::NextComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }

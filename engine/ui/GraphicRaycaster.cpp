@@ -20,7 +20,7 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& graphics,
     const std::size_t first = graphics.size();
     nodes.push_back(Node{&go, first, first, 0});
     for (const auto& component : go.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(component.get())) graphics.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(component.get())) graphics.push_back(g);
     }
     nodes[node].endGraphic = graphics.size();
     for (const Transform* child : go.transform().children())
@@ -42,6 +42,7 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
         graphics_.clear();
         nodes_.clear();
         CollectGraphics(gameObject(), graphics_, nodes_);
+        probes_.assign(graphics_.size(), Probe{});
         graphicsVersion_ = version;
         graphicsFound_ = true;
     }
@@ -63,7 +64,19 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
             ++depth;
             if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
             const RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(screen)) continue;
+            if (!rt) continue;
+            Probe& probe = probes_[i];
+            const std::uint64_t layout = RectTransform::layoutChanges();
+            if (probe.rect != rt || probe.poseChanges != rt->transform().poseChanges() ||
+                probe.layoutChanges != layout) {
+                probe.shape = rt->HitArea();
+                probe.rect = rt;
+                // Read after the hit area: taking it cleaned the world matrix, so any later
+                // move of the element or of one above it counts again.
+                probe.poseChanges = rt->transform().poseChanges();
+                probe.layoutChanges = layout;
+            }
+            if (!probe.shape.Contains(screen)) continue;
             results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
         }
         ++n;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -31,6 +32,16 @@ private:
     // Every graphic of the canvas's tree in hierarchy order, active or not, as of the
     // subtree version `graphicsVersion_` of its transform.
     mutable std::vector<Graphic*> graphics_;
+    // For each of them, its hit area as last taken, good while its RectTransform is the same,
+    // its world matrix has not changed since (its pose count) and no rectangle has changed
+    // (the layout count): the canvas mostly stands still while its points are tested.
+    struct Probe {
+        const RectTransform* rect = nullptr;
+        std::uint64_t poseChanges = 0;
+        std::uint64_t layoutChanges = 0;
+        RectTransform::HitShape shape;
+    };
+    mutable std::vector<Probe> probes_;
     // The objects of that tree that hold graphics or have some below them, in hierarchy
     // order, each with its graphics' range in graphics_ and the node after its subtree: a
     // switched-off object is passed over with everything under it.
