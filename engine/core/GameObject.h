@@ -2,6 +2,7 @@
 // Owned by its World; create with World::CreateGameObject or a template.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,12 @@ public:
     // order (parents first), and deactivation stops their routines.
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
+    // Grows whenever this object or one below it is switched on or off or destroyed, or one
+    // of their components is enabled, disabled or destroyed. Together with the transform's
+    // subtreeVersion (objects and components made or freed, moves in the tree) it tells
+    // whether what is live in the subtree may differ from what it was. No two states of any
+    // subtree in any world share a count.
+    std::uint64_t stateVersion() const { return stateVersion_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -123,6 +130,8 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
+    // Counts a change of what is live here for this object and each one above it.
+    void NoteStateChange();
     void OnParentChanged();
     void RefreshHierarchy();
 
@@ -133,6 +142,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     int slot_ = -1;  // index in the world's object list
+    std::uint64_t stateVersion_ = 0;
 };
 
 template <class T>

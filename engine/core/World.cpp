@@ -51,7 +51,15 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteStateChange();
     RefreshHierarchy();
+}
+
+void GameObject::NoteStateChange() {
+    static std::uint64_t changes = 0;
+    const std::uint64_t version = ++changes;
+    for (Transform* t = &transform_; t; t = t->parent())
+        t->gameObject().stateVersion_ = version;
 }
 
 void GameObject::OnParentChanged() {
@@ -126,6 +134,7 @@ World& Component::world() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    gameObject_->NoteStateChange();
     if (destroyed_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
         gameObject_->world().Activate(this);
@@ -438,6 +447,7 @@ void World::Step(float realDelta) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || tearingDown_) return;
+    object->NoteStateChange();
     std::vector<GameObject*> nodes;
     PreOrder(object->transform(), nodes);
     for (GameObject* n : nodes)
@@ -448,6 +458,7 @@ void World::Destroy(GameObject* object) {
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_ || tearingDown_) return;
+    c->gameObject_->NoteStateChange();
     Deactivate(c);
     c->destroyed_ = true;
     routines_.StopAll(c);

@@ -488,10 +488,12 @@ AutoPlay::Choice AutoPlay::Choose() {
 bool AutoPlay::ClosePopup(engine::InputState& into) {
     // A button that stays on screen after its tap is not tapped again at once, so one that
     // does nothing cannot keep the bot from playing.
-    auto tapOnce = [&](const char* name, int* counter) {
-        long long& last = WidgetNamed(name).closeTapped;
+    auto tapOnce = [&](std::size_t slot, const char* name, int* counter) {
+        Widget*& widget = popupWidgets_[slot];
+        if (!widget) widget = &WidgetNamed(name);
+        long long& last = widget->closeTapped;
         if (last > 0 && frame_ - last < kCloseRetryFrames) return TapResult::Absent;
-        const TapResult r = TapWidget(into, name);
+        const TapResult r = TapWidget(into, *widget, name);
         if (r == TapResult::Tapped) {
             last = frame_;
             if (counter) ++*counter;
@@ -500,11 +502,11 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
     };
     // A pick-up in the way offers its boost: watched when the bot takes boosts.
     if (options_.takeBoosts) {
-        const TapResult r = tapOnce(kBoostVideoButton, &boostsTaken_);
+        const TapResult r = tapOnce(0, kBoostVideoButton, &boostsTaken_);
         if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
     }
-    for (const char* name : kCloseButtons) {
-        const TapResult r = tapOnce(name, nullptr);
+    for (std::size_t i = 0; i < std::size(kCloseButtons); ++i) {
+        const TapResult r = tapOnce(i + 1, kCloseButtons[i], nullptr);
         if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
     }
     // A popup over the whole screen whose close button is not up yet: nothing is touched
@@ -520,7 +522,11 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
 // The widget named is tapped at its centre only when it stands still on screen and is the
 // one that would take the tap there; anything drawn over it withholds the tap.
 AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, std::string_view name) {
-    Widget& widget = WidgetNamed(name);
+    return TapWidget(into, WidgetNamed(name), name);
+}
+
+AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, Widget& widget,
+                                        std::string_view name) {
     FindObjects();
     const auto at = OnScreen(widget);
     if (!at) {
@@ -596,11 +602,21 @@ std::optional<Vec2> AutoPlay::FreeAnchor() const {
     if (!gr) return options_.anchor;
     const Vec2 w(static_cast<float>(engine::Screen::width),
                  static_cast<float>(engine::Screen::height));
+    const std::uint64_t hits = gr->hitVersion();
+    if (gr == anchorRaycaster_ && hits == anchorHits_ && w == anchorScreen_) return anchorFound_;
+    anchorRaycaster_ = gr;
+    anchorHits_ = hits;
+    anchorScreen_ = w;
+    anchorFound_ = FreeAnchorOn(*gr, w);
+    return anchorFound_;
+}
+
+std::optional<Vec2> AutoPlay::FreeAnchorOn(const engine::GraphicRaycaster& gr, Vec2 w) const {
     const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
                                w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
     for (const Vec2 at : candidates) {
         hits_.clear();
-        gr->Raycast(at, hits_);
+        gr.Raycast(at, hits_);
         if (hits_.empty()) return at;
     }
     return std::nullopt;

@@ -136,6 +136,7 @@ private:
     bool TapUpgrade(engine::InputState& into);
     bool Shop(engine::InputState& into);
     TapResult TapWidget(engine::InputState& into, std::string_view name);
+    TapResult TapWidget(engine::InputState& into, Widget& widget, std::string_view name);
     // The entry of `name`, made (and the tree walked again) on its first use.
     Widget& WidgetNamed(std::string_view name);
     // The first of the widget's objects that is active with its centre on screen.
@@ -163,6 +164,13 @@ private:
     void Steer(engine::InputState& into, engine::Vec3 direction);
     void Release(engine::InputState& into);
     std::optional<engine::Vec2> FreeAnchor() const;
+    std::optional<engine::Vec2> FreeAnchorOn(const engine::GraphicRaycaster& gr,
+                                             engine::Vec2 screen) const;
+    // FreeAnchor's last answer, good while the raycaster, its hits and the screen stay.
+    mutable const engine::GraphicRaycaster* anchorRaycaster_ = nullptr;
+    mutable std::uint64_t anchorHits_ = 0;
+    mutable engine::Vec2 anchorScreen_{-1.0f};
+    mutable std::optional<engine::Vec2> anchorFound_;
     void Approach(engine::InputState& into, const Choice& choice);
     void GiveUp(const engine::GameObject& go);
     bool GivenUp(const engine::GameObject* go) const;
@@ -209,6 +217,9 @@ private:
     std::vector<std::pair<const engine::GameObject*, int>> walked_;
     // The widgets the bot has looked for, by object name.
     std::map<std::string, Widget, std::less<>> widgets_;
+    // The entries of the popup buttons, each looked up at its first use: the boost video
+    // button, then the close buttons.
+    Widget* popupWidgets_[4] = {};
     // The lengths of those names, as bits (see FindObjects), to pass over other names fast.
     std::uint64_t widgetNameLengths_ = 0;
 
