@@ -381,12 +381,23 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
     Approach(into, choice);
 }
 
+// The ore pieces lying free (not in the bag, still to be picked up), in hierarchy order.
+void AutoPlay::FindPieces() {
+    pieces_.clear();
+    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
+        GameObject* go = piecesTagged_[i];
+        if (!go->activeInHierarchy()) continue;
+        engine::Collider*& c = pieceColliders_[i];
+        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
+        if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
+    }
+}
+
 AutoPlay::Choice AutoPlay::Choose() {
     // What a walk over the active objects would find, in hierarchy order.
     FindObjects();
     veins_.clear();
     money_.clear();
-    pieces_.clear();
     GameObject* ending = nullptr;
     GameObject* sellZone = nullptr;
     GameObject* upgradeZone = nullptr;
@@ -405,13 +416,6 @@ AutoPlay::Choice AutoPlay::Choose() {
     for (GameObject* go : moneyTagged_) {
         if (go->activeInHierarchy()) money_.push_back(go);
     }
-    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
-        GameObject* go = piecesTagged_[i];
-        if (!go->activeInHierarchy()) continue;
-        engine::Collider*& c = pieceColliders_[i];
-        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
-        if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
-    }
     for (GameObject* go : sellZones_) {
         if (go->activeInHierarchy()) {
             sellZone = go;
@@ -429,12 +433,13 @@ AutoPlay::Choice AutoPlay::Choose() {
     const DataManager* dm = DataManager::instance;
     const int stack = pc ? static_cast<int>(pc->bagPieces().size()) : player->bagCount();
 
+    const Vec3 from = player->transform().position();
     auto nearest = [&](const std::vector<GameObject*>& list) -> GameObject* {
         GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (GameObject* go : list) {
             if (GivenUp(go)) continue;
-            const float d = DistanceTo(*go);
+            const float d = DistanceFrom(from, *go);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = go;
@@ -459,7 +464,7 @@ AutoPlay::Choice AutoPlay::Choose() {
     gemMoney_.clear();
     std::erase_if(money_, [&](GameObject* m) {
         if (m->transform().position().x <= 0.0f) return false;
-        if (!wayOpen && DistanceTo(*m) <= options_.gemMoneyReach) return false;
+        if (!wayOpen && DistanceFrom(from, *m) <= options_.gemMoneyReach) return false;
         gemMoney_.push_back(m);
         return true;
     });
@@ -474,6 +479,7 @@ AutoPlay::Choice AutoPlay::Choose() {
         !GivenUp(upgradeZone))
         return {Goal::Upgrade, upgradeZone, 0.3f};
     if (!wayOpen && (!player->isMax() || player->isInfBagSize())) {
+        FindPieces();
         if (GameObject* piece = nearest(pieces_)) return {Goal::Pick, piece, 0.2f};
     }
     if (wayOpen && !GivenUp(ending)) return {Goal::Ending, ending, reach};
@@ -741,11 +747,14 @@ bool AutoPlay::GivenUp(const GameObject* go) const {
 // position of anything else: money and ore pieces are walked over, zones walked into.
 float AutoPlay::DistanceTo(const GameObject& go) const {
     const Player* player = FindPlayer();
-    if (!player) return 0.0f;
-    const Vec3 p = player->transform().position();
+    return player ? DistanceFrom(player->transform().position(), go) : 0.0f;
+}
+
+float AutoPlay::DistanceFrom(Vec3 p, const GameObject& go) {
     const engine::Transform& t = go.transform();
-    const engine::BoxCollider* box =
-        go.tag == "MineSet" ? go.GetComponent<engine::BoxCollider>() : nullptr;
+    const engine::BoxCollider* box = std::string_view(go.tag) == std::string_view("MineSet")
+                                         ? go.GetComponent<engine::BoxCollider>()
+                                         : nullptr;
     if (!box) return Flat(t.position() - p);
     const engine::ScaledShape shape = box->Scaled(t.lossyScale());
     const Vec3 c = t.TransformPoint(box->center);

@@ -132,6 +132,7 @@ private:
 
     Player* FindPlayer() const;
     Choice Choose();
+    void FindPieces();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
     bool Shop(engine::InputState& into);
@@ -175,6 +176,8 @@ private:
     void GiveUp(const engine::GameObject& go);
     bool GivenUp(const engine::GameObject* go) const;
     float DistanceTo(const engine::GameObject& go) const;
+    // The same from the point `from` (the avatar's position).
+    static float DistanceFrom(engine::Vec3 from, const engine::GameObject& go);
 
     engine::World& world_;
     Options options_;
