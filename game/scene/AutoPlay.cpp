@@ -133,10 +133,6 @@ void AutoPlay::FindObjects() {
         if (list->capacity() < objects) list->reserve(2 * objects);
     }
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
-    for (auto* list : {&liveSets_, &liveMoney_}) {
-        if (list->capacity() < objects) list->reserve(2 * objects);
-    }
-    if (liveSetParts_.capacity() < objects) liveSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
     if (widgetHits_.capacity() < objects) widgetHits_.reserve(2 * objects);
     widgetNameLengths_ = 0;
@@ -146,7 +142,6 @@ void AutoPlay::FindObjects() {
     }
     world_.Roots(roots_);
     if (rootWalks_.capacity() < roots_.size()) rootWalks_.reserve(2 * roots_.size());
-    if (liveRoots_.capacity() < roots_.size()) liveRoots_.reserve(2 * roots_.size());
     for (std::size_t r = 0; r < roots_.size(); ++r) {
         GameObject* root = roots_[r];
         RootWalk walk;
@@ -386,49 +381,6 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
     Approach(into, choice);
 }
 
-// Nothing listed can have been switched, enabled or destroyed while the tree and every
-// root's state version stay.
-void AutoPlay::FindLive() {
-    bool same = liveFound_ && liveTree_ == treeVersion_ && liveRoots_.size() == rootWalks_.size();
-    for (std::size_t r = 0; same && r < rootWalks_.size(); ++r)
-        same = rootWalks_[r].root->stateVersion() == liveRoots_[r];
-    if (same) return;
-    liveFound_ = true;
-    liveTree_ = treeVersion_;
-    liveRoots_.clear();
-    for (const RootWalk& walk : rootWalks_)
-        liveRoots_.push_back(walk.root->stateVersion());
-    liveSets_.clear();
-    liveSetParts_.clear();
-    liveMoney_.clear();
-    liveSellZone_ = liveUpgradeZone_ = nullptr;
-    // A component found at the walk is good until it is destroyed (a new one, or its freeing,
-    // changes the tree).
-    for (std::size_t i = 0; i < mineSets_.size(); ++i) {
-        GameObject* go = mineSets_[i];
-        if (!go->activeInHierarchy()) continue;
-        MineSet*& set = mineSetParts_[i];
-        if (set && set->destroyed()) set = go->GetComponent<MineSet>();
-        liveSets_.push_back(go);
-        liveSetParts_.push_back(set);
-    }
-    for (GameObject* go : moneyTagged_) {
-        if (go->activeInHierarchy()) liveMoney_.push_back(go);
-    }
-    for (GameObject* go : sellZones_) {
-        if (go->activeInHierarchy()) {
-            liveSellZone_ = go;
-            break;
-        }
-    }
-    for (GameObject* go : upgradeZones_) {
-        if (go->activeInHierarchy()) {
-            liveUpgradeZone_ = go;
-            break;
-        }
-    }
-}
-
 // The ore pieces lying free (not in the bag, still to be picked up), in hierarchy order.
 void AutoPlay::FindPieces() {
     pieces_.clear();
@@ -444,19 +396,38 @@ void AutoPlay::FindPieces() {
 AutoPlay::Choice AutoPlay::Choose() {
     // What a walk over the active objects would find, in hierarchy order.
     FindObjects();
-    FindLive();
     veins_.clear();
+    money_.clear();
     GameObject* ending = nullptr;
-    for (std::size_t i = 0; i < liveSets_.size(); ++i) {
-        const MineSet* set = liveSetParts_[i];
+    GameObject* sellZone = nullptr;
+    GameObject* upgradeZone = nullptr;
+    // A component found at the walk is good until it is destroyed (a new one, or its freeing,
+    // changes the tree).
+    for (std::size_t i = 0; i < mineSets_.size(); ++i) {
+        GameObject* go = mineSets_[i];
+        if (!go->activeInHierarchy()) continue;
+        MineSet*& set = mineSetParts_[i];
+        if (set && set->destroyed()) set = go->GetComponent<MineSet>();
         if (set && set->IsEndingSet)
-            ending = liveSets_[i];
+            ending = go;
         else
-            veins_.push_back(liveSets_[i]);
+            veins_.push_back(go);
     }
-    money_.assign(liveMoney_.begin(), liveMoney_.end());
-    GameObject* sellZone = liveSellZone_;
-    GameObject* upgradeZone = liveUpgradeZone_;
+    for (GameObject* go : moneyTagged_) {
+        if (go->activeInHierarchy()) money_.push_back(go);
+    }
+    for (GameObject* go : sellZones_) {
+        if (go->activeInHierarchy()) {
+            sellZone = go;
+            break;
+        }
+    }
+    for (GameObject* go : upgradeZones_) {
+        if (go->activeInHierarchy()) {
+            upgradeZone = go;
+            break;
+        }
+    }
     const Player* player = FindPlayer();
     const PlayerController* pc = PlayerController::instance;
     const DataManager* dm = DataManager::instance;

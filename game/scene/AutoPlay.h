@@ -133,9 +133,6 @@ private:
     Player* FindPlayer() const;
     Choice Choose();
     void FindPieces();
-    // Lists the active mine sets (with their MineSet), the active money and the first active
-    // sell and upgrade zones, again only when something may have changed since.
-    void FindLive();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
     bool Shop(engine::InputState& into);
@@ -255,15 +252,6 @@ private:
         std::vector<std::pair<Widget*, engine::GameObject*>> widgetHits;
         std::vector<RootWalk> rootWalks;
     } last_;
-    // What FindLive found, at tree version `liveTree_` and each root's state version then.
-    bool liveFound_ = false;
-    std::uint64_t liveTree_ = 0;
-    std::vector<std::uint64_t> liveRoots_;
-    std::vector<engine::GameObject*> liveSets_;
-    std::vector<MineSet*> liveSetParts_;
-    std::vector<engine::GameObject*> liveMoney_;
-    engine::GameObject* liveSellZone_ = nullptr;
-    engine::GameObject* liveUpgradeZone_ = nullptr;
     // This frame's choices, kept between frames for their capacity.
     std::vector<engine::GameObject*> veins_;
     std::vector<engine::GameObject*> money_;
