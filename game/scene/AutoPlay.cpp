@@ -53,9 +53,13 @@ constexpr float kNearing = 0.01f;
 // Room for the entries a stage usually makes, so that adding one seldom allocates.
 constexpr std::size_t kListRoom = 256;
 
-// One bit per name length, the last one for every length from 63 on.
-std::uint64_t NameLengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+// A name's place in the sieve of widget names: from its length and its first and last
+// characters, which tell most object names from the few widget names at once.
+std::size_t NameSieveSlot(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 131u + first * 31u + last) % AutoPlay::kNameSieveSize;
 }
 
 template <class List>
@@ -135,13 +139,14 @@ void AutoPlay::FindObjects() {
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
     if (widgetHits_.capacity() < objects) widgetHits_.reserve(2 * objects);
-    widgetNameLengths_ = 0;
+    widgetNameSieve_.reset();
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
-        widgetNameLengths_ |= NameLengthBit(name.size());
+        widgetNameSieve_.set(NameSieveSlot(name));
     }
     world_.Roots(roots_);
     if (rootWalks_.capacity() < roots_.size()) rootWalks_.reserve(2 * roots_.size());
+    std::size_t shift = 0;  // where the last root found stood in the last walk, less r
     for (std::size_t r = 0; r < roots_.size(); ++r) {
         GameObject* root = roots_[r];
         RootWalk walk;
@@ -150,13 +155,18 @@ void AutoPlay::FindObjects() {
         walk.from = Ends();
         const RootWalk* last = nullptr;
         if (reuse) {
-            // Roots mostly keep their places in the world's list.
+            // Roots mostly keep their places in the world's list, or all move by the same
+            // few places once one before them comes or goes.
             const auto& walks = last_.rootWalks;
-            if (r < walks.size() && walks[r].root == root) {
-                last = &walks[r];
+            const std::size_t guess = r + shift;
+            if (guess < walks.size() && walks[guess].root == root) {
+                last = &walks[guess];
             } else {
-                for (const RootWalk& w : walks)
-                    if (w.root == root) last = &w;
+                for (std::size_t w = 0; w < walks.size(); ++w) {
+                    if (walks[w].root != root) continue;
+                    last = &walks[w];
+                    shift = w - r;
+                }
             }
         }
         if (last && last->version == walk.version)
@@ -208,7 +218,7 @@ void AutoPlay::Collect(GameObject& go) {
     } else if (tag == "UpgradeZone") {
         upgradeZones_.push_back(&go);
     }
-    if (widgetNameLengths_ & NameLengthBit(go.name.size())) {
+    if (widgetNameSieve_[NameSieveSlot(go.name)]) {
         if (const auto it = widgets_.find(go.name); it != widgets_.end()) {
             it->second.named.push_back(&go);
             widgetHits_.push_back({&it->second, &go});

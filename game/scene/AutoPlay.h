@@ -29,6 +29,8 @@
 // through their instances, and each part it does not find is simply not used.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +86,8 @@ public:
     };
     static constexpr int kObjectSlack = 500;
     static constexpr int kCloseRetryFrames = 120;
+    // Slots of the sieve that passes over names no widget looked for has.
+    static constexpr std::size_t kNameSieveSize = 1024;
 
     enum class Goal { Wait, Mine, Pick, Sell, Collect, Upgrade, Ending, Shop };
 
@@ -223,8 +227,8 @@ private:
     // The entries of the popup buttons, each looked up at its first use: the boost video
     // button, then the close buttons.
     Widget* popupWidgets_[4] = {};
-    // The lengths of those names, as bits (see FindObjects), to pass over other names fast.
-    std::uint64_t widgetNameLengths_ = 0;
+    // A bit for each of those names (see NameSieveSlot), to pass over other names fast.
+    std::bitset<kNameSieveSize> widgetNameSieve_;
 
     // Objects by tag, in hierarchy order, active or not, as of tree version `treeVersion_`.
     std::uint64_t treeVersion_ = 0;
