@@ -10,7 +10,9 @@
 // the platform, the store and the clock.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -21,6 +23,34 @@ class Collider;
 class GameObject;
 class Transform;
 class World;
+
+class Component;
+
+namespace detail {
+
+// Components are told apart by a dense number per exact class, given out the first time an
+// object gets a component of that class, and each query type T keeps a table of what
+// dynamic_cast answered for each number: a complete object of one class always holds its T
+// part at the same offset (or none), so one cast per pair of classes answers every later
+// query. Classes past the table's end fall back to dynamic_cast.
+int NextComponentTypeId();
+template <class T>
+int ComponentTypeId() {
+    static const int id = NextComponentTypeId();
+    return id;
+}
+inline constexpr int kCastTableSize = 512;
+// Per entry: 0 not asked yet, 1 not a T, else 4 × (offset of the T part in bytes) + 2.
+template <class T>
+struct CastTable {
+    static inline std::int32_t entries[kCastTableSize] = {};
+};
+
+}  // namespace detail
+
+// `dynamic_cast<T*>(c)` for a live component, with the same answer, mostly without the cast.
+template <class T>
+T* ComponentCast(Component* c);
 
 class Component : public Object {
 public:
@@ -64,8 +94,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* ComponentCast(Component* c);
 
     GameObject* gameObject_ = nullptr;
+    int typeId_ = -1;  // of its exact class (see detail::ComponentTypeId), or -1: unknown
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called and OnDisable not yet
@@ -78,5 +111,25 @@ private:
     int updateIndex_ = -1;      // in the world's list of components to update, or -1
     int lateUpdateIndex_ = -1;  // in its list of components to late-update, or -1
 };
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        const int id = c->typeId_;
+        if (id < 0 || id >= detail::kCastTableSize) return dynamic_cast<T*>(c);
+        std::int32_t& entry = detail::CastTable<std::remove_cv_t<T>>::entries[id];
+        if (entry == 0) {
+            T* t = dynamic_cast<T*>(c);
+            const auto offset =
+                t ? reinterpret_cast<const char*>(t) - reinterpret_cast<char*>(c) : 0;
+            entry = t ? static_cast<std::int32_t>(offset * 4 + 2) : 1;
+            return t;
+        }
+        if (entry == 1) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (entry - 2) / 4);
+    }
+}
 
 }  // namespace engine

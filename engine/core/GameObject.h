@@ -2,6 +2,7 @@
 // Owned by its World; create with World::CreateGameObject or a template.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,11 +35,18 @@ public:
     // order (parents first), and deactivation stops their routines.
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
+    // Grows whenever this object or one below it is switched on or off or destroyed, or one
+    // of their components is enabled, disabled or destroyed. Together with the transform's
+    // subtreeVersion (objects and components made or freed, moves in the tree) it tells
+    // whether what is live in the subtree may differ from what it was. No two states of any
+    // subtree in any world share a count.
+    std::uint64_t stateVersion() const { return stateVersion_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->typeId_ = detail::ComponentTypeId<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -47,7 +55,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -57,7 +65,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -88,7 +96,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+            if (auto* t = ComponentCast<T>(c.get())) f(*t);
         }
         for (Transform* c : transform_.children())
             c->gameObject().template ForEachComponentInChildren<T>(f, includeInactive);
@@ -114,7 +122,7 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         for (Transform* c : transform_.children()) {
             c->gameObject().template CollectInChildren<T>(out, includeInactive);
@@ -122,6 +130,8 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
+    // Counts a change of what is live here for this object and each one above it.
+    void NoteStateChange();
     void OnParentChanged();
     void RefreshHierarchy();
 
@@ -132,6 +142,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     int slot_ = -1;  // index in the world's object list
+    std::uint64_t stateVersion_ = 0;
 };
 
 template <class T>

@@ -49,7 +49,15 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteStateChange();
     RefreshHierarchy();
+}
+
+void GameObject::NoteStateChange() {
+    static std::uint64_t changes = 0;
+    const std::uint64_t version = ++changes;
+    for (Transform* t = &transform_; t; t = t->parent())
+        t->gameObject().stateVersion_ = version;
 }
 
 void GameObject::OnParentChanged() {
@@ -109,6 +117,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 // ---- Component ----------------------------------------------------------------------
 
+int detail::NextComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
@@ -119,6 +132,7 @@ World& Component::world() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    gameObject_->NoteStateChange();
     if (destroyed_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
         gameObject_->world().Activate(this);
@@ -438,6 +452,7 @@ void World::Step(float realDelta) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || tearingDown_) return;
+    object->NoteStateChange();
     // The walks of this and of freeing stack on kept lists (a hook may destroy more while
     // an outer walk is read): read by index and cut back when done.
     const std::size_t first = walkNodes_.size();
@@ -451,6 +466,7 @@ void World::Destroy(GameObject* object) {
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_ || tearingDown_) return;
+    c->gameObject_->NoteStateChange();
     Deactivate(c);
     c->destroyed_ = true;
     routines_.StopAll(c);

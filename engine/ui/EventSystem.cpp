@@ -71,7 +71,7 @@ bool EventSystem::IsPointerOverGameObject() {
 Selectable* EventSystem::TapTargetOf(GameObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            auto* s = dynamic_cast<Selectable*>(component.get());
+            auto* s = ComponentCast<Selectable>(component.get());
             if (s && !s->destroyed() && s->isActiveAndEnabled()) return s;
         }
     }

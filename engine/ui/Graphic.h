@@ -3,10 +3,31 @@
 // clear overlay can swallow touches).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+// A switch that reads and writes as a bool and counts, for all switches of its kind at
+// once, how often one of them was set to the other value: a cache of what the switches
+// decide is good while the count stays.
+class CountedFlag {
+public:
+    CountedFlag(bool value) : value_(value) {}
+    CountedFlag& operator=(bool value) {
+        if (value != value_) ++changes_;
+        value_ = value;
+        return *this;
+    }
+    operator bool() const { return value_; }
+    static std::uint64_t changes() { return changes_; }
+
+private:
+    bool value_;
+    static inline std::uint64_t changes_ = 0;
+};
 
 class Canvas;
 class RectTransform;
@@ -14,7 +35,7 @@ class RectTransform;
 class Graphic : public Component {
 public:
     Vec4 color{1.0f};  // RGBA, 0..1
-    bool raycastTarget = true;
+    CountedFlag raycastTarget = true;
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }

@@ -20,7 +20,7 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& graphics,
     const std::size_t first = graphics.size();
     nodes.push_back(Node{&go, first, first, 0});
     for (const auto& component : go.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(component.get())) graphics.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(component.get())) graphics.push_back(g);
     }
     nodes[node].endGraphic = graphics.size();
     for (const Transform* child : go.transform().children())
@@ -34,17 +34,59 @@ void CollectGraphics(const GameObject& go, std::vector<Graphic*>& graphics,
 
 }  // namespace
 
+void GraphicRaycaster::FindGraphics() const {
+    const std::uint64_t version = transform().subtreeVersion();
+    if (graphicsFound_ && graphicsVersion_ == version) return;
+    graphics_.clear();
+    nodes_.clear();
+    CollectGraphics(gameObject(), graphics_, nodes_);
+    probes_.assign(graphics_.size(), Probe{});
+    graphicsVersion_ = version;
+    graphicsFound_ = true;
+}
+
+std::uint64_t GraphicRaycaster::hitVersion() const {
+    static std::uint64_t given = 0;
+    const Canvas* canvas = GetComponent<Canvas>();
+    const HitWatch now{transform().subtreeVersion(),   gameObject().stateVersion(),
+                       RectTransform::layoutChanges(), CountedFlag::changes(),
+                       canvas && isActiveAndEnabled(), canvas ? canvas->sortingOrder : 0};
+    bool same = hitVersion_ != 0 && now == watch_;
+    for (std::size_t i = 0; same && i < watchedPoses_.size(); ++i)
+        same = watchedPoses_[i].first->poseChanges() == watchedPoses_[i].second;
+    if (same) return hitVersion_;
+    watch_ = now;
+    WatchTargets();
+    return hitVersion_ = ++given;
+}
+
+void GraphicRaycaster::WatchTargets() const {
+    watchedPoses_.clear();
+    if (!watch_.live) return;
+    FindGraphics();
+    if (watchedPoses_.capacity() < graphics_.size()) watchedPoses_.reserve(graphics_.size());
+    for (std::size_t n = 0; n < nodes_.size();) {
+        const Node& node = nodes_[n];
+        if (!node.object->activeInHierarchy()) {
+            n = node.endSubtree;
+            continue;
+        }
+        for (std::size_t i = node.firstGraphic; i < node.endGraphic; ++i) {
+            const Graphic* g = graphics_[i];
+            if (g->destroyed() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            const Transform& t = g->transform();
+            // Read the matrix first: a pose count grows only for a change after a read.
+            t.localToWorldMatrix();
+            watchedPoses_.emplace_back(&t, t.poseChanges());
+        }
+        ++n;
+    }
+}
+
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results) const {
     const Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !isActiveAndEnabled()) return;
-    const std::uint64_t version = transform().subtreeVersion();
-    if (!graphicsFound_ || graphicsVersion_ != version) {
-        graphics_.clear();
-        nodes_.clear();
-        CollectGraphics(gameObject(), graphics_, nodes_);
-        graphicsVersion_ = version;
-        graphicsFound_ = true;
-    }
+    FindGraphics();
     // Hierarchy order is draw order: every graphic on an active object counts one step
     // deeper, raycast target or not, as it is drawn. Collected bottom to top, then handed out
     // top first.
@@ -63,7 +105,19 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
             ++depth;
             if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
             const RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(screen)) continue;
+            if (!rt) continue;
+            Probe& probe = probes_[i];
+            const std::uint64_t layout = RectTransform::layoutChanges();
+            if (probe.rect != rt || probe.poseChanges != rt->transform().poseChanges() ||
+                probe.layoutChanges != layout) {
+                probe.shape = rt->HitArea();
+                probe.rect = rt;
+                // Read after the hit area: taking it cleaned the world matrix, so any later
+                // move of the element or of one above it counts again.
+                probe.poseChanges = rt->transform().poseChanges();
+                probe.layoutChanges = layout;
+            }
+            if (!probe.shape.Contains(screen)) continue;
             results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
         }
         ++n;

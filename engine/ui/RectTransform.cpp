@@ -42,6 +42,7 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 template <class Change>
 void RectTransform::ChangeRect(Change change) {
+    ++layoutChanges_;
     std::vector<std::pair<RectTransform*, Vec2>> kept;
     for (RectTransform* r : gameObject().GetComponentsInChildren<RectTransform>(true))
         kept.emplace_back(r, r->anchoredPosition());
@@ -83,22 +84,52 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
             t.TransformPoint(Vec3(r.x + r.width, r.y, 0.0f))};
 }
 
-bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) const {
-    // A zero scale (an element popping in from nothing) has no inverse and covers no point.
-    if (std::abs(glm::determinant(transform().localToWorldMatrix())) < 1e-12f) return false;
-    const Mat4 toLocal = transform().worldToLocalMatrix();
+namespace {
+
+// The point of the plane local z = 0 on the viewing line screen + t·(0, 0, 1). One function
+// for every hit test, so that each gives the same answer for the same matrix.
+bool LocalPointUnder(const Mat4& toLocal, Vec2 screen, Vec2& local) {
     const Vec4 origin = toLocal * Vec4(screen, 0.0f, 1.0f);
     const Vec4 along = toLocal * Vec4(0.0f, 0.0f, 1.0f, 0.0f);
-    // The element's plane is local z = 0; the viewing line is screen + t·(0, 0, 1).
     if (std::abs(along.z) < 1e-6f) return false;
     const float t = -origin.z / along.z;
     local = Vec2(origin.x + t * along.x, origin.y + t * along.y);
     return true;
 }
 
+// A zero scale (an element popping in from nothing) has no inverse and covers no point.
+bool Singular(const Transform& t) {
+    return std::abs(glm::determinant(t.localToWorldMatrix())) < 1e-12f;
+}
+
+}  // namespace
+
+bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, Vec2& local) const {
+    if (Singular(transform())) return false;
+    return LocalPointUnder(transform().worldToLocalMatrix(), screen, local);
+}
+
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     Vec2 local;
     return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+}
+
+RectTransform::HitShape RectTransform::HitArea() const {
+    HitShape shape;
+    shape.flat = Singular(transform());
+    if (shape.flat) return shape;
+    shape.toLocal = transform().worldToLocalMatrix();
+    shape.rect = rect();
+    return shape;
+}
+
+bool RectTransform::HitShape::Contains(Vec2 screen) const {
+    Vec2 local;
+    return !flat && LocalPointUnder(toLocal, screen, local) && rect.Contains(local);
+}
+
+void RectTransform::OnDisable() {
+    ++layoutChanges_;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -59,7 +60,26 @@ public:
     // Whether the screen pixel lies on the element's rectangle (edges included).
     bool ContainsScreenPoint(Vec2 screen) const;
 
+    // What ContainsScreenPoint reads, taken once so that many points can be tested against
+    // it: `ContainsScreenPoint(p) == HitArea().Contains(p)` while the element's world matrix
+    // and every rectangle of the world stay as they were (see layoutChanges).
+    struct HitShape {
+        bool flat = false;  // edge-on or of zero scale: holds no point
+        Mat4 toLocal{1.0f};
+        Rect rect;
+        bool Contains(Vec2 screen) const;
+    };
+    HitShape HitArea() const;
+    // Grows whenever the rectangle of any element in any world may have changed: anchors,
+    // pivot or size set, or an element switched off or destroyed (a child's rectangle
+    // follows its parent's, and a destroyed element stops counting as the parent at once).
+    static std::uint64_t layoutChanges() { return layoutChanges_; }
+
+    void OnDisable() override;
+
 private:
+    static inline std::uint64_t layoutChanges_ = 0;
+
     Vec2 AnchorReference() const;
     // Applies `change` to this rectangle while keeping the anchored positions of the subtree.
     template <class Change>

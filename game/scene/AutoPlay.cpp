@@ -53,9 +53,13 @@ constexpr float kNearing = 0.01f;
 // Room for the entries a stage usually makes, so that adding one seldom allocates.
 constexpr std::size_t kListRoom = 256;
 
-// One bit per name length, the last one for every length from 63 on.
-std::uint64_t NameLengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+// A name's place in the sieve of widget names: from its length and its first and last
+// characters, which tell most object names from the few widget names at once.
+std::size_t NameSieveSlot(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 131u + first * 31u + last) % AutoPlay::kNameSieveSize;
 }
 
 template <class List>
@@ -135,13 +139,14 @@ void AutoPlay::FindObjects() {
     if (mineSetParts_.capacity() < objects) mineSetParts_.reserve(2 * objects);
     if (pieceColliders_.capacity() < objects) pieceColliders_.reserve(2 * objects);
     if (widgetHits_.capacity() < objects) widgetHits_.reserve(2 * objects);
-    widgetNameLengths_ = 0;
+    widgetNameSieve_.reset();
     for (auto& [name, widget] : widgets_) {
         if (widget.named.capacity() < 4) widget.named.reserve(4);
-        widgetNameLengths_ |= NameLengthBit(name.size());
+        widgetNameSieve_.set(NameSieveSlot(name));
     }
     world_.Roots(roots_);
     if (rootWalks_.capacity() < roots_.size()) rootWalks_.reserve(2 * roots_.size());
+    std::size_t shift = 0;  // where the last root found stood in the last walk, less r
     for (std::size_t r = 0; r < roots_.size(); ++r) {
         GameObject* root = roots_[r];
         RootWalk walk;
@@ -150,13 +155,18 @@ void AutoPlay::FindObjects() {
         walk.from = Ends();
         const RootWalk* last = nullptr;
         if (reuse) {
-            // Roots mostly keep their places in the world's list.
+            // Roots mostly keep their places in the world's list, or all move by the same
+            // few places once one before them comes or goes.
             const auto& walks = last_.rootWalks;
-            if (r < walks.size() && walks[r].root == root) {
-                last = &walks[r];
+            const std::size_t guess = r + shift;
+            if (guess < walks.size() && walks[guess].root == root) {
+                last = &walks[guess];
             } else {
-                for (const RootWalk& w : walks)
-                    if (w.root == root) last = &w;
+                for (std::size_t w = 0; w < walks.size(); ++w) {
+                    if (walks[w].root != root) continue;
+                    last = &walks[w];
+                    shift = w - r;
+                }
             }
         }
         if (last && last->version == walk.version)
@@ -208,7 +218,7 @@ void AutoPlay::Collect(GameObject& go) {
     } else if (tag == "UpgradeZone") {
         upgradeZones_.push_back(&go);
     }
-    if (widgetNameLengths_ & NameLengthBit(go.name.size())) {
+    if (widgetNameSieve_[NameSieveSlot(go.name)]) {
         if (const auto it = widgets_.find(go.name); it != widgets_.end()) {
             it->second.named.push_back(&go);
             widgetHits_.push_back({&it->second, &go});
@@ -381,12 +391,23 @@ void AutoPlay::Poll(long long frame, engine::InputState& into) {
     Approach(into, choice);
 }
 
+// The ore pieces lying free (not in the bag, still to be picked up), in hierarchy order.
+void AutoPlay::FindPieces() {
+    pieces_.clear();
+    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
+        GameObject* go = piecesTagged_[i];
+        if (!go->activeInHierarchy()) continue;
+        engine::Collider*& c = pieceColliders_[i];
+        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
+        if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
+    }
+}
+
 AutoPlay::Choice AutoPlay::Choose() {
     // What a walk over the active objects would find, in hierarchy order.
     FindObjects();
     veins_.clear();
     money_.clear();
-    pieces_.clear();
     GameObject* ending = nullptr;
     GameObject* sellZone = nullptr;
     GameObject* upgradeZone = nullptr;
@@ -405,13 +426,6 @@ AutoPlay::Choice AutoPlay::Choose() {
     for (GameObject* go : moneyTagged_) {
         if (go->activeInHierarchy()) money_.push_back(go);
     }
-    for (std::size_t i = 0; i < piecesTagged_.size(); ++i) {
-        GameObject* go = piecesTagged_[i];
-        if (!go->activeInHierarchy()) continue;
-        engine::Collider*& c = pieceColliders_[i];
-        if (c && c->destroyed()) c = go->GetComponent<engine::Collider>();
-        if (c && c->enabled() && !InBag(*go)) pieces_.push_back(go);
-    }
     for (GameObject* go : sellZones_) {
         if (go->activeInHierarchy()) {
             sellZone = go;
@@ -429,12 +443,13 @@ AutoPlay::Choice AutoPlay::Choose() {
     const DataManager* dm = DataManager::instance;
     const int stack = pc ? static_cast<int>(pc->bagPieces().size()) : player->bagCount();
 
+    const Vec3 from = player->transform().position();
     auto nearest = [&](const std::vector<GameObject*>& list) -> GameObject* {
         GameObject* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (GameObject* go : list) {
             if (GivenUp(go)) continue;
-            const float d = DistanceTo(*go);
+            const float d = DistanceFrom(from, *go);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = go;
@@ -459,7 +474,7 @@ AutoPlay::Choice AutoPlay::Choose() {
     gemMoney_.clear();
     std::erase_if(money_, [&](GameObject* m) {
         if (m->transform().position().x <= 0.0f) return false;
-        if (!wayOpen && DistanceTo(*m) <= options_.gemMoneyReach) return false;
+        if (!wayOpen && DistanceFrom(from, *m) <= options_.gemMoneyReach) return false;
         gemMoney_.push_back(m);
         return true;
     });
@@ -474,6 +489,7 @@ AutoPlay::Choice AutoPlay::Choose() {
         !GivenUp(upgradeZone))
         return {Goal::Upgrade, upgradeZone, 0.3f};
     if (!wayOpen && (!player->isMax() || player->isInfBagSize())) {
+        FindPieces();
         if (GameObject* piece = nearest(pieces_)) return {Goal::Pick, piece, 0.2f};
     }
     if (wayOpen && !GivenUp(ending)) return {Goal::Ending, ending, reach};
@@ -488,10 +504,12 @@ AutoPlay::Choice AutoPlay::Choose() {
 bool AutoPlay::ClosePopup(engine::InputState& into) {
     // A button that stays on screen after its tap is not tapped again at once, so one that
     // does nothing cannot keep the bot from playing.
-    auto tapOnce = [&](const char* name, int* counter) {
-        long long& last = WidgetNamed(name).closeTapped;
+    auto tapOnce = [&](std::size_t slot, const char* name, int* counter) {
+        Widget*& widget = popupWidgets_[slot];
+        if (!widget) widget = &WidgetNamed(name);
+        long long& last = widget->closeTapped;
         if (last > 0 && frame_ - last < kCloseRetryFrames) return TapResult::Absent;
-        const TapResult r = TapWidget(into, name);
+        const TapResult r = TapWidget(into, *widget, name);
         if (r == TapResult::Tapped) {
             last = frame_;
             if (counter) ++*counter;
@@ -500,11 +518,11 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
     };
     // A pick-up in the way offers its boost: watched when the bot takes boosts.
     if (options_.takeBoosts) {
-        const TapResult r = tapOnce(kBoostVideoButton, &boostsTaken_);
+        const TapResult r = tapOnce(0, kBoostVideoButton, &boostsTaken_);
         if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
     }
-    for (const char* name : kCloseButtons) {
-        const TapResult r = tapOnce(name, nullptr);
+    for (std::size_t i = 0; i < std::size(kCloseButtons); ++i) {
+        const TapResult r = tapOnce(i + 1, kCloseButtons[i], nullptr);
         if (r == TapResult::Tapped || r == TapResult::Releasing) return true;
     }
     // A popup over the whole screen whose close button is not up yet: nothing is touched
@@ -520,7 +538,11 @@ bool AutoPlay::ClosePopup(engine::InputState& into) {
 // The widget named is tapped at its centre only when it stands still on screen and is the
 // one that would take the tap there; anything drawn over it withholds the tap.
 AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, std::string_view name) {
-    Widget& widget = WidgetNamed(name);
+    return TapWidget(into, WidgetNamed(name), name);
+}
+
+AutoPlay::TapResult AutoPlay::TapWidget(engine::InputState& into, Widget& widget,
+                                        std::string_view name) {
     FindObjects();
     const auto at = OnScreen(widget);
     if (!at) {
@@ -596,11 +618,21 @@ std::optional<Vec2> AutoPlay::FreeAnchor() const {
     if (!gr) return options_.anchor;
     const Vec2 w(static_cast<float>(engine::Screen::width),
                  static_cast<float>(engine::Screen::height));
+    const std::uint64_t hits = gr->hitVersion();
+    if (gr == anchorRaycaster_ && hits == anchorHits_ && w == anchorScreen_) return anchorFound_;
+    anchorRaycaster_ = gr;
+    anchorHits_ = hits;
+    anchorScreen_ = w;
+    anchorFound_ = FreeAnchorOn(*gr, w);
+    return anchorFound_;
+}
+
+std::optional<Vec2> AutoPlay::FreeAnchorOn(const engine::GraphicRaycaster& gr, Vec2 w) const {
     const Vec2 candidates[] = {options_.anchor,       w * Vec2(0.5f, 0.5f),  w * Vec2(0.5f, 0.7f),
                                w * Vec2(0.25f, 0.4f), w * Vec2(0.75f, 0.4f), w * Vec2(0.5f, 0.15f)};
     for (const Vec2 at : candidates) {
         hits_.clear();
-        gr->Raycast(at, hits_);
+        gr.Raycast(at, hits_);
         if (hits_.empty()) return at;
     }
     return std::nullopt;
@@ -725,11 +757,14 @@ bool AutoPlay::GivenUp(const GameObject* go) const {
 // position of anything else: money and ore pieces are walked over, zones walked into.
 float AutoPlay::DistanceTo(const GameObject& go) const {
     const Player* player = FindPlayer();
-    if (!player) return 0.0f;
-    const Vec3 p = player->transform().position();
+    return player ? DistanceFrom(player->transform().position(), go) : 0.0f;
+}
+
+float AutoPlay::DistanceFrom(Vec3 p, const GameObject& go) {
     const engine::Transform& t = go.transform();
-    const engine::BoxCollider* box =
-        go.tag == "MineSet" ? go.GetComponent<engine::BoxCollider>() : nullptr;
+    const engine::BoxCollider* box = std::string_view(go.tag) == std::string_view("MineSet")
+                                         ? go.GetComponent<engine::BoxCollider>()
+                                         : nullptr;
     if (!box) return Flat(t.position() - p);
     const engine::ScaledShape shape = box->Scaled(t.lossyScale());
     const Vec3 c = t.TransformPoint(box->center);

@@ -29,6 +29,8 @@
 // through their instances, and each part it does not find is simply not used.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +86,8 @@ public:
     };
     static constexpr int kObjectSlack = 500;
     static constexpr int kCloseRetryFrames = 120;
+    // Slots of the sieve that passes over names no widget looked for has.
+    static constexpr std::size_t kNameSieveSize = 1024;
 
     enum class Goal { Wait, Mine, Pick, Sell, Collect, Upgrade, Ending, Shop };
 
@@ -132,10 +136,12 @@ private:
 
     Player* FindPlayer() const;
     Choice Choose();
+    void FindPieces();
     bool ClosePopup(engine::InputState& into);
     bool TapUpgrade(engine::InputState& into);
     bool Shop(engine::InputState& into);
     TapResult TapWidget(engine::InputState& into, std::string_view name);
+    TapResult TapWidget(engine::InputState& into, Widget& widget, std::string_view name);
     // The entry of `name`, made (and the tree walked again) on its first use.
     Widget& WidgetNamed(std::string_view name);
     // The first of the widget's objects that is active with its centre on screen.
@@ -163,10 +169,19 @@ private:
     void Steer(engine::InputState& into, engine::Vec3 direction);
     void Release(engine::InputState& into);
     std::optional<engine::Vec2> FreeAnchor() const;
+    std::optional<engine::Vec2> FreeAnchorOn(const engine::GraphicRaycaster& gr,
+                                             engine::Vec2 screen) const;
+    // FreeAnchor's last answer, good while the raycaster, its hits and the screen stay.
+    mutable const engine::GraphicRaycaster* anchorRaycaster_ = nullptr;
+    mutable std::uint64_t anchorHits_ = 0;
+    mutable engine::Vec2 anchorScreen_{-1.0f};
+    mutable std::optional<engine::Vec2> anchorFound_;
     void Approach(engine::InputState& into, const Choice& choice);
     void GiveUp(const engine::GameObject& go);
     bool GivenUp(const engine::GameObject* go) const;
     float DistanceTo(const engine::GameObject& go) const;
+    // The same from the point `from` (the avatar's position).
+    static float DistanceFrom(engine::Vec3 from, const engine::GameObject& go);
 
     engine::World& world_;
     Options options_;
@@ -209,8 +224,11 @@ private:
     std::vector<std::pair<const engine::GameObject*, int>> walked_;
     // The widgets the bot has looked for, by object name.
     std::map<std::string, Widget, std::less<>> widgets_;
-    // The lengths of those names, as bits (see FindObjects), to pass over other names fast.
-    std::uint64_t widgetNameLengths_ = 0;
+    // The entries of the popup buttons, each looked up at its first use: the boost video
+    // button, then the close buttons.
+    Widget* popupWidgets_[4] = {};
+    // A bit for each of those names (see NameSieveSlot), to pass over other names fast.
+    std::bitset<kNameSieveSize> widgetNameSieve_;
 
     // Objects by tag, in hierarchy order, active or not, as of tree version `treeVersion_`.
     std::uint64_t treeVersion_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -261,6 +262,102 @@ TEST_F(WorldTest, ASubtreeVersionChangesWithItsOwnTreeOnly) {
     b->transform().SetParent(&other->transform());
     EXPECT_NE(a->transform().subtreeVersion(), aWithPart) << "a child left";
     EXPECT_NE(other->transform().subtreeVersion(), otherBefore) << "a child came";
+}
+
+TEST_F(WorldTest, TheStateVersionChangesUpTheTreeWithWhatIsLiveBelowAndNotWithPoses) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b", &a->transform());
+    GameObject* c = world.CreateGameObject("c", &b->transform());
+    GameObject* other = world.CreateGameObject("other");
+    Counted* part = c->AddComponent<Counted>();
+    Counted* spare = c->AddComponent<Counted>();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;  // for a, b and c; `other` never changes
+    };
+    const std::vector<Case> cases = {
+        {"moved, turned and scaled",
+         [&] {
+             c->transform().SetPosition(Vec3(1, 2, 3));
+             b->transform().SetLocalRotation(Euler(0, 40, 0));
+             c->transform().SetLocalScale(Vec3(2.0f));
+         },
+         false},
+        {"switched to what it was", [&] { c->SetActive(true); }, false},
+        {"switched off", [&] { c->SetActive(false); }, true},
+        {"switched on", [&] { c->SetActive(true); }, true},
+        {"a component disabled", [&] { part->SetEnabled(false); }, true},
+        {"disabled again", [&] { part->SetEnabled(false); }, false},
+        {"a component destroyed", [&] { world.Destroy(spare); }, true},
+        {"the object destroyed", [&] { world.Destroy(c); }, true},
+    };
+    for (const Case& k : cases) {
+        const std::uint64_t av = a->stateVersion(), bv = b->stateVersion(), cv = c->stateVersion(),
+                            ov = other->stateVersion();
+        k.act();
+        EXPECT_EQ(a->stateVersion() != av, k.changes) << k.what;
+        EXPECT_EQ(b->stateVersion() != bv, k.changes) << k.what;
+        EXPECT_EQ(c->stateVersion() != cv, k.changes) << k.what;
+        EXPECT_EQ(other->stateVersion(), ov) << k.what;
+    }
+}
+
+// Component classes of every shape a query meets: a chain of bases, and an interface that
+// comes before Component in the bases, so that the Component part does not start the object.
+struct Shape {
+    virtual ~Shape() = default;
+    virtual int Corners() const = 0;
+};
+class BasePart : public Component {};
+class DerivedPart : public BasePart {};
+class ShapedPart : public Shape, public Component {
+public:
+    explicit ShapedPart(int corners) : corners_(corners) {}
+    int Corners() const override { return corners_; }
+
+private:
+    int corners_;
+};
+class RoundPart : public ShapedPart {
+public:
+    RoundPart() : ShapedPart(0) {}
+};
+
+TEST_F(WorldTest, GetComponentFindsTheFirstPartOfAKindThroughAnyOfItsBases) {
+    GameObject* go = world.CreateGameObject("go");
+    GameObject* child = world.CreateGameObject("child", &go->transform());
+    auto* plain = go->AddComponent<Counted>();
+    auto* triangle = go->AddComponent<ShapedPart>(3);
+    auto* derived = go->AddComponent<DerivedPart>();
+    auto* base = go->AddComponent<BasePart>();
+    auto* round = child->AddComponent<RoundPart>();
+    // Asked twice: the second answer comes from what the first one learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(go->GetComponent<Counted>(), plain);
+        EXPECT_EQ(go->GetComponent<BasePart>(), derived);
+        EXPECT_EQ(go->GetComponent<DerivedPart>(), derived);
+        EXPECT_EQ(go->GetComponent<ShapedPart>(), triangle);
+        EXPECT_EQ(go->GetComponent<RoundPart>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Component>(), plain);
+        Shape* shape = go->GetComponent<Shape>();
+        ASSERT_EQ(shape, static_cast<Shape*>(triangle));
+        EXPECT_EQ(shape->Corners(), 3);
+        EXPECT_EQ(go->GetComponents<BasePart>(), (std::vector<BasePart*>{derived, base}));
+        EXPECT_EQ(go->GetComponentsInChildren<Shape>(), (std::vector<Shape*>{triangle, round}));
+        int corners = 0;
+        go->ForEachComponentInChildren<Shape>([&](Shape& s) { corners += 10 + s.Corners(); });
+        EXPECT_EQ(corners, 23);
+        EXPECT_EQ(child->GetComponentInParent<BasePart>(), derived);
+        // Every answer is the one dynamic_cast gives.
+        for (const auto& c : go->components()) {
+            EXPECT_EQ(ComponentCast<Shape>(c.get()), dynamic_cast<Shape*>(c.get()));
+            EXPECT_EQ(ComponentCast<BasePart>(c.get()), dynamic_cast<BasePart*>(c.get()));
+        }
+    }
+    world.Destroy(derived);  // skipped at once, though freed only at the end of the frame
+    EXPECT_EQ(go->GetComponent<BasePart>(), base);
 }
 
 // Logs "<name>.U" or "<name>.L" on each Update and LateUpdate, then runs its action.

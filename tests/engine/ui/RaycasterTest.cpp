@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,82 @@ TEST_F(RaycasterTest, AHigherSortingOrderCatchesFirstAndACanvasWithoutRaycasterN
     EXPECT_EQ(HitsAt({270, 480}), (Names{"Low", "High"}));
     overlay->sortingOrder = 2;
     EXPECT_EQ(HitsAt({270, 480}), (Names{"High", "Low"}));
+}
+
+TEST_F(RaycasterTest, TheHitVersionHoldsWhileTheHitsHoldAndMovesWithEverythingThatMovesAHit) {
+    Image* panel = Add("Panel", {540, 960}, {600, 600});
+    Image* button = Add("Button", {300, 300}, {200, 200}, &panel->gameObject());
+    Image* glass = Add("Glass", {900, 1500}, {100, 100});
+    glass->raycastTarget = false;
+    const auto* raycaster = root().GetComponent<GraphicRaycaster>();
+    const Vec2 onButton{300, 510};  // off the button's centre
+    ASSERT_EQ(HitsAt(onButton), (Names{"Button", "Panel"}));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+        Names hits;  // at onButton afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false, {"Button", "Panel"}},
+        {"a graphic that catches no taps moved",
+         [&] { glass->transform().SetLocalPosition(Vec3(400, 800, 0)); },
+         false,
+         {"Button", "Panel"}},
+        {"the button moved away",
+         [&] {
+             button->GetComponent<RectTransform>()->SetAnchoredPosition({100, 100});
+         },
+         true,
+         {"Panel"}},
+        {"back again",
+         [&] {
+             button->GetComponent<RectTransform>()->SetAnchoredPosition({300, 300});
+         },
+         true,
+         {"Button", "Panel"}},
+        {"the parent moved the button off the point",
+         [&] { panel->transform().SetLocalPosition(Vec3(200, 200, 0)); },
+         true,
+         {"Panel"}},
+        {"moved back",
+         [&] { panel->transform().SetLocalPosition(Vec3(0, 0, 0)); },
+         true,
+         {"Button", "Panel"}},
+        {"the button shrunk round its centre",
+         [&] {
+             button->GetComponent<RectTransform>()->SetSizeDelta({10, 10});
+         },
+         true,
+         {"Panel"}},
+        {"grown again",
+         [&] {
+             button->GetComponent<RectTransform>()->SetSizeDelta({200, 200});
+         },
+         true,
+         {"Button", "Panel"}},
+        {"the glass catches taps", [&] { glass->raycastTarget = true; }, true, {"Button", "Panel"}},
+        {"the button catches none", [&] { button->raycastTarget = false; }, true, {"Panel"}},
+        {"it catches them again", [&] { button->raycastTarget = true; }, true, {"Button", "Panel"}},
+        {"the panel's image disabled", [&] { panel->SetEnabled(false); }, true, {"Button"}},
+        {"the panel switched off", [&] { panel->gameObject().SetActive(false); }, true, {}},
+        {"switched on", [&] { panel->gameObject().SetActive(true); }, true, {"Button"}},
+        {"a cover added",
+         [&] {
+             Add("Cover", {540, 960}, {1080, 1920});
+         },
+         true,
+         {"Cover", "Button"}},
+        {"the button destroyed", [&] { world.Destroy(&button->gameObject()); }, true, {"Cover"}},
+        {"the canvas switched off", [&] { root().SetActive(false); }, true, {}},
+    };
+    for (const Case& k : cases) {
+        const std::uint64_t before = raycaster->hitVersion();
+        EXPECT_EQ(raycaster->hitVersion(), before) << k.what << ": asked again";
+        k.act();
+        EXPECT_EQ(raycaster->hitVersion() != before, k.changes) << k.what;
+        EXPECT_EQ(HitsAt(onButton), k.hits) << k.what;
+    }
 }
 
 }  // namespace

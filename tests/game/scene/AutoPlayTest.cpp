@@ -11,6 +11,8 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/DataManager.h"
 #include "game/player/MineSet.h"
 #include "game/rewards/RewardManager.h"
@@ -187,6 +189,28 @@ TEST_F(AutoPlayTest, ClosesAPopupInItsWayWithItsCloseButtonThenPlaysOn) {
     ASSERT_TRUE(Until([&] { return !popup->activeInHierarchy(); }, 300));
     EXPECT_FALSE(pickup) << "closed with its exit button, which uses the pick-up up";
     ASSERT_TRUE(Until([&] { return DamageTaken(vein) > 0; }, 300));
+}
+
+TEST_F(AutoPlayTest, ACoverLaidOverTheWholeScreenStopsTheWalkUntilItIsTakenAway) {
+    Start();
+    GameCanvas::Build(*world_);
+    Frames(1);
+    HardVein("Vein", Vec3(0.0f, 0.0f, 12.0f));
+    ASSERT_TRUE(Until([&] { return player->IsMove(); }, 60));
+    // Over everything on the canvas, catching taps everywhere: no free place for the thumb.
+    engine::GameObject* cover =
+        world_->CreateGameObject("Cover", &UIManager::instance->_gr->gameObject().transform());
+    auto* rect = cover->AddComponent<engine::RectTransform>();
+    rect->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    rect->SetSizeDelta(engine::Vec2(0.0f));
+    cover->AddComponent<engine::Image>();
+    Frames(2);
+    EXPECT_EQ(bot->goal(), AutoPlay::Goal::Wait);
+    const Vec3 at = avatar->transform().position();
+    Frames(30);
+    EXPECT_LT(glm::distance(avatar->transform().position(), at), 0.01f) << "the thumb is up";
+    cover->SetActive(false);
+    EXPECT_TRUE(Until([&] { return player->IsMove(); }, 30));
 }
 
 TEST_F(AutoPlayTest, GoesRoundAWallAndGivesUpAVeinItCannotReach) {
