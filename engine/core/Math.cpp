@@ -5,11 +5,23 @@
 
 namespace engine {
 
+namespace {
+
+// glm::angleAxis, without the sine and cosine of a zero angle: sin(±0) is ±0 and cos(±0)
+// is 1 exactly, so the result is the same to the bit.
+Quat AxisTurn(float radians, Vec3 axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return Quat(1.0f, axis * half);
+    return Quat(std::cos(half), axis * std::sin(half));
+}
+
+}  // namespace
+
 Quat Euler(Vec3 d) {
     const Vec3 r = glm::radians(d);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    const Quat qx = AxisTurn(r.x, Vec3(1, 0, 0));
+    const Quat qy = AxisTurn(r.y, Vec3(0, 1, 0));
+    const Quat qz = AxisTurn(r.z, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 

@@ -20,10 +20,9 @@ namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
 // counted now: the texts the test SDK records for each call, the listener snapshot of each
-// click, the object walks of a destroy, animation event lists and a few objects made at
-// events. The count is exact for one build of the game; a change that plays differently
-// moves it.
-constexpr long long kHeavyAutoplayAllocations = 134;
+// click, the object walks of a destroy and a few objects made at events. The count is exact
+// for one build of the game; a change that plays differently moves it.
+constexpr long long kHeavyAutoplayAllocations = 122;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {

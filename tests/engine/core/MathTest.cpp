@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/Math.h"
+
+using namespace engine;
+
+namespace {
+
+// The rotation Euler stands for, built the plain way: z first, then x, then y.
+Quat Composed(Vec3 degrees) {
+    const Vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+TEST(Euler, GivesTheComposedRotationBitForBitAlsoWithZeroAndNegativeZeroAngles) {
+    const float angles[] = {0.0f,  -0.0f, 1e-30f,  -1e-30f, 0.7f,
+                            -8.0f, 32.0f, -140.0f, 90.0f,   359.9f};
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : {0.0f, -0.0f, 10.0f, -35.0f}) {
+                const Vec3 d(x, y, z);
+                const Quat got = Euler(d);
+                const Quat want = Composed(d);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof(Quat)), 0)
+                    << "at " << x << ", " << y << ", " << z;
+            }
+        }
+    }
+}
+
+}  // namespace
