@@ -225,11 +225,16 @@ void Animator::ApplyPose() {
         EvaluatePose(fadeFrom_, from_);
     else
         from_.Clear();
-    rest_.erase(std::remove_if(rest_.begin(), rest_.end(), [](const Rest& r) { return !r.bone; }),
-                rest_.end());
+    bool gone = false;
     for (Rest& r : rest_) {
         r.to = -1;
         r.from = -1;
+        gone |= !r.bone;
+    }
+    if (gone) {
+        rest_.erase(
+            std::remove_if(rest_.begin(), rest_.end(), [](const Rest& r) { return !r.bone; }),
+            rest_.end());
     }
     // Rest values are read before this frame writes anything to a newly posed bone.
     Own(to_, &Rest::to, &Rest::toHint);
