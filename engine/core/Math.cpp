@@ -1,6 +1,8 @@
 #include "engine/core/Math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -19,6 +21,21 @@ Quat AxisTurn(float radians, Vec3 axis) {
 
 Quat Euler(Vec3 d) {
     const Vec3 r = glm::radians(d);
+    // A turn about one axis alone, the other two angles +0: the products below then come to
+    // (cos, sin on that axis, +0 elsewhere) to the bit, signs of zero included, as long as
+    // the half angle is finite and not zero (so that neither its sine nor its cosine is).
+    const std::uint32_t bx = std::bit_cast<std::uint32_t>(r.x);
+    const std::uint32_t by = std::bit_cast<std::uint32_t>(r.y);
+    const std::uint32_t bz = std::bit_cast<std::uint32_t>(r.z);
+    if ((by | bz) == 0 || (bx | bz) == 0 || (bx | by) == 0) {
+        const int axis = (by | bz) == 0 ? 0 : ((bx | bz) == 0 ? 1 : 2);
+        const float half = r[axis] * 0.5f;
+        if (half != 0.0f && std::isfinite(half)) {
+            Quat q(std::cos(half), 0.0f, 0.0f, 0.0f);
+            q[axis] = std::sin(half);
+            return q;
+        }
+    }
     const Quat qx = AxisTurn(r.x, Vec3(1, 0, 0));
     const Quat qy = AxisTurn(r.y, Vec3(0, 1, 0));
     const Quat qz = AxisTurn(r.z, Vec3(0, 0, 1));
