@@ -1,8 +1,8 @@
 #include "engine/core/Math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -24,9 +24,10 @@ Quat Euler(Vec3 d) {
     // A turn about one axis alone, the other two angles +0: the products below then come to
     // (cos, sin on that axis, +0 elsewhere) to the bit, signs of zero included, as long as
     // the half angle is finite and not zero (so that neither its sine nor its cosine is).
-    const std::uint32_t bx = std::bit_cast<std::uint32_t>(r.x);
-    const std::uint32_t by = std::bit_cast<std::uint32_t>(r.y);
-    const std::uint32_t bz = std::bit_cast<std::uint32_t>(r.z);
+    std::uint32_t bits[3];
+    static_assert(sizeof(bits) == sizeof(r));
+    std::memcpy(bits, &r, sizeof(bits));
+    const std::uint32_t bx = bits[0], by = bits[1], bz = bits[2];
     if ((by | bz) == 0 || (bx | bz) == 0 || (bx | by) == 0) {
         const int axis = (by | bz) == 0 ? 0 : ((bx | bz) == 0 ? 1 : 2);
         const float half = r[axis] * 0.5f;
