@@ -240,14 +240,22 @@ void Animator::ApplyPose() {
     Own(to_, &Rest::to, &Rest::toHint);
     Own(from_, &Rest::from, &Rest::fromHint);
 
+    if (fading_)
+        WriteBones<true>(static_cast<float>(fadeElapsed_ / fadeDuration_));
+    else
+        WriteBones<false>(1.0f);
+}
+
+template <bool kFading>
+void Animator::WriteBones(float w) {
     const std::span<const Pose::Channel> to = to_.channels();
     const std::span<const Pose::Channel> from = from_.channels();
-    const float w = fading_ ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
     // A value the bone already holds, bit for bit, is not written again: the write would
     // change nothing but mark the bone and its subtree as moved.
     for (Rest& r : rest_) {
         Transform& bone = *r.transform;
-        const Pose::Channel* a = r.from >= 0 ? &from[static_cast<std::size_t>(r.from)] : nullptr;
+        const Pose::Channel* a =
+            kFading && r.from >= 0 ? &from[static_cast<std::size_t>(r.from)] : nullptr;
         const Pose::Channel* b = r.to >= 0 ? &to[static_cast<std::size_t>(r.to)] : nullptr;
         if (r.ownsPosition) {
             const Vec3 start = a && a->hasPosition ? a->position : r.position;
@@ -258,7 +266,7 @@ void Animator::ApplyPose() {
         if (r.ownsRotation) {
             const Quat start = a && a->hasRotation ? a->rotation : r.rotation;
             const Quat end = b && b->hasRotation ? b->rotation : r.rotation;
-            const Quat rotation = w >= 1.0f ? end : glm::slerp(start, end, w);
+            const Quat rotation = !kFading || w >= 1.0f ? end : glm::slerp(start, end, w);
             if (!r.wrote || !SameBits(rotation, r.given) ||
                 !SameBits(bone.localRotation(), r.stored)) {
                 bone.SetLocalRotation(rotation);

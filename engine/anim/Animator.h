@@ -131,6 +131,9 @@ private:
     // which channel is its bone's, using and updating the entries' `hint`.
     void Own(const Pose& pose, int Rest::*slot, std::size_t Rest::*hint);
     void ApplyPose();
+    // Writes the owned channels, blended with weight `w` toward to_ while fading.
+    template <bool kFading>
+    void WriteBones(float w);
 
     std::vector<State> states_;
     Playback current_;
