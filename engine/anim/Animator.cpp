@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -14,9 +15,24 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Equal bit for bit: unlike ==, tells -0 from +0 and a NaN from itself. Compared as two
+// wide words, read with memcpy.
+bool SameBits(Vec3 a, Vec3 b) {
+    std::uint64_t xa, xb;
+    std::uint32_t za, zb;
+    static_assert(sizeof(xa) + sizeof(za) == sizeof(Vec3));
+    std::memcpy(&xa, &a, sizeof(xa));
+    std::memcpy(&xb, &b, sizeof(xb));
+    std::memcpy(&za, &a.z, sizeof(za));
+    std::memcpy(&zb, &b.z, sizeof(zb));
+    return ((xa ^ xb) | (za ^ zb)) == 0;
+}
+bool SameBits(Quat a, Quat b) {
+    std::uint64_t la[2], lb[2];
+    static_assert(sizeof(la) == sizeof(Quat));
+    std::memcpy(la, &a, sizeof(la));
+    std::memcpy(lb, &b, sizeof(lb));
+    return ((la[0] ^ lb[0]) | (la[1] ^ lb[1])) == 0;
 }
 
 }  // namespace

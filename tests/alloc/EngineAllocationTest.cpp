@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -168,7 +169,9 @@ public:
     void OnAnimationEvent(std::string_view name) override {
         if (count < kept.size()) kept[count++].assign(name);
     }
-    std::vector<std::string> names() const { return {kept.begin(), kept.begin() + count}; }
+    std::vector<std::string> names() const {
+        return {kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count)};
+    }
     std::vector<std::string> kept;
     std::size_t count = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Math.h"
@@ -7,6 +9,14 @@
 using namespace engine;
 
 namespace {
+
+std::array<std::uint32_t, 4> Bits(Quat q) {
+    std::array<std::uint32_t, 4> bits{};
+    const float parts[4] = {q.w, q.x, q.y, q.z};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&bits[static_cast<std::size_t>(i)], &parts[i], sizeof(float));
+    return bits;
+}
 
 // The rotation Euler stands for, built the plain way: z first, then x, then y.
 Quat Composed(Vec3 degrees) {
@@ -24,8 +34,7 @@ TEST(Euler, GivesTheComposedRotationBitForBitAlsoWithZeroAndNegativeZeroAngles) 
                 const Vec3 d(x, y, z);
                 const Quat got = Euler(d);
                 const Quat want = Composed(d);
-                EXPECT_EQ(std::memcmp(&got, &want, sizeof(Quat)), 0)
-                    << "at " << x << ", " << y << ", " << z;
+                EXPECT_EQ(Bits(got), Bits(want)) << "at " << x << ", " << y << ", " << z;
             }
         }
     }
