@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <utility>
 
 #include "engine/anim/AnimatorSystem.h"
@@ -12,12 +15,24 @@
 namespace engine {
 namespace {
 
-// The channel of `bone`, looked for at `hint` first: a clip sets its bones in the same
-// order every frame, so the bone of rest entry k is usually channel k.
-const Pose::Channel* FindChannel(const Pose& pose, const Transform& bone, std::size_t hint) {
-    const std::vector<Pose::Channel>& channels = pose.channels();
-    if (hint < channels.size() && channels[hint].bone == &bone) return &channels[hint];
-    return pose.Find(bone);
+// Equal bit for bit: unlike ==, tells -0 from +0 and a NaN from itself. Compared as two
+// wide words, read with memcpy.
+bool SameBits(Vec3 a, Vec3 b) {
+    std::uint64_t xa, xb;
+    std::uint32_t za, zb;
+    static_assert(sizeof(xa) + sizeof(za) == sizeof(Vec3));
+    std::memcpy(&xa, &a, sizeof(xa));
+    std::memcpy(&xb, &b, sizeof(xb));
+    std::memcpy(&za, &a.z, sizeof(za));
+    std::memcpy(&zb, &b.z, sizeof(zb));
+    return ((xa ^ xb) | (za ^ zb)) == 0;
+}
+bool SameBits(Quat a, Quat b) {
+    std::uint64_t la[2], lb[2];
+    static_assert(sizeof(la) == sizeof(Quat));
+    std::memcpy(la, &a, sizeof(la));
+    std::memcpy(lb, &b, sizeof(lb));
+    return ((la[0] ^ lb[0]) | (la[1] ^ lb[1])) == 0;
 }
 
 }  // namespace
@@ -102,7 +117,7 @@ float Animator::ClipPosition(const Playback& p) const {
     return static_cast<float>(std::clamp(t / length, 0.0, 1.0));
 }
 
-void Animator::Advance(float deltaSeconds) {
+void Animator::Advance(float deltaSeconds, EventBuffers& buffers) {
     if (current_.state < 0) {
         if (states_.empty()) return;
         current_ = Playback{0, 0.0, false};
@@ -117,20 +132,27 @@ void Animator::Advance(float deltaSeconds) {
     const double from = current_.begun ? current_.time : -1.0;
     current_.time = Clamped(current_, current_.time + step);
     current_.begun = true;
-    CollectEvents(current_, from, current_.time);
-    RaiseEvents(generation_);
+    CollectEvents(current_, from, current_.time, buffers);
+    RaiseEvents(generation_, buffers);
     if (!isActiveAndEnabled()) return;
     ApplyPose();
 }
 
-void Animator::CollectEvents(const Playback& p, double from, double to) {
-    pending_.clear();
+void Animator::CollectEvents(const Playback& p, double from, double to, EventBuffers& out) const {
+    out.count = 0;
+    // Names are copied into the kept entries' strings, which keep their storage.
+    auto add = [&out](double at, const std::string& name) {
+        if (out.count == out.events.size()) out.events.emplace_back();
+        Occurrence& o = out.events[out.count++];
+        o.at = at;
+        o.name.assign(name);
+    };
     const AnimationClip& clip = states_[static_cast<std::size_t>(p.state)].clip;
     const double length = static_cast<double>(clip.length);
     for (const AnimationEvent& e : clip.events) {
         const double t = static_cast<double>(e.time);
         if (!clip.loop) {
-            if (from < t && t <= to) pending_.push_back(Occurrence{t, e.name});
+            if (from < t && t <= to) add(t, e.name);
             continue;
         }
         // Passes k with from < t + k·length ≤ to. Adjacent frames share their boundary value
@@ -139,41 +161,37 @@ void Animator::CollectEvents(const Playback& p, double from, double to) {
         const double last = std::floor((to - t) / length);
         // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): whole numbers, exact
         for (double k = first; k <= last; k += 1.0) {
-            pending_.push_back(Occurrence{t + k * length, e.name});
+            add(t + k * length, e.name);
         }
     }
     // Events are sorted by time, so a stable sort keeps equal times in their given order. An
     // insertion sort is stable too, and unlike std::stable_sort needs no buffer of its own
     // (a frame raises a handful of events at most).
-    for (std::size_t i = 1; i < pending_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && pending_[j].at < pending_[j - 1].at; --j)
-            std::swap(pending_[j], pending_[j - 1]);
+    std::vector<Occurrence>& events = out.events;
+    for (std::size_t i = 1; i < out.count; ++i) {
+        for (std::size_t j = i; j > 0 && events[j].at < events[j - 1].at; --j)
+            std::swap(events[j], events[j - 1]);
     }
 }
 
-void Animator::RaiseEvents(unsigned generation) {
-    // Handlers may switch state, add states or change the object: work on copies, and stop
-    // as soon as this animator no longer plays the state whose events these are.
-    // The buffers are lent out for the dispatch and handed back after it, so that frame after
-    // frame no allocation is made (a nested dispatch works in buffers of its own).
-    std::vector<Occurrence> events = std::move(raising_);
-    events.clear();
-    events.swap(pending_);
-    std::vector<Ref<Component>> receivers = std::move(receivers_);
-    for (const Occurrence& occurrence : events) {
+void Animator::RaiseEvents(unsigned generation, EventBuffers& buffers) {
+    // Handlers may switch state, add states or change the object, but never advance an
+    // animator, so the buffers stay as collected; the names are copies and the receivers
+    // are listed afresh for each event. Stop as soon as this animator no longer plays the
+    // state whose events these are.
+    for (std::size_t i = 0; i < buffers.count; ++i) {
         if (generation_ != generation || !isActiveAndEnabled()) break;
+        std::vector<Ref<Component>>& receivers = buffers.receivers;
         receivers.clear();
         for (const auto& c : gameObject().components())
             receivers.emplace_back(c.get());
         for (const Ref<Component>& ref : receivers) {
             Component* c = ref.get();
-            if (c && c->isActiveAndEnabled()) c->OnAnimationEvent(occurrence.name);
+            if (c && c->isActiveAndEnabled()) c->OnAnimationEvent(buffers.events[i].name);
         }
     }
-    events.clear();
-    receivers.clear();
-    raising_ = std::move(events);
-    receivers_ = std::move(receivers);
+    buffers.count = 0;
+    buffers.receivers.clear();
 }
 
 void Animator::EvaluatePose(const Playback& p, Pose& out) {
@@ -182,29 +200,37 @@ void Animator::EvaluatePose(const Playback& p, Pose& out) {
     if (clip.pose) clip.pose(gameObject(), ClipPosition(p), out);
 }
 
-void Animator::Own(const Pose& pose) {
-    const std::vector<Pose::Channel>& channels = pose.channels();
+void Animator::Own(const Pose& pose, int Rest::*slot, std::size_t Rest::*hint) {
+    const std::span<const Pose::Channel> channels = pose.channels();
     for (std::size_t k = 0; k < channels.size(); ++k) {
         const Pose::Channel& c = channels[k];
-        // A clip sets its bones in the same order every frame, so the bone of channel k
-        // is usually rest entry k; each bone has one entry.
-        Rest* rest = nullptr;
-        if (k < rest_.size() && rest_[k].bone.get() == &c.bone->gameObject()) {
-            rest = &rest_[k];
-        } else {
-            for (Rest& r : rest_) {
-                if (r.bone.get() == &c.bone->gameObject()) rest = &r;
+        // A state sets its bones in the same order every frame, so channel k's bone is
+        // usually in the entry it was in last frame; each bone has one entry, and every
+        // entry's bone lives, so equal transforms are the same bone.
+        std::size_t index = k < rest_.size() ? rest_[k].*hint : rest_.size();
+        if (index >= rest_.size() || rest_[index].transform != c.bone) {
+            index = rest_.size();
+            for (std::size_t i = 0; i < rest_.size(); ++i) {
+                if (rest_[i].transform == c.bone) index = i;
+            }
+            if (index == rest_.size()) {
+                const Transform& bone = *c.bone;
+                Rest fresh;
+                fresh.bone = &bone.gameObject();
+                fresh.transform = c.bone;
+                fresh.position = bone.localPosition();
+                fresh.rotation = bone.localRotation();
+                fresh.scale = bone.localScale();
+                rest_.push_back(std::move(fresh));
             }
         }
-        if (!rest) {
-            const Transform& bone = *c.bone;
-            rest_.push_back(Rest{&bone.gameObject(), bone.localPosition(), bone.localRotation(),
-                                 bone.localScale()});
-            rest = &rest_.back();
-        }
-        rest->ownsPosition |= c.hasPosition;
-        rest->ownsRotation |= c.hasRotation;
-        rest->ownsScale |= c.hasScale;
+        // Channels 0..k have bones of their own, so there are at least k + 1 entries.
+        rest_[k].*hint = index;
+        Rest& rest = rest_[index];
+        rest.*slot = static_cast<int>(k);
+        rest.ownsPosition |= c.hasPosition;
+        rest.ownsRotation |= c.hasRotation;
+        rest.ownsScale |= c.hasScale;
     }
 }
 
@@ -215,32 +241,61 @@ void Animator::ApplyPose() {
         EvaluatePose(fadeFrom_, from_);
     else
         from_.Clear();
+    bool gone = false;
+    for (Rest& r : rest_) {
+        r.to = -1;
+        r.from = -1;
+        gone |= !r.bone;
+    }
+    if (gone) {
+        rest_.erase(
+            std::remove_if(rest_.begin(), rest_.end(), [](const Rest& r) { return !r.bone; }),
+            rest_.end());
+    }
     // Rest values are read before this frame writes anything to a newly posed bone.
-    Own(to_);
-    Own(from_);
-    rest_.erase(std::remove_if(rest_.begin(), rest_.end(), [](const Rest& r) { return !r.bone; }),
-                rest_.end());
+    Own(to_, &Rest::to, &Rest::toHint);
+    Own(from_, &Rest::from, &Rest::fromHint);
 
-    const float w = fading_ ? static_cast<float>(fadeElapsed_ / fadeDuration_) : 1.0f;
-    for (std::size_t k = 0; k < rest_.size(); ++k) {
-        const Rest& r = rest_[k];
-        Transform& bone = r.bone->transform();
-        const Pose::Channel* a = FindChannel(from_, bone, k);
-        const Pose::Channel* b = FindChannel(to_, bone, k);
+    if (fading_)
+        WriteBones<true>(static_cast<float>(fadeElapsed_ / fadeDuration_));
+    else
+        WriteBones<false>(1.0f);
+}
+
+template <bool kFading>
+void Animator::WriteBones(float w) {
+    const std::span<const Pose::Channel> to = to_.channels();
+    const std::span<const Pose::Channel> from = from_.channels();
+    // A value the bone already holds, bit for bit, is not written again: the write would
+    // change nothing but mark the bone and its subtree as moved.
+    for (Rest& r : rest_) {
+        Transform& bone = *r.transform;
+        const Pose::Channel* a =
+            kFading && r.from >= 0 ? &from[static_cast<std::size_t>(r.from)] : nullptr;
+        const Pose::Channel* b = r.to >= 0 ? &to[static_cast<std::size_t>(r.to)] : nullptr;
         if (r.ownsPosition) {
             const Vec3 start = a && a->hasPosition ? a->position : r.position;
             const Vec3 end = b && b->hasPosition ? b->position : r.position;
-            bone.SetLocalPosition(Lerp(start, end, w));
+            const Vec3 position = Lerp(start, end, w);
+            if (!SameBits(position, bone.localPosition())) bone.SetLocalPosition(position);
         }
         if (r.ownsRotation) {
             const Quat start = a && a->hasRotation ? a->rotation : r.rotation;
             const Quat end = b && b->hasRotation ? b->rotation : r.rotation;
-            bone.SetLocalRotation(w >= 1.0f ? end : glm::slerp(start, end, w));
+            const Quat rotation = !kFading || w >= 1.0f ? end : glm::slerp(start, end, w);
+            if (!r.wrote || !SameBits(rotation, r.given) ||
+                !SameBits(bone.localRotation(), r.stored)) {
+                bone.SetLocalRotation(rotation);
+                r.wrote = true;
+                r.given = rotation;
+                r.stored = bone.localRotation();
+            }
         }
         if (r.ownsScale) {
             const Vec3 start = a && a->hasScale ? a->scale : r.scale;
             const Vec3 end = b && b->hasScale ? b->scale : r.scale;
-            bone.SetLocalScale(Lerp(start, end, w));
+            const Vec3 scale = Lerp(start, end, w);
+            if (!SameBits(scale, bone.localScale())) bone.SetLocalScale(scale);
         }
     }
 }

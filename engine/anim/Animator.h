@@ -83,31 +83,57 @@ private:
         bool begun = false;  // false until the first advance, whose events include time 0
     };
     struct Occurrence {
-        double at;
+        double at = 0.0;
         std::string name;
+    };
+    // What one animator's events of a frame are collected and raised in. The service lends
+    // one set to every animator in turn, so the lists grow to the largest frame once and
+    // are reused by all: entries past `count` are kept only for their storage.
+    struct EventBuffers {
+        std::vector<Occurrence> events;
+        std::size_t count = 0;
+        std::vector<Ref<Component>> receivers;
     };
 
     // Called by the service once per frame with the frame's game time.
-    void Advance(float deltaSeconds);
+    void Advance(float deltaSeconds, EventBuffers& buffers);
     int FindState(std::string_view name) const;
     double Clamped(const Playback& p, double time) const;
     float ClipPosition(const Playback& p) const;
-    void CollectEvents(const Playback& p, double from, double to);
-    void RaiseEvents(unsigned generation);
+    void CollectEvents(const Playback& p, double from, double to, EventBuffers& out) const;
+    void RaiseEvents(unsigned generation, EventBuffers& buffers);
     // The bone's value before the animator first posed it, and which channels it owns.
     struct Rest {
         Ref<GameObject> bone;
+        Transform* transform = nullptr;  // the bone's, while `bone` lives
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
         bool ownsPosition = false;
         bool ownsRotation = false;
         bool ownsScale = false;
+        // This frame's channel of the bone in to_ and from_; -1: that pose leaves it unset.
+        int to = -1;
+        int from = -1;
+        // Kept in entry k for channel k of to_ and from_ (a pose sets no more bones than
+        // there are entries): the entry that held channel k's bone last frame.
+        std::size_t toHint = 0;
+        std::size_t fromHint = 0;
+        // The rotation last handed to the transform and what the transform made of it, so
+        // that the same rotation again, onto a bone nobody turned since, is not written.
+        bool wrote = false;
+        Quat given{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat stored{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     void EvaluatePose(const Playback& p, Pose& out);
-    void Own(const Pose& pose);
+    // Takes ownership of the channels `pose` sets and notes in `slot` of each rest entry
+    // which channel is its bone's, using and updating the entries' `hint`.
+    void Own(const Pose& pose, int Rest::*slot, std::size_t Rest::*hint);
     void ApplyPose();
+    // Writes the owned channels, blended with weight `w` toward to_ while fading.
+    template <bool kFading>
+    void WriteBones(float w);
 
     std::vector<State> states_;
     Playback current_;
@@ -116,10 +142,6 @@ private:
     double fadeDuration_ = 0.0;
     double fadeElapsed_ = 0.0;
     unsigned generation_ = 0;  // bumped by every switch, so a dispatch can tell it was cut
-    std::vector<Occurrence> pending_;
-    // Buffers RaiseEvents works in, kept from frame to frame (empty while lent out).
-    std::vector<Occurrence> raising_;
-    std::vector<Ref<Component>> receivers_;
     Pose from_;
     Pose to_;
     std::vector<Rest> rest_;

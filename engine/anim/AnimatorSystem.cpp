@@ -25,10 +25,14 @@ void AnimatorSystem::OnPhase(Phase phase) {
     // Event handlers may enable, disable or destroy animators: walk a copy (kept for its
     // capacity).
     snapshot_.assign(animators_.begin(), animators_.end());
+    // Lent out for the pass, so that a pass started from inside it works in lists of its own.
+    Animator::EventBuffers buffers = std::move(buffers_);
     for (const Ref<Animator>& ref : snapshot_) {
         Animator* a = ref.get();
-        if (a && &a->world() == &world_ && a->isActiveAndEnabled()) a->Advance(Time::deltaTime);
+        if (a && &a->world() == &world_ && a->isActiveAndEnabled())
+            a->Advance(Time::deltaTime, buffers);
     }
+    buffers_ = std::move(buffers);
     snapshot_.clear();
 }
 

@@ -5,12 +5,11 @@
 
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace engine {
-
-class Animator;
 
 class AnimatorSystem : public Service {
 public:
@@ -28,6 +27,7 @@ private:
     World& world_;
     std::vector<Ref<Animator>> animators_;  // in order of enabling
     std::vector<Ref<Animator>> snapshot_;   // the frame's copy of animators_
+    Animator::EventBuffers buffers_;        // lent to each animator in turn
 };
 
 }  // namespace engine

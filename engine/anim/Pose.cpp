@@ -4,42 +4,28 @@
 
 namespace engine {
 
-Pose::Channel& Pose::Entry(Transform& bone) {
-    for (Channel& c : channels_) {
-        if (c.bone == &bone) return c;
+Pose::Channel& Pose::EntryOutOfOrder(Transform& bone) {
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (channels_[i].bone == &bone) return channels_[i];
     }
-    channels_.push_back(Channel{});
-    channels_.back().bone = &bone;
-    return channels_.back();
-}
-
-void Pose::SetLocalPosition(Transform& bone, Vec3 position) {
-    Channel& c = Entry(bone);
-    c.hasPosition = true;
-    c.position = position;
-}
-
-void Pose::SetLocalRotation(Transform& bone, Quat rotation) {
-    Channel& c = Entry(bone);
-    c.hasRotation = true;
-    c.rotation = rotation;
-}
-
-void Pose::SetLocalScale(Transform& bone, Vec3 scale) {
-    Channel& c = Entry(bone);
-    c.hasScale = true;
-    c.scale = scale;
+    // A bone out of the last fill's order: the entries after this one may hold it again.
+    inOrder_ = false;
+    if (size_ == channels_.size()) channels_.emplace_back();
+    Channel& c = channels_[size_++];
+    c = Channel{};
+    c.bone = &bone;
+    return c;
 }
 
 const Pose::Channel* Pose::Find(const Transform& bone) const {
-    for (const Channel& c : channels_) {
-        if (c.bone == &bone) return &c;
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (channels_[i].bone == &bone) return &channels_[i];
     }
     return nullptr;
 }
 
 void Pose::Apply() const {
-    for (const Channel& c : channels_) {
+    for (const Channel& c : channels()) {
         if (c.hasPosition) c.bone->SetLocalPosition(c.position);
         if (c.hasRotation) c.bone->SetLocalRotation(c.rotation);
         if (c.hasScale) c.bone->SetLocalScale(c.scale);

@@ -1,15 +1,45 @@
 #include "engine/core/Math.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
+namespace {
+
+// glm::angleAxis, without the sine and cosine of a zero angle: sin(±0) is ±0 and cos(±0)
+// is 1 exactly, so the result is the same to the bit.
+Quat AxisTurn(float radians, Vec3 axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return Quat(1.0f, axis * half);
+    return Quat(std::cos(half), axis * std::sin(half));
+}
+
+}  // namespace
+
 Quat Euler(Vec3 d) {
     const Vec3 r = glm::radians(d);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    // A turn about one axis alone, the other two angles +0: the products below then come to
+    // (cos, sin on that axis, +0 elsewhere) to the bit, signs of zero included, as long as
+    // the half angle is finite and not zero (so that neither its sine nor its cosine is).
+    std::uint32_t bits[3];
+    static_assert(sizeof(bits) == sizeof(r));
+    std::memcpy(bits, &r, sizeof(bits));
+    const std::uint32_t bx = bits[0], by = bits[1], bz = bits[2];
+    if ((by | bz) == 0 || (bx | bz) == 0 || (bx | by) == 0) {
+        const int axis = (by | bz) == 0 ? 0 : ((bx | bz) == 0 ? 1 : 2);
+        const float half = r[axis] * 0.5f;
+        if (half != 0.0f && std::isfinite(half)) {
+            Quat q(std::cos(half), 0.0f, 0.0f, 0.0f);
+            q[axis] = std::sin(half);
+            return q;
+        }
+    }
+    const Quat qx = AxisTurn(r.x, Vec3(1, 0, 0));
+    const Quat qy = AxisTurn(r.y, Vec3(0, 1, 0));
+    const Quat qz = AxisTurn(r.z, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 

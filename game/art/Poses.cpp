@@ -50,11 +50,22 @@ public:
     Poser(const Poser&) = delete;
     Poser& operator=(const Poser&) = delete;
     void Rot(Bone bone, Vec3 euler) const {
-        if (Transform* b = bones_[bone]) out_.SetLocalRotation(*b, bones_.Rotation(bone, euler));
+        Transform* b = bones_[bone];
+        if (!b) return;
+        const engine::Quat rotation = bones_.Rotation(bone, euler);
+        if (out_.pose)
+            out_.pose->SetLocalRotation(*b, rotation);
+        else
+            out_.SetLocalRotation(*b, rotation);
     }
     void HipOffset(Vec3 offset) const {
-        if (Transform* b = bones_[kHips])
-            out_.SetLocalPosition(*b, Vec3(0, rig::kHipHeight, 0) + offset);
+        Transform* b = bones_[kHips];
+        if (!b) return;
+        const Vec3 position = Vec3(0, rig::kHipHeight, 0) + offset;
+        if (out_.pose)
+            out_.pose->SetLocalPosition(*b, position);
+        else
+            out_.SetLocalPosition(*b, position);
     }
 
 private:
@@ -96,7 +107,9 @@ engine::Quat RigBones::Rotation(Bone bone, Vec3 degrees) {
     static_assert(sizeof(bits) == sizeof(degrees));
     std::memcpy(bits.data(), &degrees, sizeof(bits));
     Turn& turn = turns_[bone];
-    if (!turn.known || turn.degrees != bits) {
+    // Word by word: three compares, where the array's own comparison calls memcmp.
+    if (!turn.known || turn.degrees[0] != bits[0] || turn.degrees[1] != bits[1] ||
+        turn.degrees[2] != bits[2]) {
         turn.degrees = bits;
         turn.rotation = engine::Euler(degrees);
         turn.known = true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/anim/Pose.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -61,6 +62,8 @@ public:
     // Bones kept from one call to the next (owned by the caller); null: each call looks
     // its bones up afresh.
     RigBones* bones = nullptr;
+    // When set, the targets go straight into this pose instead of through the calls above.
+    engine::Pose* pose = nullptr;
 };
 
 using RigPose = void (*)(engine::Transform& root, float normalizedTime, float phase,

@@ -34,6 +34,7 @@ engine::AnimationClip MakeClip(const ClipArt& clip, float phase) {
                                                  engine::Pose& into) mutable {
         AnimatorPoseTarget target(into);
         target.bones = &bones;
+        target.pose = &into;
         pose(root.transform(), t, phase, target);
     };
     if (clip.eventName && *clip.eventName) out.events.push_back({clip.eventTime, clip.eventName});

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -160,6 +161,52 @@ TEST(EngineAllocation, AnimationEventsRaisedFrameAfterFrameMakeNoAllocation) {
     Steps(world, 60);
     EXPECT_EQ(counting.count(), 0);
     EXPECT_GT(hits->count, heard + 60);
+}
+
+// Notes the names it hears in strings made beforehand, so that hearing allocates nothing.
+class Heard : public Component {
+public:
+    Heard() : kept(4, std::string(32, ' ')) {}
+    void OnAnimationEvent(std::string_view name) override {
+        if (count < kept.size()) kept[count++].assign(name);
+    }
+    std::vector<std::string> names() const {
+        return {kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count)};
+    }
+    std::vector<std::string> kept;
+    std::size_t count = 0;
+};
+
+// Like a pooled customer's first look at the display once others have looked at theirs: an
+// animator raising events for the first time, with a name too long to be kept inline.
+TEST(EngineAllocation, AnAnimatorRaisingItsFirstEventsAfterOthersHaveMakesNoAllocation) {
+    World world;
+    AnimationClip look;
+    look.length = 0.2f;
+    look.loop = false;
+    look.events = {{0.0f, "LookAtTheDisplayCase"}, {0.2f, "WalkOnToTheNextPlace"}};
+    AnimationClip idle;
+    idle.length = 1.0f;
+    std::vector<Animator*> animators;
+    std::vector<Heard*> heard;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* figure = world.CreateGameObject("figure");
+        animators.push_back(figure->AddComponent<Animator>());
+        heard.push_back(figure->AddComponent<Heard>());
+        animators.back()->AddState("Idle", idle);
+        animators.back()->AddState("Look", look);
+    }
+    animators[0]->Play("Look");
+    Steps(world, 30);
+    ASSERT_EQ(heard[0]->count, 2u);
+
+    testsupport::CountAllocations counting;
+    animators[1]->Play("Look");
+    Steps(world, 30);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(heard[1]->names(),
+              (std::vector<std::string>{"LookAtTheDisplayCase", "WalkOnToTheNextPlace"}));
+    EXPECT_EQ(heard[2]->count, 0u);
 }
 
 engine::Routine AfterAFrame(int* done) {

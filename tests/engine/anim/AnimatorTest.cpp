@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,89 @@ TEST(Animator, UnknownStatesAndEmptyClipsAreRefusedWithAnErrorLine) {
         EXPECT_EQ(line.level, LogLevel::Error);
     world.Step(0.5f);  // a zero-length loop must not be played (it would never end)
     EXPECT_TRUE(rig.log->names.empty());
+}
+
+// Fills a pose with one rotation per step, bone i turned i degrees plus `extra`.
+void Fill(Pose& pose, const std::vector<Transform*>& order, float extra) {
+    pose.Clear();
+    for (Transform* bone : order)
+        pose.SetLocalRotation(*bone, Euler(0, static_cast<float>(bone->childCount()) + extra, 0));
+}
+
+TEST(Pose, RefilledInAnyOrderItHoldsOneEntryPerBoneWithTheLastValue) {
+    World world;
+    std::vector<Transform*> bones;
+    for (int i = 0; i < 4; ++i) {
+        bones.push_back(&world.CreateGameObject("bone")->transform());
+        for (int c = 0; c < i; ++c)  // the child count tells the bones apart in Fill
+            world.CreateGameObject("tag", bones.back());
+    }
+    Transform* a = bones[0];
+    Transform* b = bones[1];
+    Transform* c = bones[2];
+    Transform* d = bones[3];
+    // Each fill follows the one before on the same pose.
+    const std::vector<std::vector<Transform*>> fills = {
+        {a, b, c, d}, {a, b, c, d}, {a, c, c, b}, {a, b, c, d}, {d, c},       {d, c, c, a, b},
+        {a, a, b, b}, {},           {a, b},       {b, a, d},    {a, b, c, d},
+    };
+    Pose pose;
+    for (std::size_t f = 0; f < fills.size(); ++f) {
+        SCOPED_TRACE("fill " + std::to_string(f));
+        Fill(pose, fills[f], static_cast<float>(f));
+        std::vector<Transform*> distinct;
+        for (Transform* bone : fills[f])
+            if (std::find(distinct.begin(), distinct.end(), bone) == distinct.end())
+                distinct.push_back(bone);
+        ASSERT_EQ(pose.channels().size(), distinct.size());
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            EXPECT_EQ(pose.channels()[i].bone, distinct[i]);
+            EXPECT_TRUE(pose.channels()[i].hasRotation);
+            EXPECT_FALSE(pose.channels()[i].hasPosition);
+            const float yaw = static_cast<float>(distinct[i]->childCount() + f);
+            EXPECT_NEAR(Angle(pose.channels()[i].rotation, Euler(0, yaw, 0)), 0.0f, 1e-3f);
+        }
+        for (Transform* bone : bones) {
+            const bool set = std::find(distinct.begin(), distinct.end(), bone) != distinct.end();
+            EXPECT_EQ(pose.Find(*bone) != nullptr, set);
+        }
+    }
+}
+
+TEST(Animator, ABoneMovedByOthersBetweenFramesIsPosedAgainAndAnUnchangedPoseMarksNothing) {
+    World world;
+    Rig rig = MakeRig(world);
+    Transform* bone = rig.go->transform().GetChild(0);
+    rig.animator->AddState("Hold", Clip(1.0f, true, {}, HoldBone(2.0f, 30.0f)));
+    world.Step(0.1f);
+    const Vec3 position = bone->localPosition();
+    const Quat rotation = bone->localRotation();
+    EXPECT_FLOAT_EQ(position.x, 2.0f);
+
+    // The same pose again: the bone is not marked as moved.
+    (void)bone->localToWorldMatrix();
+    const std::uint64_t changes = bone->poseChanges();
+    world.Step(0.1f);
+    EXPECT_EQ(bone->poseChanges(), changes);
+
+    // Game code moves, turns or scales the bone: the next frame poses it again.
+    const struct {
+        const char* what;
+        void (*change)(Transform&);
+    } changes_[] = {
+        {"moved", [](Transform& t) { t.SetLocalPosition(Vec3(5, 0, 0)); }},
+        {"turned", [](Transform& t) { t.SetLocalRotation(Euler(0, -60, 0)); }},
+        {"scaled", [](Transform& t) { t.SetLocalScale(Vec3(3)); }},
+    };
+    for (const auto& c : changes_) {
+        SCOPED_TRACE(c.what);
+        c.change(*bone);
+        world.Step(0.1f);
+        EXPECT_EQ(bone->localPosition(), position);
+        EXPECT_EQ(bone->localRotation(), rotation);
+    }
+    // Scale is posed by no state, so the animator leaves it as the game set it.
+    EXPECT_EQ(bone->localScale(), Vec3(3));
 }
 
 }  // namespace
