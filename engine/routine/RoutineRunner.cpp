@@ -68,7 +68,7 @@ void RoutineRunner::Stop(const RoutineHandle& handle) {
 void RoutineRunner::StopAll(const void* owner) {
     // By index: stopping may free frames whose destructors start nothing, but stay safe.
     for (std::size_t i = 0; i < states_.size(); ++i) {
-        auto s = states_[i];
+        RoutineState* s = states_[i].get();
         if (s->owner == owner && !s->finished()) {
             s->stopped = true;
             Finish(*s);
@@ -93,8 +93,9 @@ void RoutineRunner::BeginFrame(long long frame, double gameTime, double realTime
 void RoutineRunner::Step() {
     ++stepping_;
     const std::size_t count = states_.size();  // routines started during the step wait
+    // Raw pointers: a state leaves states_ only in Compact, after the step.
     for (std::size_t i = 0; i < count; ++i) {
-        auto s = states_[i];
+        RoutineState* s = states_[i].get();
         if (s->finished() || s->running || s->suspendedFrame >= frame_) continue;
         bool ready = false;
         switch (s->wait) {
@@ -125,7 +126,7 @@ void RoutineRunner::StepEndOfFrame() {
     ++stepping_;
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto s = states_[i];
+        RoutineState* s = states_[i].get();
         if (s->finished() || s->running || s->wait != WaitKind::EndOfFrame) continue;
         if (s->suspendedFrame >= frame_) continue;
         Resume(*s);
