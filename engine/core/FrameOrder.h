@@ -18,6 +18,7 @@
 // they were first used in. Each service names its place with
 //   static constexpr ServiceOrder kOrder = ServiceOrder::...;
 // A service that has no phase work still has a place, so the list names every service. A
+// service's OnPhase is called for the phase its place belongs to only (ServicesOf below). A
 // service first made during a phase joins that phase at once when its place is still to come,
 // else from the next frame; no service runs twice in one phase.
 #pragma once
@@ -47,5 +48,28 @@ enum class ServiceOrder {
     CameraRig,
     Renderer,
 };
+
+// The places whose services work in `phase`, first to last.
+struct ServiceRange {
+    ServiceOrder first;
+    ServiceOrder last;
+};
+constexpr ServiceRange ServicesOf(Phase phase) {
+    switch (phase) {
+        case Phase::Input:
+            return {ServiceOrder::Input, ServiceOrder::Events};
+        case Phase::Tweens:
+            return {ServiceOrder::Tweens, ServiceOrder::Tweens};
+        case Phase::Animation:
+            return {ServiceOrder::Animator, ServiceOrder::Animator};
+        case Phase::Physics:
+            return {ServiceOrder::Physics, ServiceOrder::Physics};
+        case Phase::Camera:
+            return {ServiceOrder::CameraRig, ServiceOrder::CameraRig};
+        case Phase::Render:
+            return {ServiceOrder::Renderer, ServiceOrder::Renderer};
+    }
+    return {ServiceOrder::Input, ServiceOrder::Renderer};
+}
 
 }  // namespace engine

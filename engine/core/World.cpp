@@ -306,7 +306,14 @@ void World::Activate(Component* c) {
         // renumbered.
         auto list = [this, c](std::vector<Component*>& list, int Component::*index) {
             std::size_t at = list.size();
-            if (updatersHaveHoles_) {
+            // The listed entries keep registry order around the holes: past the last one
+            // (the usual case, a new component) it goes at the end without a search.
+            std::size_t last = list.size();
+            while (last > 0 && !list[last - 1])
+                --last;
+            if (last == 0 || list[last - 1]->registryIndex_ < c->registryIndex_) {
+                at = list.size();
+            } else if (updatersHaveHoles_) {
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     if (list[i] && list[i]->registryIndex_ > c->registryIndex_) {
                         at = i;
@@ -378,8 +385,14 @@ void World::AddService(ServiceOrder order, std::unique_ptr<Service> service) {
 void World::RunPhase(Phase phase) {
     // By place, not by index: a service made during the phase (a tap that starts the first
     // web request, say) joins it when its place is still to come, and none runs twice.
-    std::size_t at = 0;
-    while (at < serviceOrder_.size()) {
+    // Only the places of this phase are visited.
+    const ServiceRange range = ServicesOf(phase);
+    std::size_t at = static_cast<std::size_t>(
+        std::lower_bound(
+            serviceOrder_.begin(), serviceOrder_.end(), range.first,
+            [](const PlacedService& placed, ServiceOrder o) { return placed.order < o; }) -
+        serviceOrder_.begin());
+    while (at < serviceOrder_.size() && serviceOrder_[at].order <= range.last) {
         const ServiceOrder order = serviceOrder_[at].order;
         const std::size_t services = serviceOrder_.size();
         serviceOrder_[at].service->OnPhase(phase);

@@ -57,6 +57,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::EndOfFrame);
     RoutineRunner* r = CurrentRunner();
+    if (r) r->NoteEndOfFrameWait();
     // Awaited during the end-of-frame pass itself: wait for the next frame's end.
     if (r && r->inEndOfFrame())
         h.promise().state->suspendedFrame = r->frame();

@@ -49,6 +49,7 @@ void RoutineRunner::Resume(RoutineState& s) {
 }
 
 void RoutineRunner::Finish(RoutineState& s) {
+    finishedWaiting_ = true;
     if (s.running) return;  // freed once its resume() has returned
     if (s.root) {
         auto root = std::exchange(s.root, {});
@@ -68,7 +69,7 @@ void RoutineRunner::Stop(const RoutineHandle& handle) {
 void RoutineRunner::StopAll(const void* owner) {
     // By index: stopping may free frames whose destructors start nothing, but stay safe.
     for (std::size_t i = 0; i < states_.size(); ++i) {
-        auto s = states_[i];
+        RoutineState* s = states_[i].get();
         if (s->owner == owner && !s->finished()) {
             s->stopped = true;
             Finish(*s);
@@ -93,8 +94,9 @@ void RoutineRunner::BeginFrame(long long frame, double gameTime, double realTime
 void RoutineRunner::Step() {
     ++stepping_;
     const std::size_t count = states_.size();  // routines started during the step wait
+    // Raw pointers: a state leaves states_ only in Compact, after the step.
     for (std::size_t i = 0; i < count; ++i) {
-        auto s = states_[i];
+        RoutineState* s = states_[i].get();
         if (s->finished() || s->running || s->suspendedFrame >= frame_) continue;
         bool ready = false;
         switch (s->wait) {
@@ -121,24 +123,35 @@ void RoutineRunner::Step() {
 }
 
 void RoutineRunner::StepEndOfFrame() {
-    inEndOfFrame_ = true;
-    ++stepping_;
-    const std::size_t count = states_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto s = states_[i];
-        if (s->finished() || s->running || s->wait != WaitKind::EndOfFrame) continue;
-        if (s->suspendedFrame >= frame_) continue;
-        Resume(*s);
+    if (endOfFrameWaits_) {
+        endOfFrameWaits_ = false;  // set again by every wait still to come
+        inEndOfFrame_ = true;
+        ++stepping_;
+        const std::size_t count = states_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineState* s = states_[i].get();
+            if (s->finished() || s->wait != WaitKind::EndOfFrame) continue;
+            if (s->running || s->suspendedFrame >= frame_) {
+                endOfFrameWaits_ = true;
+                continue;
+            }
+            Resume(*s);
+        }
+        --stepping_;
+        inEndOfFrame_ = false;
     }
-    --stepping_;
-    inEndOfFrame_ = false;
     Compact();
 }
 
 void RoutineRunner::Compact() {
-    if (stepping_ > 0) return;
+    if (stepping_ > 0 || !finishedWaiting_) return;
+    finishedWaiting_ = false;
     states_.erase(std::remove_if(states_.begin(), states_.end(),
-                                 [](const auto& s) { return s->finished() && !s->running; }),
+                                 [this](const auto& s) {
+                                     if (!s->finished()) return false;
+                                     if (s->running) finishedWaiting_ = true;  // kept for now
+                                     return !s->running;
+                                 }),
                   states_.end());
 }
 

@@ -31,6 +31,8 @@ public:
     double gameTime() const { return gameTime_; }
     double realTime() const { return realTime_; }
     bool inEndOfFrame() const { return inEndOfFrame_; }
+    // Called by WaitForEndOfFrame: some routine now waits for the end of a frame.
+    void NoteEndOfFrameWait() { endOfFrameWaits_ = true; }
 
 private:
     void Resume(RoutineState& s);
@@ -42,6 +44,8 @@ private:
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     bool inEndOfFrame_ = false;
+    bool endOfFrameWaits_ = false;  // false: no routine waits for the end of a frame
+    bool finishedWaiting_ = false;  // some finished routine is still listed
     int stepping_ = 0;
 };
 

@@ -205,8 +205,12 @@ engine::Routine ItemController::PieceRotRoutine() {
             _pieceRotCo = {};
             co_return;
         }
-        for (MinePiece* piece : _rotList)
-            piece->transform().Rotate(_rotValue);
+        // One turn for every piece: the same rotation, worked out once a frame.
+        const engine::Quat turn = engine::Euler(_rotValue);
+        for (MinePiece* piece : _rotList) {
+            engine::Transform& t = piece->transform();
+            t.SetLocalRotation(t.localRotation() * turn);
+        }
         co_await engine::NextFrame();
     }
 }

@@ -151,6 +151,29 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrameAndEndOfFrameResumesThatFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"until", "eof"}));
 }
 
+Routine EndsOfFrames(std::vector<std::string>* log, int times) {
+    for (int i = 0; i < times; ++i) {
+        co_await WaitForEndOfFrame();
+        log->push_back("eof" + std::to_string(Time::frameCount));
+    }
+}
+
+Routine EndOfFrameAfterFrames(std::vector<std::string>* log, int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame();
+    co_await WaitForEndOfFrame();
+    log->push_back("late" + std::to_string(Time::frameCount));
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitsResumeOnTheirFrameAfterFramesWithoutAny) {
+    // Started between frames, awaited again in the end-of-frame pass, and awaited from a
+    // frame's routine step after a frame in which no routine waited for the end of frame.
+    host->StartCoroutine(EndsOfFrames(&log, 3));
+    host->StartCoroutine(EndOfFrameAfterFrames(&log, 4));
+    Frames(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"eof1", "eof2", "eof3", "late4"}));
+}
+
 Routine AwaitHandle(RoutineHandle h, std::vector<std::string>* log) {
     co_await h;
     log->push_back("other-done");
