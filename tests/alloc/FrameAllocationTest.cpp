@@ -23,9 +23,9 @@ namespace {
 // counted now: animation event lists (12), the store's texts and keys (8: the saved list of
 // mined veins gets longer, keys set for the first time), the collision world's lists (5) and
 // a child list (2) growing to a size not reached before, and closures made at rare events
-// (3: a popup's delayed button, a bone placed, the particle list growing). The count is exact
-// for one build of the game; a change that plays differently moves it.
-constexpr long long kHeavyAutoplayAllocations = 30;
+// (2: a popup's delayed button, a bone placed). The count is exact for one build of the game;
+// a change that plays differently moves it.
+constexpr long long kHeavyAutoplayAllocations = 29;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
