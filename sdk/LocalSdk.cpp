@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,10 +88,129 @@ void ReadAds(const nlohmann::json& j, LocalSdk::AdSettings& into) {
     into.videoSeconds = seconds >= 0.0 ? static_cast<float>(std::min(seconds, 3600.0)) : 0.0f;
 }
 
+void AppendPart(std::string& into, const char* text) {
+    into.append(text);
+}
+void AppendPart(std::string& into, const std::string& text) {
+    into.append(text);
+}
+template <class Number, class = std::enable_if_t<std::is_integral_v<Number>>>
+void AppendPart(std::string& into, Number number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    into.append(digits, end);
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when there is none.
+std::size_t Utf8Length(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// Appends `s` as a JSON string, written as the JSON library writes it: quotes, backslashes
+// and control characters escaped, every other character as it is. A text that is not
+// well-formed UTF-8 goes to the library, which refuses it as it always has.
+void AppendQuoted(std::string& into, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::size_t start = into.size();
+    into.push_back('"');
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t n = Utf8Length(s.substr(i));
+            if (n == 0) {
+                into.resize(start);
+                into += nlohmann::json(std::string(s)).dump();
+                return;
+            }
+            into.append(s.substr(i, n));
+            i += n;
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '"':
+                into.append("\\\"");
+                break;
+            case '\\':
+                into.append("\\\\");
+                break;
+            case '\b':
+                into.append("\\b");
+                break;
+            case '\f':
+                into.append("\\f");
+                break;
+            case '\n':
+                into.append("\\n");
+                break;
+            case '\r':
+                into.append("\\r");
+                break;
+            case '\t':
+                into.append("\\t");
+                break;
+            default:
+                if (c < 0x20) {
+                    const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                    into.append(escaped, sizeof escaped);
+                } else {
+                    into.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    into.push_back('"');
+}
+
 }  // namespace
 
-LocalSdk::LocalSdk(Options options) : options_(std::move(options)) {
+template <class... Parts>
+const std::string& LocalSdk::Line(const Parts&... parts) {
+    line_.clear();
+    (AppendPart(line_, parts), ...);
+    return line_;
+}
+
+LocalSdk::LocalSdk(Options options)
+    : options_(std::move(options)),
+      eventLines_(kReservedEvents, [](std::string& line) { line.reserve(kReservedLine); }),
+      sent_(kReservedEvents, [](SentEvent& e) {
+          e.id.reserve(kReservedText);
+          e.label.emplace().reserve(kReservedText);
+          auto& pairs = e.map.emplace().items();
+          pairs.resize(kReservedPairs);
+          for (auto& [key, value] : pairs) {
+              key.reserve(kReservedText);
+              value.reserve(kReservedText);
+          }
+      }) {
+    line_.reserve(kReservedLine);
+    writing_.reserve(kReservedLine + 1);
+    param_.placement.reserve(kReservedText);
     options_.assetsDir = AssetsRoot(options_.assetsDir);
+    analyticsPath_ =
+        options_.saveDir.empty() ? std::string() : options_.saveDir + "/analytics.jsonl";
     LoadSettings(options_.configFile.empty() ? options_.assetsDir + "/sdk/local_sdk.json"
                                              : options_.configFile);
     if (options_.showAds) testAds_ = std::make_unique<TestAds>(settings_.ads.videoSeconds);
@@ -147,62 +267,140 @@ void LocalSdk::LoadSettings(const std::string& path) {
     }
 }
 
+LocalSdk::~LocalSdk() {
+    CloseAnalytics();
+}
+
 std::string LocalSdk::analyticsPath() const {
-    return options_.saveDir.empty() ? std::string() : options_.saveDir + "/analytics.jsonl";
+    return analyticsPath_;
+}
+
+void LocalSdk::AppendEventLine(std::string& into, const std::string& id, const std::string* label,
+                               const EventMap* map) {
+    // Written by hand so that the map keeps its order.
+    into.append("{\"event\":");
+    AppendQuoted(into, id);
+    if (label) {
+        into.append(",\"label\":");
+        AppendQuoted(into, *label);
+    }
+    if (map) {
+        into.append(",\"map\":{");
+        bool first = true;
+        for (const auto& [k, v] : map->items()) {
+            if (!first) into.push_back(',');
+            first = false;
+            AppendQuoted(into, k);
+            into.push_back(':');
+            AppendQuoted(into, v);
+        }
+        into.push_back('}');
+    }
+    into.push_back('}');
 }
 
 std::string LocalSdk::EventLine(const std::string& id, const std::string* label,
                                 const EventMap* map) {
-    // Written by hand so that the map keeps its order.
-    auto quote = [](const std::string& s) { return nlohmann::json(s).dump(); };
-    std::string line = "{\"event\":" + quote(id);
-    if (label) line += ",\"label\":" + quote(*label);
-    if (map) {
-        line += ",\"map\":{";
-        bool first = true;
-        for (const auto& [k, v] : map->items()) {
-            if (!first) line += ",";
-            first = false;
-            line += quote(k) + ":" + quote(v);
-        }
-        line += "}";
-    }
-    return line + "}";
+    std::string line;
+    AppendEventLine(line, id, label, map);
+    return line;
 }
 
-void LocalSdk::Record(const std::string& line) {
-    eventLines_.push_back(line);
-    const std::string path = analyticsPath();
-    if (path.empty()) return;
+void LocalSdk::CloseAnalytics() {
+    if (analyticsFd_ >= 0) ::close(analyticsFd_);
+    analyticsFd_ = -1;
+}
+
+bool LocalSdk::OpenAnalytics() {
+    if (analyticsFd_ >= 0) {
+        // Still the file at the path: kept open. Moved or removed: the path is opened again.
+        struct stat atPath {
+        }, open{};
+        if (::stat(analyticsPath_.c_str(), &atPath) == 0 && fstat(analyticsFd_, &open) == 0 &&
+            atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino)
+            return true;
+        CloseAnalytics();
+    }
     std::error_code ec;
     fs::create_directories(options_.saveDir, ec);
     // Read access only to see how the file ends.
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const char* path = analyticsPath_.c_str();
+    int fd = ::open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        Log::Error("LocalSdk: cannot append to " + path + ": " + std::strerror(errno));
-        return;
+        Log::Error(Line("LocalSdk: cannot append to ", analyticsPath_, ": ", std::strerror(errno)));
+        return false;
     }
-    // One write per line, so that a line is never split between two writes; a line left
-    // unfinished by a crash is closed first, so that it spoils only itself.
-    std::string text;
+    analyticsFd_ = fd;
+    return true;
+}
+
+void LocalSdk::Append(const std::string& line) {
+    if (analyticsPath_.empty() || !OpenAnalytics()) return;
+    // One write per line, so that a line is never split between two writes, and nothing
+    // waits in the game for a crash to lose; a line left unfinished (by a crash, or by
+    // another writer) is closed first, so that it spoils only itself.
+    writing_.clear();
     struct stat st {};
     char last = '\n';
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-        text = "\n";
-    text += line;
-    text += '\n';
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (n != static_cast<ssize_t>(text.size()) || !closed) {
-        const std::string why = n < 0 ? std::strerror(writeErrno)
-                                : n != static_cast<ssize_t>(text.size())
-                                    ? "only part of the line was written"
-                                    : std::strerror(errno);
-        Log::Error("LocalSdk: cannot append to " + path + ": " + why);
+    if (fstat(analyticsFd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        pread(analyticsFd_, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        writing_.push_back('\n');
+    writing_.append(line);
+    writing_.push_back('\n');
+    const ssize_t n = ::write(analyticsFd_, writing_.data(), writing_.size());
+    if (n == static_cast<ssize_t>(writing_.size())) return;
+    const char* why = n < 0 ? std::strerror(errno) : "only part of the line was written";
+    Log::Error(Line("LocalSdk: cannot append to ", analyticsPath_, ": ", why));
+    // Opened again for the next line, which then closes what this one left.
+    CloseAnalytics();
+}
+
+void LocalSdk::Send(const std::string& id, const std::string* label, const EventMap* map) {
+    SentEvent& e = sent_.Next();
+    e.frame = engine::Time::frameCount;
+    e.id.assign(id);
+    if (label) {
+        if (!e.label) e.label.emplace();
+        e.label->assign(*label);
+    } else {
+        e.label.reset();
     }
+    if (map) {
+        if (!e.map) e.map.emplace();
+        auto& into = e.map->items();
+        const auto& from = map->items();
+        if (into.size() > from.size()) into.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (i < into.size()) {
+                into[i].first.assign(from[i].first);
+                into[i].second.assign(from[i].second);
+            } else {
+                into.push_back(from[i]);
+            }
+        }
+    } else {
+        e.map.reset();
+    }
+    std::string& line = eventLines_.Next();
+    line.clear();
+    AppendEventLine(line, id, label, map);
+    Append(line);
+}
+
+void LocalSdk::Answer(const AdCallback& callback, ADResult result, const std::string& name) {
+    if (!callback) return;
+    // An answer given from inside another's callback has a parameter of its own.
+    if (answering_) {
+        callback(result, ADParam{name});
+        return;
+    }
+    struct Done {
+        bool& answering;
+        ~Done() { answering = false; }
+    } done{answering_ = true};
+    param_.placement.assign(name);
+    callback(result, param_);
 }
 
 TestAdView::Kind LocalSdk::AdKindOf(const std::string& name) const {
@@ -213,19 +411,19 @@ TestAdView::Kind LocalSdk::AdKindOf(const std::string& name) const {
 
 void LocalSdk::OpenAd(const std::string& name, AdCallback callback) {
     if (name != kBanner && !IsAdReady(name)) {
-        Log::Info("LocalSdk: ad " + name + " not ready");
-        if (callback) callback(ADResult::NotReady, ADParam{name});
+        Log::Info(Line("LocalSdk: ad ", name, " not ready"));
+        Answer(callback, ADResult::NotReady, name);
         return;
     }
     if (settings_.ads.failing.count(name)) {
-        Log::Info("LocalSdk: ad " + name + " failed");
-        if (callback) callback(ADResult::Failed, ADParam{name});
+        Log::Info(Line("LocalSdk: ad ", name, " failed"));
+        Answer(callback, ADResult::Failed, name);
         return;
     }
-    Log::Info("LocalSdk: ad " + name + " shown");
+    Log::Info(Line("LocalSdk: ad ", name, " shown"));
     // Without a world to draw in, a test ad answers as a headless run does.
     if (testAds_ && testAds_->Open(name, AdKindOf(name), callback)) return;
-    if (callback) callback(ADResult::Success, ADParam{name});
+    Answer(callback, ADResult::Success, name);
 }
 
 bool LocalSdk::IsAdReady(const std::string& name) {
@@ -240,38 +438,33 @@ bool LocalSdk::IsAdBeOpenInLevel(const std::string&, int) {
 }
 
 void LocalSdk::CloseAd(const std::string& name) {
-    Log::Info("LocalSdk: ad " + name + " closed");
+    Log::Info(Line("LocalSdk: ad ", name, " closed"));
     if (testAds_) testAds_->Close(name);
 }
 
 void LocalSdk::OpenYsAd(const std::string& name, int width, int height, int x, int y,
                         int referenceWidth, int referenceHeight) {
     if (settings_.ads.notReady.count(name) || settings_.ads.failing.count(name)) {
-        Log::Info("LocalSdk: native ad " + name + " not shown");
+        Log::Info(Line("LocalSdk: native ad ", name, " not shown"));
         return;
     }
-    std::ostringstream s;
-    s << "LocalSdk: native ad " << name << " at " << x << "," << y << " size " << width << "x"
-      << height << " of " << referenceWidth << "x" << referenceHeight;
-    Log::Info(s.str());
+    Log::Info(Line("LocalSdk: native ad ", name, " at ", x, ",", y, " size ", width, "x", height,
+                   " of ", referenceWidth, "x", referenceHeight));
     if (!TestAds::NativeRect(width, height, x, y, referenceWidth, referenceHeight, 1, 1)) {
-        Log::Error("LocalSdk: native ad " + name + " has no place on the screen");
+        Log::Error(Line("LocalSdk: native ad ", name, " has no place on the screen"));
         return;
     }
     if (testAds_) testAds_->OpenNative(name, width, height, x, y, referenceWidth, referenceHeight);
 }
 
 void LocalSdk::TJCustomEvent(const std::string& id) {
-    sent_.push_back({engine::Time::frameCount, id, std::nullopt, std::nullopt});
-    Record(EventLine(id, nullptr, nullptr));
+    Send(id, nullptr, nullptr);
 }
 void LocalSdk::TJCustomEvent(const std::string& id, const std::string& label) {
-    sent_.push_back({engine::Time::frameCount, id, label, std::nullopt});
-    Record(EventLine(id, &label, nullptr));
+    Send(id, &label, nullptr);
 }
 void LocalSdk::TJCustomEvent(const std::string& id, const EventMap& map) {
-    sent_.push_back({engine::Time::frameCount, id, std::nullopt, map});
-    Record(EventLine(id, nullptr, &map));
+    Send(id, nullptr, &map);
 }
 
 std::string LocalSdk::getAssetsFileData(const std::string& fileName) {
@@ -304,7 +497,7 @@ void LocalSdk::InitGameConfig(int) {
 }
 
 void LocalSdk::ShowToast(const std::string& text) {
-    Log::Info("Toast: " + text);
+    Log::Info(Line("Toast: ", text));
 }
 
 bool LocalSdk::ShockPhone() {
@@ -314,7 +507,7 @@ bool LocalSdk::ShockPhone() {
 }
 
 void LocalSdk::ShockPhoneTime(long long milliseconds) {
-    Log::Info("LocalSdk: vibrate " + std::to_string(milliseconds) + " ms");
+    Log::Info(Line("LocalSdk: vibrate ", milliseconds, " ms"));
     if (milliseconds > 0) engine::Vibrate(static_cast<int>(std::min(milliseconds, 10000LL)));
 }
 

@@ -13,8 +13,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sdk/RecordList.h"
 #include "sdk/Sdk.h"
 #include "sdk/TestAds.h"
 
@@ -71,6 +73,16 @@ public:
     };
 
     explicit LocalSdk(Options options);
+    ~LocalSdk() override;
+    LocalSdk(const LocalSdk&) = delete;
+    LocalSdk& operator=(const LocalSdk&) = delete;
+
+    // The events and lines are kept in records made up front for a long run, with room for
+    // their texts, so that sending an event allocates nothing until the records run out.
+    static constexpr std::size_t kReservedEvents = 1024;
+    static constexpr std::size_t kReservedText = 48;   // an event's name, label, key or value
+    static constexpr std::size_t kReservedPairs = 4;   // pairs of an event's map
+    static constexpr std::size_t kReservedLine = 256;  // an analytics or log line
 
     // The settings of a configuration text over the defaults; nullopt, with the reason in
     // `error`, when the text is not a readable configuration.
@@ -87,18 +99,21 @@ public:
     };
 
     const Settings& settings() const { return settings_; }
-    const std::vector<SentEvent>& sentEvents() const { return sent_; }
+    const RecordList<SentEvent>& sentEvents() const { return sent_; }
     // The test ads of a run with `showAds`, else null.
     TestAds* testAds() const { return testAds_.get(); }
     TestAdView::Kind AdKindOf(const std::string& name) const;
     // Every analytics line written in this run, oldest first.
-    const std::vector<std::string>& eventLines() const { return eventLines_; }
+    const RecordList<std::string>& eventLines() const { return eventLines_; }
     std::string analyticsPath() const;
 
     // Builds one analytics line: {"event":…, "label":… | "map":{…}} (keys in the map's
     // order). Exposed for tests of the file format.
     static std::string EventLine(const std::string& id, const std::string* label,
                                  const EventMap* map);
+    // The same line appended to `into`, in the room it has.
+    static void AppendEventLine(std::string& into, const std::string& id, const std::string* label,
+                                const EventMap* map);
     // True for http:// and https:// addresses without control characters.
     static bool IsWebAddress(const std::string& url);
 
@@ -140,13 +155,30 @@ public:
 
 private:
     void LoadSettings(const std::string& path);
-    void Record(const std::string& line);
+    void Send(const std::string& id, const std::string* label, const EventMap* map);
+    // Appends the newest event line to the analytics file.
+    void Append(const std::string& line);
+    // The analytics file open for appending, opened again when it was moved or removed;
+    // false, with the error logged, when it cannot be.
+    bool OpenAnalytics();
+    void CloseAnalytics();
     void OpenPage(const std::string& what, const std::string& url);
+    // Calls back an ad's result with its placement, in a kept parameter.
+    void Answer(const AdCallback& callback, ADResult result, const std::string& name);
+    // A log line made of `parts` (texts and numbers), in the kept line.
+    template <class... Parts>
+    const std::string& Line(const Parts&... parts);
 
     Options options_;
     Settings settings_;
-    std::vector<std::string> eventLines_;
-    std::vector<SentEvent> sent_;
+    RecordList<std::string> eventLines_;
+    RecordList<SentEvent> sent_;
+    std::string analyticsPath_;
+    int analyticsFd_ = -1;
+    std::string line_;        // the log line being made
+    std::string writing_;     // the text of one write to the analytics file
+    ADParam param_;           // the parameter of the ad result being called back
+    bool answering_ = false;  // an ad result is being called back with param_
     std::function<void(bool)> configFetched_;
     std::unique_ptr<TestAds> testAds_;
 };

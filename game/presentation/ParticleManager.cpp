@@ -8,6 +8,8 @@ using namespace engine;
 
 void ParticleManager::Awake() {
     instance = this;
+    // Every burst there is may be in use at once: the list of used ones has room for all.
+    _usedPops.reserve(kPooledBursts);
     for (int i = 0; i < kPooledBursts; ++i)
         _minepopQueue.emplace_back(MakeInstance(MinePopEffectPrefab, true));
     if (!_minepopQueue.empty() && _minepopQueue.front())
@@ -54,6 +56,9 @@ GameObject* ParticleManager::GetPopEffect() {
         if (go) return go;
     }
     ++_createdBursts;
+    const auto bursts = static_cast<std::size_t>(kPooledBursts + _createdBursts);
+    _usedPops.reserve(bursts);
+    _minepopQueue.reserve(bursts);
     return MakeInstance(MinePopEffectPrefab, true);
 }
 

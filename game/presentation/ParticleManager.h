@@ -73,6 +73,8 @@ private:
     public:
         bool empty() const { return head_ == items_.size(); }
         std::size_t size() const { return items_.size() - head_; }
+        // Room for `n` items at once, so that holding up to that many allocates nothing.
+        void reserve(std::size_t n) { items_.reserve(n); }
         T& front() { return items_[head_]; }
         void pop_front() {
             items_[head_++] = T{};

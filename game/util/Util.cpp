@@ -3,9 +3,9 @@
 using namespace engine;
 
 const WaitForSeconds& Util::WaitGet(float waitSec) {
-    return waitDic.try_emplace(waitSec, waitSec).first->second;
+    return waitDic.Get(waitSec);
 }
 
 const WaitForSecondsRealtime& Util::RealWaitGet(float waitSec) {
-    return realWaitDic.try_emplace(waitSec, waitSec).first->second;
+    return realWaitDic.Get(waitSec);
 }

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
@@ -27,8 +29,28 @@ public:
         }
     };
 
-    static inline std::map<float, engine::WaitForSeconds, ExactOrder> waitDic;
-    static inline std::map<float, engine::WaitForSecondsRealtime, ExactOrder> realWaitDic;
+    // The waits of one clock. The first lengths asked for are kept in room made at start, so
+    // that a length used for the first time in play allocates nothing; more go to a map.
+    // A kept wait never moves.
+    template <class Wait>
+    struct SharedWaits {
+        static constexpr std::size_t kKept = 64;
+        std::vector<Wait> kept;  // never grown past its reserve
+        std::map<float, Wait, ExactOrder> more;
+        SharedWaits() { kept.reserve(kKept); }
+        const Wait& Get(float seconds) {
+            for (const Wait& wait : kept) {
+                if (!ExactOrder{}(wait.seconds, seconds) && !ExactOrder{}(seconds, wait.seconds))
+                    return wait;
+            }
+            if (auto it = more.find(seconds); it != more.end()) return it->second;
+            if (kept.size() < kKept) return kept.emplace_back(seconds);
+            return more.try_emplace(seconds, seconds).first->second;
+        }
+    };
+
+    static inline SharedWaits<engine::WaitForSeconds> waitDic;
+    static inline SharedWaits<engine::WaitForSecondsRealtime> realWaitDic;
 
     // The shared game-time wait of `waitSec` seconds (stops while the time scale is 0).
     static const engine::WaitForSeconds& WaitGet(float waitSec);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
 
@@ -184,6 +186,41 @@ TEST_F(LocalSdkTest, ALineLeftUnfinishedSpoilsOnlyItself) {
     EXPECT_EQ(ReadAll(sdk.analyticsPath()),
               "{\"event\":\"app_loading_show\"}\n{\"event\":\"sel\n"
               "{\"event\":\"app_home_show\"}\n");
+}
+
+// Texts are written as the JSON library writes them.
+TEST(LocalSdkEventLine, TextsAreQuotedAsTheJsonLibraryQuotesThem) {
+    const std::string texts[] = {"plain",
+                                 "",
+                                 "\"quoted\" and \\back\\",
+                                 std::string("\b\f\n\r\t\x01\x1f\x7f", 8) + std::string(1, '\0'),
+                                 "中文 和 emoji \xF0\x9F\x98\x80",
+                                 "/slash"};
+    for (const std::string& text : texts) {
+        const std::string quoted = nlohmann::json(text).dump();
+        EXPECT_EQ(LocalSdk::EventLine(text, &text, nullptr),
+                  "{\"event\":" + quoted + ",\"label\":" + quoted + "}")
+            << text;
+    }
+    // Not UTF-8: refused as before.
+    const std::string broken = "bad \xC3(";
+    EXPECT_THROW(LocalSdk::EventLine(broken, nullptr, nullptr), nlohmann::json::exception);
+}
+
+// The file stays open between events; one moved away or removed is made again at its path,
+// and a line another writer left unfinished spoils only itself.
+TEST_F(LocalSdkTest, TheAnalyticsFileFollowsItsPath) {
+    LocalSdk sdk = Make();
+    sdk.TJCustomEvent("app_loading_show");
+    fs::rename(sdk.analyticsPath(), dir + "/old.jsonl");
+    sdk.TJCustomEvent("app_home_show");
+    fs::remove_all(dir + "/save");
+    sdk.TJCustomEvent("self_game");
+    std::ofstream(sdk.analyticsPath(), std::ios::app) << "{\"event\":\"sel";
+    sdk.TJCustomEvent("level_win");
+    EXPECT_EQ(ReadAll(dir + "/old.jsonl"), "{\"event\":\"app_loading_show\"}\n");
+    EXPECT_EQ(ReadAll(sdk.analyticsPath()),
+              "{\"event\":\"self_game\"}\n{\"event\":\"sel\n{\"event\":\"level_win\"}\n");
 }
 
 TEST_F(LocalSdkTest, APageOpensWithoutWaitingForTheOpener) {
