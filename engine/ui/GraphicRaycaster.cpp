@@ -60,27 +60,33 @@ std::uint64_t GraphicRaycaster::hitVersion() const {
     return hitVersion_ = ++given;
 }
 
-void GraphicRaycaster::WatchTargets() const {
-    watchedPoses_.clear();
-    if (!watch_.live) return;
-    FindGraphics();
-    if (watchedPoses_.capacity() < graphics_.size()) watchedPoses_.reserve(graphics_.size());
+template <typename Visit>
+void GraphicRaycaster::ForEachShownGraphic(Visit&& visit) const {
     for (std::size_t n = 0; n < nodes_.size();) {
         const Node& node = nodes_[n];
         if (!node.object->activeInHierarchy()) {
             n = node.endSubtree;
             continue;
         }
-        for (std::size_t i = node.firstGraphic; i < node.endGraphic; ++i) {
-            const Graphic* g = graphics_[i];
-            if (g->destroyed() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            const Transform& t = g->transform();
-            // Read the matrix first: a pose count grows only for a change after a read.
-            t.localToWorldMatrix();
-            watchedPoses_.emplace_back(&t, t.poseChanges());
-        }
+        for (std::size_t i = node.firstGraphic; i < node.endGraphic; ++i)
+            if (!graphics_[i]->destroyed()) visit(i);
         ++n;
     }
+}
+
+void GraphicRaycaster::WatchTargets() const {
+    watchedPoses_.clear();
+    if (!watch_.live) return;
+    FindGraphics();
+    if (watchedPoses_.capacity() < graphics_.size()) watchedPoses_.reserve(graphics_.size());
+    ForEachShownGraphic([&](std::size_t i) {
+        const Graphic* g = graphics_[i];
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) return;
+        const Transform& t = g->transform();
+        // Read the matrix first: a pose count grows only for a change after a read.
+        t.localToWorldMatrix();
+        watchedPoses_.emplace_back(&t, t.poseChanges());
+    });
 }
 
 void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results) const {
@@ -92,36 +98,27 @@ void GraphicRaycaster::Raycast(Vec2 screen, std::vector<RaycastResult>& results)
     // top first.
     const std::size_t first = results.size();
     int depth = 0;
-    for (std::size_t n = 0; n < nodes_.size();) {
-        const Node& node = nodes_[n];
-        // Everything under a switched-off object is off too.
-        if (!node.object->activeInHierarchy()) {
-            n = node.endSubtree;
-            continue;
+    // Everything under a switched-off object is off too.
+    ForEachShownGraphic([&](std::size_t i) {
+        Graphic* g = graphics_[i];
+        ++depth;
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) return;
+        const RectTransform* rt = g->rectTransform();
+        if (!rt) return;
+        Probe& probe = probes_[i];
+        const std::uint64_t layout = RectTransform::layoutChanges();
+        if (probe.rect != rt || probe.poseChanges != rt->transform().poseChanges() ||
+            probe.layoutChanges != layout) {
+            probe.shape = rt->HitArea();
+            probe.rect = rt;
+            // Read after the hit area: taking it cleaned the world matrix, so any later
+            // move of the element or of one above it counts again.
+            probe.poseChanges = rt->transform().poseChanges();
+            probe.layoutChanges = layout;
         }
-        for (std::size_t i = node.firstGraphic; i < node.endGraphic; ++i) {
-            Graphic* g = graphics_[i];
-            if (g->destroyed()) continue;
-            ++depth;
-            if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            const RectTransform* rt = g->rectTransform();
-            if (!rt) continue;
-            Probe& probe = probes_[i];
-            const std::uint64_t layout = RectTransform::layoutChanges();
-            if (probe.rect != rt || probe.poseChanges != rt->transform().poseChanges() ||
-                probe.layoutChanges != layout) {
-                probe.shape = rt->HitArea();
-                probe.rect = rt;
-                // Read after the hit area: taking it cleaned the world matrix, so any later
-                // move of the element or of one above it counts again.
-                probe.poseChanges = rt->transform().poseChanges();
-                probe.layoutChanges = layout;
-            }
-            if (!probe.shape.Contains(screen)) continue;
+        if (probe.shape.Contains(screen))
             results.push_back({&g->gameObject(), g, canvas->sortingOrder, depth});
-        }
-        ++n;
-    }
+    });
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
 }
 

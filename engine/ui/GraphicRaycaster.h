@@ -41,6 +41,10 @@ private:
     void FindGraphics() const;
     // Lists the transforms of the live graphics that catch taps, with their pose counts.
     void WatchTargets() const;
+    // Calls visit(index in graphics_) for every graphic not destroyed on an active object,
+    // in hierarchy order (draw order), passing over switched-off subtrees.
+    template <typename Visit>
+    void ForEachShownGraphic(Visit&& visit) const;
     // Every graphic of the canvas's tree in hierarchy order, active or not, as of the
     // subtree version `graphicsVersion_` of its transform.
     mutable std::vector<Graphic*> graphics_;
