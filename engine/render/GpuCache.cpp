@@ -1,6 +1,7 @@
 #include "engine/render/GpuCache.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -27,7 +28,14 @@ struct VertexKeyHash {
 };
 struct VertexKeyEqual {
     bool operator()(const VertexKey& a, const VertexKey& b) const {
-        return std::memcmp(a.data(), b.data(), sizeof(VertexKey)) == 0;
+        // Bit for bit: -0 and 0 stay apart, as they may shade apart.
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            std::uint32_t x = 0, y = 0;
+            std::memcpy(&x, &a[i], sizeof(x));
+            std::memcpy(&y, &b[i], sizeof(y));
+            if (x != y) return false;
+        }
+        return true;
     }
 };
 struct PositionLess {

@@ -56,7 +56,8 @@ GameObject* ParticleManager::GetPopEffect() {
         if (go) return go;
     }
     ++_createdBursts;
-    const auto bursts = static_cast<std::size_t>(kPooledBursts + _createdBursts);
+    const auto bursts =
+        static_cast<std::size_t>(kPooledBursts) + static_cast<std::size_t>(_createdBursts);
     _usedPops.reserve(bursts);
     _minepopQueue.reserve(bursts);
     return MakeInstance(MinePopEffectPrefab, true);

@@ -59,7 +59,7 @@ std::size_t NameSieveSlot(std::string_view name) {
     if (name.empty()) return 0;
     const auto first = static_cast<unsigned char>(name.front());
     const auto last = static_cast<unsigned char>(name.back());
-    return (name.size() * 131u + first * 31u + last) % AutoPlay::kNameSieveSize;
+    return (name.size() * 131u + std::size_t{first} * 31u + last) % AutoPlay::kNameSieveSize;
 }
 
 template <class List>

@@ -198,9 +198,12 @@ TEST(LocalSdkEventLine, TextsAreQuotedAsTheJsonLibraryQuotesThem) {
                                  "/slash"};
     for (const std::string& text : texts) {
         const std::string quoted = nlohmann::json(text).dump();
-        EXPECT_EQ(LocalSdk::EventLine(text, &text, nullptr),
-                  "{\"event\":" + quoted + ",\"label\":" + quoted + "}")
-            << text;
+        std::string expected = "{\"event\":";
+        expected += quoted;
+        expected += ",\"label\":";
+        expected += quoted;
+        expected += "}";
+        EXPECT_EQ(LocalSdk::EventLine(text, &text, nullptr), expected) << text;
     }
     // Not UTF-8: refused as before.
     const std::string broken = "bad \xC3(";
