@@ -90,6 +90,12 @@ private:
     F* f_;
 };
 
+// Room for twice `n` in `list` once it holds room for fewer than `n`.
+template <class List>
+void KeepRoom(List& list, std::size_t n) {
+    if (list.capacity() < n) list.reserve(2 * n);
+}
+
 bool ByRegistration(const PhysicsBody* x, const PhysicsBody* y) {
     return x->registration() < y->registration();
 }
@@ -166,6 +172,15 @@ void Physics::Register(Collider& collider) {
     }
     bodies_.push_back(
         std::make_unique<PhysicsBody>(collider, collider.registration_, *collisionWorld_));
+    // A new body allocates anyway: the lists that hold at most every body are given room for
+    // twice the bodies when they run short, so later bodies, parking, passes and queries find
+    // the room they need without growing them in a frame.
+    const std::size_t owned = bodies_.size() + parked_.size();
+    KeepRoom(bodies_, owned);
+    KeepRoom(parked_, owned);
+    KeepRoom(changed_, owned);
+    KeepRoom(triggers_, owned);
+    KeepRoom(queryHits_, owned);
 }
 
 void Physics::Unregister(Collider& collider, bool park) {

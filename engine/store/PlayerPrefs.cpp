@@ -200,6 +200,34 @@ void TryResume(State& s) {
 
 // Takes out of the changes every key whose value (or absence) the file holds already; true
 // when none is left.
+// Stored texts keep room for twice their length (and at least kTextRoom), so a text that
+// grows a little at a time, saved again and again, is seldom moved to a bigger string.
+constexpr std::size_t kTextRoom = 64;
+
+void AssignText(std::string& into, std::string_view text) {
+    if (into.capacity() < text.size()) into.reserve(std::max(2 * text.size(), kTextRoom));
+    into.assign(text);
+}
+
+std::string TextWithRoom(std::string_view text) {
+    std::string out;
+    AssignText(out, text);
+    return out;
+}
+
+// `into` takes `value`; a text goes into the string `into` holds, or one with room.
+void AssignValue(PlayerPrefs::Value& into, const PlayerPrefs::Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (auto* kept = std::get_if<std::string>(&into)) {
+            AssignText(*kept, *text);
+        } else {
+            into = TextWithRoom(*text);
+        }
+    } else {
+        into = value;
+    }
+}
+
 bool DropUnchanged(State& s) {
     s.dirty.EraseIf([&s](const std::string& key) {
         auto now = s.values.find(key);
@@ -350,13 +378,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
         auto it = s.values.find(key);
         if (it != s.values.end()) {
             if (auto* text = std::get_if<std::string>(&it->second)) {
-                text->assign(value);
+                AssignText(*text, value);
                 s.dirty.Insert(key);
                 return;
             }
         }
     }
-    Put(key, std::string(value));
+    Put(key, TextWithRoom(value));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
@@ -425,8 +453,12 @@ void PlayerPrefs::Save() {
             auto it = s.values.find(key);
             if (it == s.values.end()) {
                 s.saved.erase(key);
+            } else if (auto kept = s.saved.find(key); kept != s.saved.end()) {
+                AssignValue(kept->second, it->second);
             } else {
-                s.saved.insert_or_assign(key, it->second);
+                PlayerPrefs::Value value;
+                AssignValue(value, it->second);
+                s.saved.emplace(key, std::move(value));
             }
         }
     }
