@@ -22,6 +22,7 @@
 #include "engine/platform/Assets.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Vibration.h"
+#include "engine/render/Utf8.h"
 
 namespace Nuvo {
 
@@ -101,33 +102,6 @@ void AppendPart(std::string& into, Number number) {
     into.append(digits, end);
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when there is none.
-std::size_t Utf8Length(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0) low = 0xA0;
-        if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0) low = 0x90;
-        if (b == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
-
 // Appends `s` as a JSON string, written as the JSON library writes it: quotes, backslashes
 // and control characters escaped, every other character as it is. A text that is not
 // well-formed UTF-8 goes to the library, which refuses it as it always has.
@@ -138,7 +112,8 @@ void AppendQuoted(std::string& into, std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            const std::size_t n = Utf8Length(s.substr(i));
+            char32_t codePoint = 0;
+            const std::size_t n = engine::Utf8SequenceLength(s.substr(i), codePoint);
             if (n == 0) {
                 into.resize(start);
                 into += nlohmann::json(std::string(s)).dump();

@@ -486,13 +486,25 @@ void World::Destroy(Component* c) {
     pendingComponentDestroy_.emplace_back(c);
 }
 
+namespace {
+
+// Moves everything of `from` onto the end of `onto`, leaving `from` empty with its room
+// kept; gives where the moved part starts.
+template <class T>
+std::size_t MoveOnto(std::vector<T>& from, std::vector<T>& onto) {
+    const std::size_t first = onto.size();
+    for (T& item : from)
+        onto.push_back(std::move(item));
+    from.clear();
+    return first;
+}
+
+}  // namespace
+
 void World::ProcessDestroys() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         // Taken off the pending lists onto kept ones, above what an outer call left there.
-        const std::size_t firstComp = destroyingComponents_.size();
-        for (auto& ref : pendingComponentDestroy_)
-            destroyingComponents_.push_back(std::move(ref));
-        pendingComponentDestroy_.clear();
+        const std::size_t firstComp = MoveOnto(pendingComponentDestroy_, destroyingComponents_);
         const std::size_t endComp = destroyingComponents_.size();
         for (std::size_t k = firstComp; k < endComp; ++k) {
             Component* c = destroyingComponents_[k].get();
@@ -508,10 +520,7 @@ void World::ProcessDestroys() {
             owner->transform_.NoteTreeChange();
         }
         destroyingComponents_.resize(firstComp);
-        const std::size_t firstRoot = destroyingRoots_.size();
-        for (auto& ref : pendingDestroy_)
-            destroyingRoots_.push_back(std::move(ref));
-        pendingDestroy_.clear();
+        const std::size_t firstRoot = MoveOnto(pendingDestroy_, destroyingRoots_);
         const std::size_t endRoot = destroyingRoots_.size();
         for (std::size_t k = firstRoot; k < endRoot; ++k) {
             GameObject* root = destroyingRoots_[k].get();
