@@ -10,6 +10,10 @@ Collider::~Collider() {
     if (parkedIn_) parkedIn_->DropParked(*this);
 }
 
+void Collider::Awake() {
+    if (!enabled()) world().Get<Physics>().Prepare(*this);
+}
+
 void Collider::OnEnable() {
     world().Get<Physics>().Register(*this);
 }

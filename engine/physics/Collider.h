@@ -48,6 +48,8 @@ public:
     // The shape for an object of the given lossy scale (absolute values are used).
     virtual ScaledShape Scaled(Vec3 lossyScale) const = 0;
 
+    // A collider that wakes switched off gets its body now, parked until it is switched on.
+    void Awake() final;
     void OnEnable() final;
     void OnDisable() final;
 

@@ -172,6 +172,22 @@ void Physics::Register(Collider& collider) {
     }
     bodies_.push_back(
         std::make_unique<PhysicsBody>(collider, collider.registration_, *collisionWorld_));
+    KeepRoomForEveryBody();
+}
+
+void Physics::Prepare(Collider& collider) {
+    if (collider.physics_ || collider.parkedIn_) return;
+    // Made now, entered into the collision world and parked there: switching the collider on
+    // later, in a running scene, then makes nothing.
+    auto body = std::make_unique<PhysicsBody>(collider, 0, *collisionWorld_);
+    body->Sync();
+    body->Park();
+    parked_.push_back(std::move(body));
+    collider.parkedIn_ = this;
+    KeepRoomForEveryBody();
+}
+
+void Physics::KeepRoomForEveryBody() {
     // A new body allocates anyway: the lists that hold at most every body are given room for
     // twice the bodies when they run short, so later bodies, parking, passes and queries find
     // the room they need without growing them in a frame.

@@ -16,6 +16,10 @@
 // this frame that involve it are dropped, also the half of a contact its own object has not
 // been told yet. Registering it again inside a trigger makes a fresh enter.
 //
+// A collider's Bullet body is made when the collider is first registered, or when it wakes
+// switched off, and is kept while the collider is switched off (no query or contact sees it)
+// until the collider is destroyed: switching colliders on and off allocates nothing.
+//
 // Shapes touch when they are closer than kContactSlop; touching counts as overlapping.
 #pragma once
 
@@ -75,6 +79,8 @@ public:
     void OnPhase(Phase phase) override;
 
     int colliderCount() const { return static_cast<int>(bodies_.size()); }
+    // Bodies kept for colliders that are switched off (or not yet on), until they are destroyed.
+    int parkedCount() const { return static_cast<int>(parked_.size()); }
 
 private:
     friend class Collider;
@@ -96,6 +102,10 @@ private:
     };
 
     void Register(Collider& collider);
+    // Makes the parked body of a collider that wakes switched off, so that its first Register
+    // finds it like a collider switched off after it had been on.
+    void Prepare(Collider& collider);
+    void KeepRoomForEveryBody();
     // `park`: the collider is only switched off; its body is kept for its next Register.
     void Unregister(Collider& collider, bool park = false);
     // Forgets the parked body of a collider that is going away.

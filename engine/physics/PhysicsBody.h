@@ -55,8 +55,9 @@ public:
     Collider& collider() const { return *collider_; }
     std::uint64_t registration() const { return registration_; }
 
-    // A parked body belongs to a collider that is switched off: it stays in the collision
-    // world (entering it again would allocate), but no query or contact ever finds it.
+    // A parked body belongs to a collider that is switched off (or has not been on yet): it
+    // stays in the collision world (entering it again would allocate), but no query or
+    // contact ever finds it.
     bool parked() const { return parked_; }
     void Park() { parked_ = true; }
     // Back in use under a new registration; the next Sync brings it up to date.

@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
@@ -134,6 +135,42 @@ TEST(EngineAllocation, AColliderSwitchedOffAndOnAgainMakesNoAllocation) {
     toggle();
     EXPECT_EQ(counting.count(), 0);
     EXPECT_EQ(zoneHears->enters, enters + 5);  // a fresh enter at every switch on
+}
+
+// A miner's collider is switched off in its template, while the miner is buried, and on for
+// the first time when the miner is freed, well into the stage, after it has dropped.
+TEST(EngineAllocation, AColliderSwitchedOnForTheFirstTimeInARunningWorldMakesNoAllocation) {
+    World world;
+    GameObject* zone = world.CreateGameObject("zone");
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    auto* zoneHears = zone->AddComponent<Contacts>();
+    Steps(world, 1);
+    // Another body, made a frame later, passes through first: the lists of contacts (and the
+    // world's queues of components to start) have grown to hold one.
+    GameObject* passer = world.CreateGameObject("passer");
+    passer->AddComponent<BoxCollider>();
+    Steps(world, 2);
+    passer->transform().SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    Steps(world, 2);
+    ASSERT_EQ(zoneHears->exits, 1);
+    CapsuleCollider* body = nullptr;
+    {
+        World::BuildScope building(world);
+        GameObject* miner = world.CreateGameObject("miner");
+        miner->transform().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
+        body = miner->AddComponent<CapsuleCollider>();
+        body->SetEnabled(false);
+    }
+    Steps(world, 10);
+    body->transform().SetPosition(Vec3(0.0f));
+    Steps(world, 10);
+    ASSERT_EQ(zoneHears->enters, 1);
+    testsupport::CountAllocations counting;
+    body->SetEnabled(true);
+    Steps(world, 2);
+    EXPECT_EQ(counting.count(), 0);
+    EXPECT_EQ(zoneHears->enters, 2);
 }
 
 class Hits : public Component {

@@ -166,6 +166,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A collider switched off in its template (a buried miner) is neither touched nor found
+// until it is first switched on, wherever it was moved meanwhile; its body is kept while it
+// is off and freed with it.
+TEST_F(TriggerContactTest, AColliderThatWakesSwitchedOffIsUnseenUntilSwitchedOnAndFreedWithIt) {
+    GameObject* t = Recorded("T", Vec3(0, 0, 0));
+    Collider* trigger = AddSphere(t, 1.0f, true);
+    Collider* box = nullptr;
+    {
+        World::BuildScope building(world);
+        GameObject* c = Recorded("C", Vec3(0.5f, 0, 0));
+        box = AddBox(c, Vec3(1.0f));
+        box->SetEnabled(false);
+    }
+    Physics& physics = world.Get<Physics>();
+    Step(2);
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_THAT(Physics::OverlapSphere(Vec3(0.5f, 0, 0), 0.1f), ElementsAre(trigger));
+    EXPECT_EQ(physics.colliderCount(), 1);
+    EXPECT_EQ(physics.parkedCount(), 1);
+
+    box->transform().SetPosition(Vec3(3, 0, 0));
+    Step();
+    EXPECT_THAT(Physics::OverlapSphere(Vec3(3, 0, 0), 0.1f), IsEmpty());
+    box->SetEnabled(true);
+    EXPECT_THAT(Physics::OverlapSphere(Vec3(3, 0, 0), 0.1f), ElementsAre(box));
+    EXPECT_THAT(Physics::OverlapSphere(Vec3(0.5f, 0, 0), 0.1f), ElementsAre(trigger));
+    box->transform().SetPosition(Vec3(0.8f, 0, 0));
+    Step();
+    EXPECT_THAT(log.lines, UnorderedElementsAre("C+T", "T+C"));
+    EXPECT_EQ(physics.colliderCount(), 2);
+    EXPECT_EQ(physics.parkedCount(), 0);
+
+    log.lines.clear();
+    box->SetEnabled(false);
+    Step();
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_EQ(physics.parkedCount(), 1);
+    world.Destroy(&box->gameObject());
+    Step();
+    EXPECT_EQ(physics.colliderCount(), 1);
+    EXPECT_EQ(physics.parkedCount(), 0);
+}
+
 TEST_F(TriggerContactTest, DestroyingAColliderMidOverlapSendsNothingAndIsSafe) {
     GameObject* a = Recorded("A", Vec3(0, 0, 0));
     AddBox(a, Vec3(1.0f));
