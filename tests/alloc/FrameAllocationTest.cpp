@@ -20,12 +20,9 @@
 namespace {
 
 // Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the store's texts and keys (6: the saved list of mined veins outgrows the room
-// its strings keep, keys set and saved for the first time), a body made for a miner set to
-// work and its entry into the collision world (4), a child list growing to a size not reached
-// before (2), and closures made at rare events (2: a popup's delayed button, a bone placed).
+// counted now: a body made for a miner set to work and its entry into the collision world (4).
 // The count is exact for one build of the game; a change that plays differently moves it.
-constexpr long long kHeavyAutoplayAllocations = 14;
+constexpr long long kHeavyAutoplayAllocations = 4;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
