@@ -33,10 +33,16 @@ using prefsfile::Outcome;
 enum class Mode { Memory, File, Held };
 
 // The keys changed since the last save, sorted. Emptying keeps every string it held, and a
-// new key is copied into one of them, so marking keys allocates nothing once as many keys
-// as a save ever carries have been marked.
+// new key is copied into one of them; strings for kKeptKeys keys are made up front, so
+// marking keys allocates nothing while a save carries no more than that (or no more than
+// one has carried before).
 class DirtyKeys {
 public:
+    DirtyKeys() {
+        keys_.resize(kKeptKeys);
+        for (std::string& key : keys_)
+            key.reserve(kKeyCapacity);
+    }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     const std::string* begin() const { return keys_.data(); }
@@ -70,6 +76,7 @@ public:
 
 private:
     static constexpr std::size_t kKeyCapacity = 64;
+    static constexpr std::size_t kKeptKeys = 48;
     std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(size_); }
     std::vector<std::string> keys_;
     std::size_t size_ = 0;
@@ -259,10 +266,14 @@ void TryResume(State& s) {
     Log::Info("PlayerPrefs: \"" + s.path + "\" can be written again");
 }
 
-// `into` takes `text`; a string that is too small grows to twice the text, to at least
-// kTextRoom and to at least `room` (what the key is said to need).
+// `into` takes `text`. A string smaller than `room` (what the key is said to need) grows to
+// it; one too small for a text longer than that, to twice the text (and at least kTextRoom).
 void AssignText(std::string& into, std::string_view text, std::size_t room) {
-    if (into.capacity() < text.size()) into.reserve(std::max({2 * text.size(), kTextRoom, room}));
+    if (text.size() <= room) {
+        if (into.capacity() < room) into.reserve(room);
+    } else if (into.capacity() < text.size()) {
+        into.reserve(std::max(2 * text.size(), kTextRoom));
+    }
     into.assign(text);
 }
 

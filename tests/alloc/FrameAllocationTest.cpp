@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/InputSource.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Define.h"
+#include "game/flow/GameManager.h"
 #include "game/player/ItemController.h"
 #include "game/scene/AutoPlay.h"
 #include "support/HeavyScene.h"
@@ -108,6 +113,43 @@ TEST_F(FrameAllocationTest, PiecesTakenFromThePoolAndReturnedAllocateNothing) {
     EXPECT_EQ(items->pieceQueue().size(), pooled);
     EXPECT_EQ(items->pieceQueue()[(pooled - 500 % pooled) % pooled], first)
         << "taken and returned in turn";
+}
+
+// The bag gets room for the most it can hold when the avatar starts, also for the levels
+// still to be bought: filling it after every Bag upgrade, past the laid-out slots, grows no
+// list (the stack, the bag's children).
+TEST_F(FrameAllocationTest, ABagFilledToItsCapacityAfterEveryUpgradeAllocatesNothing) {
+    Open();
+    Step(2);
+    PlayerController* controller = PlayerController::instance;
+    ASSERT_NE(controller, nullptr);
+    Player* player = controller->_player.get();
+    ASSERT_NE(player, nullptr);
+    std::vector<engine::GameObject*> pieces;
+    // The first upgrade shows its effect for the first time.
+    GameManager::instance->UpgradeSkill(1, true);
+    {
+        testsupport::CountAllocations counting;
+        for (int level = 1; level < Define::BagMaxLevel; ++level)
+            GameManager::instance->UpgradeSkill(1, true);
+        EXPECT_EQ(counting.count(), 0) << "the upgrades make no room of their own";
+    }
+    const int capacity = player->bagMaxCount();
+    ASSERT_GT(capacity, PlayerController::kBagSlots);
+    // The pieces, and the pop-in tweens' storage for as many at once, made beforehand.
+    for (int i = 0; i < capacity; ++i) {
+        pieces.push_back(world->CreateGameObject("piece"));
+        engine::DoScale(pieces.back()->transform(), 1.0f, 0.3f);
+    }
+    Seconds(1.0f);
+    {
+        testsupport::CountAllocations counting;
+        for (engine::GameObject* piece : pieces)
+            controller->SetMineInBag(*piece);
+        EXPECT_EQ(counting.count(), 0);
+    }
+    EXPECT_EQ(controller->bagPieces().size(), static_cast<std::size_t>(capacity));
+    EXPECT_EQ(pieces.back()->transform().parent(), Player::BagTransform);
 }
 
 TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
