@@ -67,6 +67,11 @@ public:
     Transform& root();
 
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Makes room for `count` children in all, so that children joining up to that many grow
+    // no list (an owner that knows how many children this transform gets calls it once).
+    void ReserveChildren(int count) {
+        if (count > 0) children_.reserve(static_cast<std::size_t>(count));
+    }
     // The child at `index`, or nullptr when out of range.
     Transform* GetChild(int index) const;
     // A descendant by path of names separated by '/', each step a direct child.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -32,10 +33,16 @@ using prefsfile::Outcome;
 enum class Mode { Memory, File, Held };
 
 // The keys changed since the last save, sorted. Emptying keeps every string it held, and a
-// new key is copied into one of them, so marking keys allocates nothing once as many keys
-// as a save ever carries have been marked.
+// new key is copied into one of them; strings for kKeptKeys keys are made up front, so
+// marking keys allocates nothing while a save carries no more than that (or no more than
+// one has carried before).
 class DirtyKeys {
 public:
+    DirtyKeys() {
+        keys_.resize(kKeptKeys);
+        for (std::string& key : keys_)
+            key.reserve(kKeyCapacity);
+    }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     const std::string* begin() const { return keys_.data(); }
@@ -69,6 +76,7 @@ public:
 
 private:
     static constexpr std::size_t kKeyCapacity = 64;
+    static constexpr std::size_t kKeptKeys = 48;
     std::ptrdiff_t Size() const { return static_cast<std::ptrdiff_t>(size_); }
     std::vector<std::string> keys_;
     std::size_t size_ = 0;
@@ -90,11 +98,70 @@ struct State {
     bool wrote = false;                   // a Save() wrote to the open file
     std::vector<std::string> unreadable;  // keys whose saved rows did not read
     std::function<void()> afterSave;
+    // Map nodes made ahead of need: a key stored (or saved) for the first time takes one, and
+    // a key deleted gives its node back while there is room, so that new keys allocate
+    // nothing while spares last. Refilled when a store is opened.
+    std::vector<prefsfile::Values::node_type> spare;
+    // The longest text each of these keys is said to get (ReserveText): its strings keep
+    // room for that much.
+    std::map<std::string, std::size_t, std::less<>> textRoom;
+
+    State() { MakeSpares(); }
+    void MakeSpares();
 };
+
+// Spare nodes kept: more than twice the keys the game stores (each new key takes one node for
+// what is set and one for what is saved). Their keys keep room for a long key and their
+// values for a text of kTextRoom characters.
+constexpr std::size_t kSpareNodes = 96;
+constexpr std::size_t kSpareKeyRoom = 32;
+// Stored texts keep room for twice their length (and at least kTextRoom), so a text that
+// grows a little at a time, saved again and again, is seldom moved to a bigger string.
+constexpr std::size_t kTextRoom = 64;
+
+void State::MakeSpares() {
+    if (spare.capacity() < kSpareNodes) spare.reserve(kSpareNodes);
+    while (spare.size() < kSpareNodes) {
+        prefsfile::Values one;
+        std::string key;
+        key.reserve(kSpareKeyRoom);
+        std::string text;
+        text.reserve(kTextRoom);
+        auto made = one.emplace(std::move(key), std::move(text)).first;
+        spare.push_back(one.extract(made));
+    }
+}
 
 State& S() {
     static State state;
     return state;
+}
+
+// A node taken out of a map goes back to the spares while they have room.
+void Recycle(State& s, prefsfile::Values::node_type node) {
+    if (node && s.spare.size() < s.spare.capacity()) s.spare.push_back(std::move(node));
+}
+
+// Adds `key` (which `into` does not hold) with an empty value, in a spare node if one is left.
+prefsfile::Values::iterator AddKey(State& s, prefsfile::Values& into, std::string_view key) {
+    if (s.spare.empty()) return into.emplace(std::string(key), PlayerPrefs::Value()).first;
+    prefsfile::Values::node_type node = std::move(s.spare.back());
+    s.spare.pop_back();
+    node.key().assign(key);
+    return into.insert(std::move(node)).position;
+}
+
+// The value of `key` in `into`, added when missing.
+PlayerPrefs::Value& Slot(State& s, prefsfile::Values& into, std::string_view key) {
+    auto it = into.find(key);
+    return it != into.end() ? it->second : AddKey(s, into, key)->second;
+}
+
+// The room the texts of `key` keep at least (0: none said).
+std::size_t RoomFor(const State& s, std::string_view key) {
+    if (s.textRoom.empty()) return 0;
+    auto it = s.textRoom.find(key);
+    return it == s.textRoom.end() ? 0 : it->second;
 }
 
 // Writing to `db`, which holds `saved`, from now on.
@@ -128,6 +195,7 @@ void CloseDb(State& s) {
     s.clearAll = false;
     s.failing = false;
     s.unreadable.clear();
+    s.textRoom.clear();
 }
 
 bool Exists(const std::string& path) {
@@ -198,36 +266,39 @@ void TryResume(State& s) {
     Log::Info("PlayerPrefs: \"" + s.path + "\" can be written again");
 }
 
-// Takes out of the changes every key whose value (or absence) the file holds already; true
-// when none is left.
-// Stored texts keep room for twice their length (and at least kTextRoom), so a text that
-// grows a little at a time, saved again and again, is seldom moved to a bigger string.
-constexpr std::size_t kTextRoom = 64;
-
-void AssignText(std::string& into, std::string_view text) {
-    if (into.capacity() < text.size()) into.reserve(std::max(2 * text.size(), kTextRoom));
+// `into` takes `text`. A string smaller than `room` (what the key is said to need) grows to
+// it; one too small for a text longer than that, to twice the text (and at least kTextRoom).
+void AssignText(std::string& into, std::string_view text, std::size_t room) {
+    if (text.size() <= room) {
+        if (into.capacity() < room) into.reserve(room);
+    } else if (into.capacity() < text.size()) {
+        into.reserve(std::max(2 * text.size(), kTextRoom));
+    }
     into.assign(text);
 }
 
-std::string TextWithRoom(std::string_view text) {
-    std::string out;
-    AssignText(out, text);
-    return out;
+// `into` takes the text; into the string `into` holds, or one with room.
+void AssignTextValue(PlayerPrefs::Value& into, std::string_view text, std::size_t room) {
+    if (auto* kept = std::get_if<std::string>(&into)) {
+        AssignText(*kept, text, room);
+    } else {
+        std::string made;
+        AssignText(made, text, room);
+        into = std::move(made);
+    }
 }
 
 // `into` takes `value`; a text goes into the string `into` holds, or one with room.
-void AssignValue(PlayerPrefs::Value& into, const PlayerPrefs::Value& value) {
+void AssignValue(PlayerPrefs::Value& into, const PlayerPrefs::Value& value, std::size_t room) {
     if (const auto* text = std::get_if<std::string>(&value)) {
-        if (auto* kept = std::get_if<std::string>(&into)) {
-            AssignText(*kept, *text);
-        } else {
-            into = TextWithRoom(*text);
-        }
+        AssignTextValue(into, *text, room);
     } else {
         into = value;
     }
 }
 
+// Takes out of the changes every key whose value (or absence) the file holds already; true
+// when none is left.
 bool DropUnchanged(State& s) {
     s.dirty.EraseIf([&s](const std::string& key) {
         auto now = s.values.find(key);
@@ -242,12 +313,7 @@ bool DropUnchanged(State& s) {
 void Put(std::string_view key, PlayerPrefs::Value value) {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    auto it = s.values.find(key);
-    if (it == s.values.end()) {
-        s.values.emplace(std::string(key), std::move(value));
-    } else {
-        it->second = std::move(value);
-    }
+    Slot(s, s.values, key) = std::move(value);
     s.dirty.Insert(key);
 }
 
@@ -267,6 +333,7 @@ bool PlayerPrefs::Open(const std::string& directory) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     CloseDb(s);
+    s.MakeSpares();
 
     std::error_code ec;
     fs::create_directories(directory, ec);
@@ -371,20 +438,24 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
     Put(key, value);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    {
-        // A key that holds text already takes the new text into its own string.
-        State& s = S();
-        std::lock_guard lock(s.mutex);
-        auto it = s.values.find(key);
-        if (it != s.values.end()) {
-            if (auto* text = std::get_if<std::string>(&it->second)) {
-                AssignText(*text, value);
-                s.dirty.Insert(key);
-                return;
-            }
-        }
+    // A key that holds text already takes the new text into its own string.
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    AssignTextValue(Slot(s, s.values, key), value, RoomFor(s, key));
+    s.dirty.Insert(key);
+}
+
+void PlayerPrefs::ReserveText(std::string_view key, std::size_t length) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    auto room = s.textRoom.find(key);
+    if (room == s.textRoom.end()) room = s.textRoom.emplace(std::string(key), 0).first;
+    room->second = length;
+    for (prefsfile::Values* map : {&s.values, &s.saved}) {
+        auto it = map->find(key);
+        if (it == map->end()) continue;
+        if (auto* text = std::get_if<std::string>(&it->second)) text->reserve(length);
     }
-    Put(key, TextWithRoom(value));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
@@ -398,13 +469,15 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
-    s.values.erase(it);
     s.dirty.Insert(key);
+    Recycle(s, s.values.extract(it));
 }
 
 void PlayerPrefs::DeleteAll() {
     State& s = S();
     std::lock_guard lock(s.mutex);
+    while (!s.values.empty() && s.spare.size() < s.spare.capacity())
+        Recycle(s, s.values.extract(s.values.begin()));
     s.values.clear();
     s.dirty.clear();
     s.clearAll = true;
@@ -452,13 +525,10 @@ void PlayerPrefs::Save() {
         for (const std::string& key : s.dirty) {
             auto it = s.values.find(key);
             if (it == s.values.end()) {
-                s.saved.erase(key);
-            } else if (auto kept = s.saved.find(key); kept != s.saved.end()) {
-                AssignValue(kept->second, it->second);
+                if (auto gone = s.saved.find(key); gone != s.saved.end())
+                    Recycle(s, s.saved.extract(gone));
             } else {
-                PlayerPrefs::Value value;
-                AssignValue(value, it->second);
-                s.saved.emplace(key, std::move(value));
+                AssignValue(Slot(s, s.saved, key), it->second, RoomFor(s, key));
             }
         }
     }

@@ -14,6 +14,7 @@
 // leaves the log beside the file, for the next open to read.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // Says that the text stored under `key` grows to at most `length` characters: the store's
+    // copies of it keep room for that much from now on (those it holds now, and those it makes
+    // when the key is set or saved), so setting and saving it never moves it to a bigger
+    // string. Changes no value; forgotten when the store is closed or opened.
+    static void ReserveText(std::string_view key, std::size_t length);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     // Forgets every key; the next Save() empties the file as well (deleted values are

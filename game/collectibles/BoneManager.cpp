@@ -1,10 +1,12 @@
 #include "game/collectibles/BoneManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/collectibles/Bone.h"
@@ -31,6 +33,10 @@ std::vector<int> FreshBoneData() {
 void BoneManager::Awake() {
     instance = this;
     _currentBoneData = FreshBoneData();
+    // The fossils of a case's bones jump into it from beside this manager: its parent keeps
+    // room for all of them at once.
+    if (engine::Transform* parent = transform().parent())
+        parent->ReserveChildren(parent->childCount() + kBonesPerCase);
 }
 
 void BoneManager::OnDestroy() {
@@ -137,34 +143,42 @@ void BoneManager::GetBone() {
 void BoneManager::PlaceBone(engine::Ref<Bone> bone, engine::Ref<engine::GameObject> fossil,
                             int index, bool completes) {
     std::erase(StageBoneList, bone);
-    BoneCase* boneCase = GetCase(CurrentCaseIndex());
+    const int caseIndex = CurrentCaseIndex();
+    BoneCase* boneCase = GetCase(caseIndex);
     if (!fossil || !boneCase) return;
     engine::Transform& ft = fossil->transform();
     ft.SetParent(transform().parent());
     engine::DoScale(ft, 1.0f, kJumpSeconds);
     engine::Ref<BoneManager> self(this);
-    engine::Ref<BoneCase> caseRef(boneCase);
+    // The jump moves the fossil: it completes only while the fossil is there, so the landing
+    // holds it by pointer. The case is found again by its index. What the landing holds
+    // fits a tween's completion without an allocation.
+    engine::GameObject* landing = fossil.get();
+    const auto slot = static_cast<std::int16_t>(index);
+    auto landed = [self, bone, landing, caseIndex, slot, completes] {
+        BoneCase* caseRef = self ? self->GetCase(caseIndex) : nullptr;
+        if (!caseRef) return;
+        bool isCollect = false;
+        // Only the bone whose flag completed the case pays it, also when another bone
+        // of the case is still in the air.
+        if (completes) {
+            if (DiaManager::instance) DiaManager::instance->GetBoneCollectDia();
+            if (ParticleManager::instance)
+                ParticleManager::instance->SpawnBoneCollectEffect(caseRef->transform().position() +
+                                                                  engine::Vec3(0.0f, 3.0f, 0.0f));
+            if (AudioManager::instance) AudioManager::instance->PlayBoneCollectSound();
+            isCollect = true;
+        } else if (AudioManager::instance) {
+            AudioManager::instance->PlayGetBoneSound();
+        }
+        caseRef->ChangePieceMat(slot, isCollect);
+        engine::Destroy(landing);
+        if (bone) engine::Destroy(&bone->gameObject());
+        if (self->StageBoneList.empty()) self->_isAllCorrect = true;
+    };
+    static_assert(sizeof(landed) <= 64, "the landing must fit a tween's completion");
     engine::DoJump(ft, boneCase->GetMovePos(), kJumpHeight, 1, kJumpSeconds)
-        ->OnComplete([self, bone, fossil, caseRef, index, completes] {
-            if (!self || !caseRef) return;
-            bool isCollect = false;
-            // Only the bone whose flag completed the case pays it, also when another bone
-            // of the case is still in the air.
-            if (completes) {
-                if (DiaManager::instance) DiaManager::instance->GetBoneCollectDia();
-                if (ParticleManager::instance)
-                    ParticleManager::instance->SpawnBoneCollectEffect(
-                        caseRef->transform().position() + engine::Vec3(0.0f, 3.0f, 0.0f));
-                if (AudioManager::instance) AudioManager::instance->PlayBoneCollectSound();
-                isCollect = true;
-            } else if (AudioManager::instance) {
-                AudioManager::instance->PlayGetBoneSound();
-            }
-            caseRef->ChangePieceMat(index, isCollect);
-            if (fossil) engine::Destroy(fossil.get());
-            if (bone) engine::Destroy(&bone->gameObject());
-            if (self->StageBoneList.empty()) self->_isAllCorrect = true;
-        });
+        ->OnComplete(std::move(landed));
 }
 
 void BoneManager::SaveStageEnd() {

@@ -1,6 +1,7 @@
 #include "game/flow/MineActiveManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,19 @@
 #include "game/presentation/ResourceManager.h"
 
 using engine::PlayerPrefs;
+
+namespace {
+
+// The length of the list of mined veins when all `veins` are in it: every index from 0 to
+// veins - 1 in decimal, separated by commas.
+std::size_t MinedTextRoom(int veins) {
+    std::size_t length = 0;
+    for (int i = 0; i < veins; ++i)
+        length += (i == 0 ? 0 : 1) + std::to_string(i).size();
+    return length;
+}
+
+}  // namespace
 
 void MineActiveManager::Awake() {
     instance = this;
@@ -75,9 +89,12 @@ void MineActiveManager::RestoreMinedVeins() {
         kMineActiveKey, "",
         [veins](const std::vector<int>& mined) { return SavedValue::IsMinedVeins(mined, veins); },
         "distinct vein indices from 0 to " + std::to_string(veins - 1));
-    // Every vein may be mined in the stage: the list and its text never grow past that.
+    // Every vein may be mined in the stage: the list and its text (here and in the store)
+    // never grow past that.
     _minedVeins.reserve(static_cast<std::size_t>(std::max(veins, 0)));
-    _minedText.reserve(static_cast<std::size_t>(std::max(veins, 0)) * 4);
+    const std::size_t textRoom = MinedTextRoom(veins);
+    _minedText.reserve(textRoom);
+    PlayerPrefs::ReserveText(kMineActiveKey, textRoom);
     for (const int index : _minedVeins) {
         _activeCount -= 1;
         engine::GameObject* vein = Vein(index);

@@ -134,6 +134,7 @@ void Player::Start() {
             BagSizeUp();
         }
     }
+    MakeBagRoom();
 
     const ResourceManager* res = ResourceManager::instance;
     if (res) {
@@ -375,7 +376,23 @@ void Player::BagSizeUp() {
     } else {
         _bagMaxCount += 3 * std::min(_bagMaxCount / 3, 5) - 6;
     }
+    // Each piece takes at least one place: the stack never holds more pieces than that.
+    MakeBagRoom();
     BagMaxCheck();
+}
+
+int Player::MostBagPieces() const {
+    const DataManager* dm = DataManager::instance;
+    const long long left =
+        dm ? static_cast<long long>(Define::BagMaxLevel) - dm->PlayerDatas.BagSkill : 0LL;
+    // A stage rebased far below its top level gets its room in steps, not all at once.
+    constexpr long long kMostLevels = 64;
+    return static_cast<int>(_bagMaxCount +
+                            kMostPlacesPerLevel * std::clamp(left, 0LL, kMostLevels));
+}
+
+void Player::MakeBagRoom() const {
+    if (PlayerController::instance) PlayerController::instance->MakeBagRoom(MostBagPieces());
 }
 
 void Player::OnInfBagSize() {

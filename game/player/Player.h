@@ -129,6 +129,12 @@ private:
     // The start-up replay passes each replayed level, so a relaunch gives what the live
     // purchases gave.
     void PowerStep(int reached);
+    // The most pieces the bag can hold once the Bag levels still open are bought: a level adds
+    // at most kMostPlacesPerLevel places, and a piece takes at least one. The controller
+    // keeps room for that many, so that neither filling the bag nor an upgrade grows a list.
+    static constexpr int kMostPlacesPerLevel = 9;
+    int MostBagPieces() const;
+    void MakeBagRoom() const;
     // A weak transform: the transform of an object made at start, which the scene may destroy.
     class TransformRef {
     public:

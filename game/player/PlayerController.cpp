@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,6 +67,16 @@ void PlayerController::Start() {
 
 void PlayerController::SetPlayer(Player* player) {
     _player = player;
+}
+
+void PlayerController::MakeBagRoom(int pieces) {
+    const int room = std::max(pieces, kBagSlots);
+    _mineStack.reserve(static_cast<std::size_t>(room));
+    if (engine::Transform* bag = Player::BagTransform) {
+        // Every piece of the stack is a child of the bag; it may have others.
+        const int others = bag->childCount() - static_cast<int>(_mineStack.size());
+        bag->ReserveChildren(std::max(others, 0) + room);
+    }
 }
 
 std::vector<engine::GameObject*> PlayerController::mineStack() const {

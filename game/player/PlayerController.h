@@ -60,6 +60,9 @@ public:
     void OnDestroy() override;
 
     void SetPlayer(Player* player);
+    // The bag holds up to `pieces` pieces (at least the laid-out slots are kept): the stack
+    // and the bag's child list get room for that many, so that filling the bag grows neither.
+    void MakeBagRoom(int pieces);
     void SetMineInBag(engine::GameObject& piece);
     void StartSelling();
     void StopSelling();

@@ -93,9 +93,9 @@ void AddSpeed::Show() {
     AD::CloseHutui();
     if (CloseBtn) CloseBtn->gameObject().SetActive(false);
     AD::DelayOpenPlaque(ADName::active_plaqueA, 1.25f);
-    engine::Ref<engine::Button> closeBtn = CloseBtn;
-    StartCoroutine(CoroutinesMng::DoAction(kCloseButtonDelay, [closeBtn] {
-        if (closeBtn) closeBtn->gameObject().SetActive(true);
+    // The routine is this component's: it ends with it, so `this` is alive when it runs.
+    StartCoroutine(CoroutinesMng::DoAction(kCloseButtonDelay, [this] {
+        if (CloseBtn) CloseBtn->gameObject().SetActive(true);
     }));
 }
 

@@ -350,6 +350,88 @@ TEST(EngineAllocation, KeysSavedAgainAndLongTextsSetAgainMakeNoAllocation) {
     PlayerPrefs::Close();
 }
 
+// Keys the game stores for the first time mid-play (a diamond count, the bone progress):
+// set, saved, deleted and replaced by others, they take map nodes the store made ahead, and
+// the file holds exactly what was set.
+TEST(EngineAllocation, KeysStoredForTheFirstTimeAllocateNothingWhileSpareNodesLast) {
+    testsupport::TempDir dir{"mine-alloc"};
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    PlayerPrefs::SetInt("kept", 7);
+    PlayerPrefs::Save();
+    const std::string text(60, 't');
+    std::vector<std::string> keys;
+    for (char c = 'a'; c < 'a' + 12; ++c) {
+        for (const char* type : {"i", "f", "s"})
+            keys.push_back(std::string("a key stored for once: ") + c + type);
+    }
+    {
+        testsupport::CountAllocations counting;
+        for (std::size_t k = 0; k < keys.size(); k += 3) {
+            PlayerPrefs::SetInt(keys[k], static_cast<int>('a' + k / 3));
+            PlayerPrefs::SetFloat(keys[k + 1], 0.5f);
+            PlayerPrefs::SetString(keys[k + 2], text);
+        }
+        PlayerPrefs::Save();
+        PlayerPrefs::DeleteKey("a key stored for once: ai");
+        PlayerPrefs::DeleteKey("kept");
+        PlayerPrefs::Save();
+        PlayerPrefs::SetString("Dia", "12");
+        PlayerPrefs::SetInt("kept", 8);
+        PlayerPrefs::Save();
+        EXPECT_EQ(counting.count(), 0);
+    }
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    const std::vector<PlayerPrefs::Entry> rows = PlayerPrefs::All();
+    ASSERT_EQ(rows.size(), 12u * 3u - 1u + 2u);
+    EXPECT_FALSE(PlayerPrefs::HasKey("a key stored for once: ai"));
+    EXPECT_EQ(PlayerPrefs::GetInt("a key stored for once: bi"), 'b');
+    EXPECT_EQ(PlayerPrefs::GetFloat("a key stored for once: lf"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("a key stored for once: cs"), text);
+    EXPECT_EQ(PlayerPrefs::GetString("Dia"), "12");
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 8);
+    PlayerPrefs::Close();
+}
+
+// A stage's list of mined veins grows by one index at a time up to a length the stage knows,
+// and is set and saved at each step.
+TEST(EngineAllocation, ATextGrowingToTheLengthSaidForItsKeyAllocatesNothing) {
+    testsupport::TempDir dir{"mine-alloc"};
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    PlayerPrefs::SetString("list", "");
+    PlayerPrefs::Save();
+    PlayerPrefs::ReserveText("list", 400);
+    std::string text;
+    text.reserve(400);
+    {
+        testsupport::CountAllocations counting;
+        while (text.size() + 4 <= 400) {
+            text += text.empty() ? "100" : ",100";
+            PlayerPrefs::SetString("list", text);
+            PlayerPrefs::Save();
+        }
+        EXPECT_EQ(counting.count(), 0);
+    }
+    // Said before the key is first stored: its strings are made with the room when it is.
+    PlayerPrefs::ReserveText("fresh", 300);
+    PlayerPrefs::SetString("fresh", std::string_view(text).substr(0, 20));
+    PlayerPrefs::Save();
+    {
+        testsupport::CountAllocations counting;
+        for (std::size_t length = 24; length <= 300; length += 4) {
+            PlayerPrefs::SetString("fresh", std::string_view(text).substr(0, length));
+            PlayerPrefs::Save();
+        }
+        EXPECT_EQ(counting.count(), 0);
+    }
+    EXPECT_GT(text.size(), 390u);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.string()));
+    EXPECT_EQ(PlayerPrefs::GetString("list"), text);
+    EXPECT_EQ(PlayerPrefs::GetString("fresh"), text.substr(0, 300));
+    PlayerPrefs::Close();
+}
+
 // A tap's handlers, one of which takes itself off and puts a new one on, as a popup's
 // close button does.
 TEST(EngineAllocation, AClickRunsItsHandlersWithoutCopyingThem) {

@@ -8,24 +8,21 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/input/InputSource.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/Define.h"
+#include "game/flow/GameManager.h"
 #include "game/player/ItemController.h"
 #include "game/scene/AutoPlay.h"
 #include "support/HeavyScene.h"
 #include "tests/game/scene/GameSceneFixture.h"
 
 namespace {
-
-// Allocations in a minute of the heavy scene under the bot (3600 frames, after warm-up), as
-// counted now: the store's texts and keys (6: the saved list of mined veins outgrows the room
-// its strings keep, keys set and saved for the first time), a child list growing to a size
-// not reached before (2), and closures made at rare events (2: a popup's delayed button, a
-// bone placed).
-// The count is exact for one build of the game; a change that plays differently moves it.
-constexpr long long kHeavyAutoplayAllocations = 10;
 
 // Hands the bot's input on, counting what the bot allocates while it plays.
 class CountingSource : public engine::InputSource {
@@ -113,6 +110,43 @@ TEST_F(FrameAllocationTest, PiecesTakenFromThePoolAndReturnedAllocateNothing) {
         << "taken and returned in turn";
 }
 
+// The bag gets room for the most it can hold when the avatar starts, also for the levels
+// still to be bought: filling it after every Bag upgrade, past the laid-out slots, grows no
+// list (the stack, the bag's children).
+TEST_F(FrameAllocationTest, ABagFilledToItsCapacityAfterEveryUpgradeAllocatesNothing) {
+    Open();
+    Step(2);
+    PlayerController* controller = PlayerController::instance;
+    ASSERT_NE(controller, nullptr);
+    Player* player = controller->_player.get();
+    ASSERT_NE(player, nullptr);
+    std::vector<engine::GameObject*> pieces;
+    // The first upgrade shows its effect for the first time.
+    GameManager::instance->UpgradeSkill(1, true);
+    {
+        testsupport::CountAllocations counting;
+        for (int level = 1; level < Define::BagMaxLevel; ++level)
+            GameManager::instance->UpgradeSkill(1, true);
+        EXPECT_EQ(counting.count(), 0) << "the upgrades make no room of their own";
+    }
+    const int capacity = player->bagMaxCount();
+    ASSERT_GT(capacity, PlayerController::kBagSlots);
+    // The pieces, and the pop-in tweens' storage for as many at once, made beforehand.
+    for (int i = 0; i < capacity; ++i) {
+        pieces.push_back(world->CreateGameObject("piece"));
+        engine::DoScale(pieces.back()->transform(), 1.0f, 0.3f);
+    }
+    Seconds(1.0f);
+    {
+        testsupport::CountAllocations counting;
+        for (engine::GameObject* piece : pieces)
+            controller->SetMineInBag(*piece);
+        EXPECT_EQ(counting.count(), 0);
+    }
+    EXPECT_EQ(controller->bagPieces().size(), static_cast<std::size_t>(capacity));
+    EXPECT_EQ(pieces.back()->transform().parent(), Player::BagTransform);
+}
+
 TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
     Open();
     Step(2);
@@ -133,12 +167,12 @@ TEST_F(FrameAllocationTest, TheBotAllocatesNothingInAFrameOnceItKnowsTheScene) {
 }
 
 // The heavy late-stage scene under the bot, after a minute of warm-up (pools and buffers at
-// their size): a minute of mining, selling, collecting and upgrading. Tweens, routines,
-// particles, money texts, collider switching, contacts, taps, destroys and the calls the
-// publisher SDK records allocate nothing by now. What still allocates is listed above
-// kHeavyAutoplayAllocations. The bound holds the line: any new allocation in the frame fails
+// their size): a minute of mining, selling, collecting and upgrading, with AI miners set to
+// work, fossils placed, keys stored for the first time and popups shown. Tweens, routines,
+// particles, money texts, collider switching, contacts, taps, destroys, the store and the
+// calls the publisher SDK records allocate nothing by now: any allocation in the frame fails
 // here.
-TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesOnlyAtEventsThatKeepWhatTheyMake) {
+TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesNothing) {
     world = std::make_unique<engine::World>();
     auto bot = std::make_shared<AutoPlay>(*world);
     world->Get<engine::InputService>().SetSource(bot);
@@ -151,7 +185,7 @@ TEST_F(FrameAllocationTest, TheHeavySceneUnderTheBotAllocatesOnlyAtEventsThatKee
     const std::string allocating = Count(3600, &total);
     EXPECT_GT(bot->upgradesTapped(), upgrades);
     EXPECT_GT(DataManager::instance->GoldEarned, earned);
-    EXPECT_LE(total, kHeavyAutoplayAllocations) << "allocating frames:" << allocating;
+    EXPECT_EQ(total, 0) << "allocating frames:" << allocating;
     RecordProperty("allocations", std::to_string(total));
     EXPECT_EQ(bot->failure(), "");
 }
