@@ -35,12 +35,16 @@ void StepAndMeasure(benchmark::State& state, engine::World& world) {
         world.Step(engine::Time::kFixedStep);
     bench::Samples frames;
     long long allocations = 0;
+    // Only the step is counted: the samples' own list and the counters the benchmark
+    // library keeps are not the game's.
     for ([[maybe_unused]] auto _ : state) {
-        const testsupport::CountAllocations counting;
         const auto t0 = bench::Samples::Clock::now();
-        world.Step(engine::Time::kFixedStep);
+        {
+            const testsupport::CountAllocations counting;
+            world.Step(engine::Time::kFixedStep);
+            allocations += counting.count();
+        }
         frames.Add(bench::Samples::Clock::now() - t0);
-        allocations += counting.count();
     }
     state.counters["logic_p50_ms"] = frames.Percentile(0.5);
     state.counters["logic_p99_ms"] = frames.Percentile(0.99);
@@ -48,11 +52,15 @@ void StepAndMeasure(benchmark::State& state, engine::World& world) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     for (int i = 0; i < kSteadyWarmFrames; ++i)
         world.Step(engine::Time::kFixedStep);
-    const testsupport::CountAllocations counting;
-    for (int i = 0; i < kSteadyFrames; ++i)
-        world.Step(engine::Time::kFixedStep);
+    long long steady = 0;
+    {
+        const testsupport::CountAllocations counting;
+        for (int i = 0; i < kSteadyFrames; ++i)
+            world.Step(engine::Time::kFixedStep);
+        steady = counting.count();
+    }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(counting.count()) / static_cast<double>(kSteadyFrames);
+        static_cast<double>(steady) / static_cast<double>(kSteadyFrames);
 }
 
 }  // namespace

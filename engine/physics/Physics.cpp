@@ -197,6 +197,9 @@ void Physics::KeepRoomForEveryBody() {
     KeepRoom(changed_, owned);
     KeepRoom(triggers_, owned);
     KeepRoom(queryHits_, owned);
+    // Each contact holds a body, so as many contacts as bodies is the usual most.
+    KeepRoom(contacts_, owned);
+    KeepRoom(now_, owned);
 }
 
 void Physics::Unregister(Collider& collider, bool park) {
@@ -268,7 +271,9 @@ void Physics::CollidersInSphere(Vec3 centre, float radius, std::vector<Collider*
 
     std::sort(hits.begin(), hits.end(), ByRegistration);
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    out.reserve(hits.size());
+    // The caller's kept list gets headroom too, so a query finding one more than ever before
+    // does not grow it again.
+    KeepRoom(out, hits.size());
     for (PhysicsBody* body : hits)
         out.push_back(&body->collider());
 }

@@ -16,6 +16,22 @@ void SetCurrentRunner(RoutineRunner* runner) {
     g_current = runner;
 }
 
+RoutineRunner::RoutineRunner() {
+    // The states of this many routines running at once are made with the first runner and
+    // go back to the block pool at once, so a scene reaching a new most of routines later
+    // takes their storage from there instead of the heap.
+    constexpr std::size_t kStatesMadeUpFront = 256;
+    static const bool made = [] {
+        std::vector<std::shared_ptr<RoutineState>> states;
+        states.reserve(kStatesMadeUpFront);
+        for (std::size_t i = 0; i < kStatesMadeUpFront; ++i)
+            states.push_back(
+                std::allocate_shared<RoutineState>(blockpool::Allocator<RoutineState>{}));
+        return true;
+    }();
+    (void)made;
+}
+
 RoutineRunner::~RoutineRunner() {
     for (auto& s : states_) {
         if (s->root) s->root.destroy();

@@ -10,7 +10,7 @@ namespace engine {
 
 class RoutineRunner {
 public:
-    RoutineRunner() = default;
+    RoutineRunner();
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
