@@ -2,7 +2,8 @@
 // bundles, 3 AI miners; tests/support/HeavyScene.h), stepped headless (logic time per frame,
 // heap allocations per frame, while warming and after a minute) with no input and with the
 // autoplay bot playing, and rendered offscreen at 540×960 (draw calls, the vertices and
-// triangles of the mesh pass and the time of a frame, drawing finished).
+// triangles of the mesh pass, the time of a frame with its drawing finished, and the time
+// from frame to frame in the game's own loop).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -27,6 +28,8 @@ constexpr int kWarmFrames = 120;
 // figure (pools, kept lists and the bot's look-ups at their size by then).
 constexpr int kSteadyWarmFrames = 3600;
 constexpr int kSteadyFrames = 600;
+// Frames of the offscreen run stepped as the game's loop steps them.
+constexpr int kLoopFrames = 60;
 
 // Steps `world` once per iteration; reports logic ms per frame (p50, p99) and heap
 // allocations per frame, of those frames (warming) and at steady state.
@@ -120,6 +123,19 @@ static void BM_HeavySceneOffscreen(benchmark::State& state) {
             frames.Add(bench::Samples::Clock::now() - t0);
             platform.SwapBuffers();
         }
+        // The same frames as the game's own loop runs them: no wait for the drawing, the
+        // swap's pacing keeps one frame queued, so a frame's drawing overlaps the next
+        // frame's logic. Frame to frame.
+        bench::Samples loop;
+        auto last = bench::Samples::Clock::now();
+        for (int i = 0; i < kLoopFrames; ++i) {
+            world->Step(engine::Time::kFixedStep);
+            platform.SwapBuffers();
+            const auto now = bench::Samples::Clock::now();
+            loop.Add(now - last);
+            last = now;
+        }
+        state.counters["loop_p50_ms"] = loop.Percentile(0.5);
         state.counters["draw_calls"] = renderer.drawCalls();
         state.counters["vertices"] = static_cast<double>(renderer.stats().vertices);
         state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);

@@ -108,6 +108,8 @@ rows = [
      "n/a" if draw is None else f"{draw:.0f}", "<= 40"),
     ("software-rendered frame, 540x960, 2 cores, same scene (p50, drawing finished)",
      ms(frame), "<= 16 ms"),
+    ("  frame to frame in the game's loop (one frame queued, drawing overlaps logic; p50)",
+     ms(counter("BM_HeavySceneOffscreen", "loop_p50_ms")), ""),
     ("cold start to the first window frame (offscreen, whole process, store there)",
      f"{window * 1000:.0f} ms", "<= 400 ms"),
     ("headless start to the first frame (whole process, store there)", f"{headless * 1000:.0f} ms", "<= 60 ms"),
