@@ -1,7 +1,9 @@
 #include "game/flow/MineActiveManager.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -22,13 +24,12 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// The length of the list of mined veins when all `veins` are in it: every index from 0 to
-// veins - 1 in decimal, separated by commas.
+// The length of the saved list of mined veins when all `veins` are in it, written as it is
+// saved.
 std::size_t MinedTextRoom(int veins) {
-    std::size_t length = 0;
-    for (int i = 0; i < veins; ++i)
-        length += (i == 0 ? 0 : 1) + std::to_string(i).size();
-    return length;
+    std::vector<int> all(static_cast<std::size_t>(std::max(veins, 0)));
+    std::iota(all.begin(), all.end(), 0);
+    return PrefText::Join(all).size();
 }
 
 }  // namespace
